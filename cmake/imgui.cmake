@@ -1,0 +1,20 @@
+# Dear ImGui: Debian's libimgui-dev by default; SLAMFORGE_IMGUI_SOURCE_DIR builds it
+# from a source tree instead (it must match the host's Dear ImGui).
+set(SLAMFORGE_IMGUI_SOURCE_DIR "" CACHE PATH "Dear ImGui source tree to build instead of the system library")
+
+if(SLAMFORGE_IMGUI_SOURCE_DIR)
+  add_library(slamforge_imgui STATIC
+    ${SLAMFORGE_IMGUI_SOURCE_DIR}/imgui.cpp
+    ${SLAMFORGE_IMGUI_SOURCE_DIR}/imgui_draw.cpp
+    ${SLAMFORGE_IMGUI_SOURCE_DIR}/imgui_tables.cpp
+    ${SLAMFORGE_IMGUI_SOURCE_DIR}/imgui_widgets.cpp
+  )
+  target_include_directories(slamforge_imgui PUBLIC ${SLAMFORGE_IMGUI_SOURCE_DIR})
+else()
+  find_path(SLAMFORGE_IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
+  find_library(SLAMFORGE_IMGUI_LIBRARY NAMES libimgui.a imgui REQUIRED)
+  add_library(slamforge_imgui STATIC IMPORTED GLOBAL)
+  set_target_properties(slamforge_imgui PROPERTIES
+    IMPORTED_LOCATION ${SLAMFORGE_IMGUI_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${SLAMFORGE_IMGUI_INCLUDE_DIR})
+endif()

@@ -1,0 +1,38 @@
+#include "plugin/module.h"
+
+#include <new>
+
+#include "plugin/SlamforgePlugin.h"
+
+// Declared in this order so that unloading releases the console first, then the plugin.
+std::shared_ptr<SlamforgePlugin> pluginInstance;
+std::shared_ptr<CVarManagerWrapper> sharedConsoleManager;
+
+std::uintptr_t getPlugin()
+{
+    if (!pluginInstance) {
+        // A failed allocation leaves the instance empty; the host sees an empty pointer.
+        try {
+            pluginInstance = std::make_shared<SlamforgePlugin>();
+        } catch (...) {
+        }
+    }
+    return reinterpret_cast<std::uintptr_t>(&pluginInstance);
+}
+
+void deleteMe() { pluginInstance.reset(); }
+
+// The record names the main source by its path inside the project so builds are
+// reproducible wherever they run.
+const BakkesMod::Plugin::PluginExportRecord exports = {
+    BakkesMod::Plugin::kHostApiVersion,
+    0,
+    "plugin/SlamforgePlugin.cpp",
+    "SlamforgePlugin",
+    "Slamforge",
+    "1.0",
+    1,
+    0,
+    &getPlugin,
+    &deleteMe,
+};

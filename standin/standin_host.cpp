@@ -1,0 +1,336 @@
+#include "standin/standin_host.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace standin {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadiansPerRotationUnit = kPi / 32768.0;
+// Where a point behind the camera lands: well off any canvas.
+constexpr float kOffCanvas = -100000.0f;
+
+struct Axes {
+    double forward[3], right[3], up[3];
+};
+
+// The camera's axes: a positive pitch looks up, a positive yaw turns from +X to +Y.
+Axes CameraAxes(Rotator rotation)
+{
+    const double p = rotation.Pitch * kRadiansPerRotationUnit;
+    const double y = rotation.Yaw * kRadiansPerRotationUnit;
+    const double r = rotation.Roll * kRadiansPerRotationUnit;
+    const double sp = std::sin(p), cp = std::cos(p), sy = std::sin(y), cy = std::cos(y), sr = std::sin(r),
+                 cr = std::cos(r);
+    return Axes{{cp * cy, cp * sy, sp},
+                {sr * sp * cy - cr * sy, sr * sp * sy + cr * cy, -sr * cp},
+                {-(cr * sp * cy + sr * sy), cy * sr - cr * sp * sy, cr * cp}};
+}
+
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+} // namespace
+
+Host::Host()
+{
+    server_ = AddObject(ObjectKind::Server);
+    canvas_ = AddObject(ObjectKind::Canvas);
+}
+
+Host::~Host() = default;
+
+ObjectAddress Host::AddObject(ObjectKind kind)
+{
+    objects_.push_back(Object{kind, {}, {}, {}, kDefaultFovDegrees, 0});
+    return objects_.size();  // addresses start at 1; 0 is null
+}
+
+Host::Object* Host::Find(ObjectAddress object)
+{
+    return object == 0 || object > objects_.size() ? nullptr : &objects_[object - 1];
+}
+
+const Host::Object* Host::Find(ObjectAddress object) const
+{
+    return object == 0 || object > objects_.size() ? nullptr : &objects_[object - 1];
+}
+
+ObjectAddress Host::AddCar(Vector location, Vector velocity)
+{
+    const ObjectAddress car = AddObject(ObjectKind::Car);
+    Place(car, location, velocity);
+    return car;
+}
+
+void Host::SetServer(bool present) { serverPresent_ = present; }
+
+ObjectAddress Host::SetBall(Vector location, Vector velocity)
+{
+    if (ball_ == 0) ball_ = AddObject(ObjectKind::Ball);
+    Place(ball_, location, velocity);
+    return ball_;
+}
+
+void Host::RemoveBall() { ball_ = 0; }
+
+void Host::SetCamera(Vector location, Rotator rotation, float fovDegrees)
+{
+    if (camera_ == 0) camera_ = AddObject(ObjectKind::Camera);
+    Object& camera = *Find(camera_);
+    camera.location = location;
+    camera.rotation = rotation;
+    camera.fovDegrees = fovDegrees;
+}
+
+void Host::RemoveCamera() { camera_ = 0; }
+
+void Host::SetCanvasSize(int width, int height) { canvasSize_ = Vector2{width, height}; }
+
+Vector Host::Location(ObjectAddress object) const
+{
+    const Object* found = Find(object);
+    return found != nullptr ? found->location : Vector{};
+}
+
+Vector Host::Velocity(ObjectAddress object) const
+{
+    const Object* found = Find(object);
+    return found != nullptr ? found->velocity : Vector{};
+}
+
+void Host::Place(ObjectAddress object, Vector location, Vector velocity)
+{
+    if (Object* found = Find(object)) {
+        found->location = location;
+        found->velocity = velocity;
+    }
+}
+
+Rotator Host::CameraRotation() const
+{
+    const Object* camera = Find(camera_);
+    return camera != nullptr ? camera->rotation : Rotator{};
+}
+
+float Host::CameraFovDegrees() const
+{
+    const Object* camera = Find(camera_);
+    return camera != nullptr ? camera->fovDegrees : kDefaultFovDegrees;
+}
+
+int Host::LiveHandles(ObjectAddress object) const
+{
+    const Object* found = Find(object);
+    return found != nullptr ? found->handles : 0;
+}
+
+int Host::TotalLiveHandles() const
+{
+    int total = 0;
+    for (const Object& object : objects_) total += object.handles;
+    return total;
+}
+
+// --- Console ---
+
+void Host::ShowLine(std::string text)
+{
+    consoleLines_.push_back(std::move(text));
+    if (consoleListener_) consoleListener_(consoleLines_.back());
+}
+
+void Host::Execute(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) words.push_back(word);
+    if (words.empty()) return;
+    for (const Notifier& notifier : notifiers_) {
+        if (notifier.name == words[0]) {
+            // A copy: the notifier may register or unregister while it runs.
+            host::NotifierCallback callback = notifier.callback;
+            callback(words);
+            return;
+        }
+    }
+    ShowLine("Unknown command: " + words[0]);
+}
+
+// --- Game ---
+
+void Host::RaiseEvent(const std::string& eventName, ObjectAddress caller)
+{
+    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].eventName == eventName) hooks_[i].callback(caller, nullptr, eventName);
+    }
+}
+
+void Host::DrawFrame()
+{
+    canvasCalls_.clear();
+    for (std::size_t i = 0; i < drawables_.size(); ++i) drawables_[i].callback(canvas_);
+}
+
+ObjectAddress Host::CurrentServer()
+{
+    Record("GetGameEventAsServer", 0);
+    return Server();
+}
+
+ObjectAddress Host::CurrentCamera()
+{
+    Record("GetCamera", 0);
+    return camera_;
+}
+
+// --- Plugins ---
+
+std::unique_ptr<PluginSession> Host::OpenSession() { return std::make_unique<PluginSession>(*this, nextOwner_++); }
+
+void Host::RemoveRegistrations(int owner)
+{
+    auto erase = [owner](auto& list) {
+        for (auto it = list.begin(); it != list.end();) it = it->owner == owner ? list.erase(it) : it + 1;
+    };
+    erase(notifiers_);
+    erase(hooks_);
+    erase(drawables_);
+}
+
+// --- Objects ---
+
+void Host::Retain(ObjectAddress object)
+{
+    if (Object* found = Find(object)) ++found->handles;
+}
+
+void Host::Release(ObjectAddress object)
+{
+    Object* found = Find(object);
+    if (found == nullptr || found->handles == 0) {
+        ++unbalancedReleases_;
+        return;
+    }
+    --found->handles;
+}
+
+bool Host::IsNull(ObjectAddress object)
+{
+    Record("IsNull", object);
+    return Find(object) == nullptr;
+}
+
+Vector Host::GetLocation(ObjectAddress actor)
+{
+    Record("GetLocation", actor);
+    return Location(actor);
+}
+
+Vector Host::GetVelocity(ObjectAddress actor)
+{
+    Record("GetVelocity", actor);
+    return Velocity(actor);
+}
+
+void Host::SetVelocity(ObjectAddress actor, Vector velocity)
+{
+    Record("SetVelocity", actor);
+    if (Object* found = Find(actor)) found->velocity = velocity;
+}
+
+Rotator Host::GetRotation(ObjectAddress camera)
+{
+    Record("GetRotation", camera);
+    const Object* found = Find(camera);
+    return found != nullptr ? found->rotation : Rotator{};
+}
+
+ObjectAddress Host::GetBall(ObjectAddress server)
+{
+    Record("GetBall", server);
+    return server != 0 && server == Server() ? ball_ : 0;
+}
+
+Vector2 Host::GetSize(ObjectAddress canvas)
+{
+    Record("GetSize", canvas);
+    return canvasSize_;
+}
+
+void Host::SetColor(ObjectAddress canvas, std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
+{
+    Record("SetColor", canvas);
+    CanvasCall call;
+    call.kind = CanvasCall::Kind::Color;
+    call.red = red;
+    call.green = green;
+    call.blue = blue;
+    call.alpha = alpha;
+    canvasCalls_.push_back(std::move(call));
+}
+
+void Host::SetPosition(ObjectAddress canvas, Vector2 position)
+{
+    Record("SetPosition", canvas);
+    CanvasCall call;
+    call.kind = CanvasCall::Kind::Position;
+    call.position = position;
+    canvasCalls_.push_back(std::move(call));
+}
+
+void Host::DrawString(ObjectAddress canvas, std::string text, float xScale, float yScale, bool dropShadow,
+                      bool wrapText)
+{
+    Record("DrawString", canvas);
+    CanvasCall call;
+    call.kind = CanvasCall::Kind::Text;
+    call.text = std::move(text);
+    call.xScale = xScale;
+    call.yScale = yScale;
+    call.dropShadow = dropShadow;
+    call.wrapText = wrapText;
+    canvasCalls_.push_back(std::move(call));
+}
+
+Vector2F Host::ProjectF(ObjectAddress canvas, Vector location)
+{
+    Record("ProjectF", canvas);
+    const Object* camera = Find(camera_);
+    if (camera == nullptr) return Vector2F{kOffCanvas, kOffCanvas};
+    const Axes axes = CameraAxes(camera->rotation);
+    const double d[3] = {double(location.X) - camera->location.X, double(location.Y) - camera->location.Y,
+                         double(location.Z) - camera->location.Z};
+    const double z = Dot(d, axes.forward);
+    if (!(z > 0.0)) return Vector2F{kOffCanvas, kOffCanvas};
+    const double halfWidth = canvasSize_.X / 2.0;
+    const double k = halfWidth / std::tan(camera->fovDegrees * kPi / 360.0);
+    return Vector2F{static_cast<float>(halfWidth + k * Dot(d, axes.right) / z),
+                    static_cast<float>(canvasSize_.Y / 2.0 - k * Dot(d, axes.up) / z)};
+}
+
+// --- Sessions ---
+
+void PluginSession::RegisterNotifier(std::string name, host::NotifierCallback callback, std::string description,
+                                     std::uint8_t permissions)
+{
+    host_.AddNotifier(Notifier{std::move(name), std::move(callback), std::move(description), permissions, owner_});
+}
+
+void PluginSession::Log(std::string text) { host_.ShowLine(std::move(text)); }
+
+void PluginSession::HookEventWithCaller(std::string eventName, host::EventCallback callback)
+{
+    host_.AddHook(Hook{std::move(eventName), std::move(callback), owner_});
+}
+
+void PluginSession::RegisterDrawable(host::CanvasCallback callback)
+{
+    host_.AddDrawable(Drawable{std::move(callback), owner_});
+}
+
+ObjectAddress PluginSession::GetGameEventAsServer() { return host_.CurrentServer(); }
+
+ObjectAddress PluginSession::GetCamera() { return host_.CurrentCamera(); }
+
+} // namespace standin

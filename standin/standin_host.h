@@ -1,0 +1,207 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/backend.h"
+#include "host/types.h"
+
+// A host that stands in for the real one on a machine without the game: a console,
+// event hooks, drawables, and a small world of cars, a ball, a server game event, a
+// camera and a canvas that records what is drawn on it.
+namespace standin {
+
+using host::ObjectAddress;
+
+enum class ObjectKind { Car, Ball, Server, Camera, Canvas };
+
+// One call the plugin made on the host, when call logging is on.
+struct HostCall {
+    const char* operation;
+    ObjectAddress object;
+};
+
+// One call made on the canvas during a frame.
+struct CanvasCall {
+    enum class Kind { Color, Position, Text };
+    Kind kind = Kind::Color;
+    std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
+    Vector2 position;
+    std::string text;
+    float xScale = 0.0f, yScale = 0.0f;
+    bool dropShadow = false, wrapText = false;
+};
+
+struct Notifier {
+    std::string name;
+    host::NotifierCallback callback;
+    std::string description;
+    std::uint8_t permissions = 0;
+    int owner = 0;
+};
+
+struct Hook {
+    std::string eventName;
+    host::EventCallback callback;
+    int owner = 0;
+};
+
+struct Drawable {
+    host::CanvasCallback callback;
+    int owner = 0;
+};
+
+class PluginSession;
+
+class Host final : public host::ObjectBackend {
+public:
+    static constexpr const char* kBallHitEvent = "Function TAGame.Car_TA.OnHitBall";
+    static constexpr float kDefaultFovDegrees = 90.0f;
+
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // --- World ---
+    ObjectAddress AddCar(Vector location, Vector velocity);
+    void SetServer(bool present);
+    // Places the server's ball, creating it on first use.
+    ObjectAddress SetBall(Vector location, Vector velocity);
+    void RemoveBall();
+    void SetCamera(Vector location, Rotator rotation, float fovDegrees = kDefaultFovDegrees);
+    void RemoveCamera();
+    void SetCanvasSize(int width, int height);
+
+    ObjectAddress Server() const { return serverPresent_ ? server_ : 0; }
+    ObjectAddress Ball() const { return ball_; }
+    ObjectAddress Camera() const { return camera_; }
+    ObjectAddress Canvas() const { return canvas_; }
+    Vector2 CanvasSize() const { return canvasSize_; }
+    Vector Location(ObjectAddress object) const;
+    Vector Velocity(ObjectAddress object) const;
+    void Place(ObjectAddress object, Vector location, Vector velocity);
+    Rotator CameraRotation() const;
+    float CameraFovDegrees() const;
+
+    // Handles alive to an object, and to all objects together.
+    int LiveHandles(ObjectAddress object) const;
+    int TotalLiveHandles() const;
+    // Releases of a handle that was never made; always 0 for a sound plugin.
+    int UnbalancedReleases() const { return unbalancedReleases_; }
+
+    // --- Console ---
+    // Enters one typed line: the words, split on blanks, go to the command's notifier.
+    void Execute(const std::string& line);
+    void ShowLine(std::string text);
+    const std::vector<std::string>& ConsoleLines() const { return consoleLines_; }
+    void ClearConsole() { consoleLines_.clear(); }
+    void SetConsoleListener(std::function<void(const std::string&)> listener) { consoleListener_ = std::move(listener); }
+    const std::vector<Notifier>& Notifiers() const { return notifiers_; }
+
+    // --- Game ---
+    void RaiseEvent(const std::string& eventName, ObjectAddress caller);
+    void RaiseBallHit(ObjectAddress car) { RaiseEvent(kBallHitEvent, car); }
+    // Draws one overlay frame; the canvas then holds that frame's calls.
+    void DrawFrame();
+    const std::vector<CanvasCall>& CanvasCalls() const { return canvasCalls_; }
+    const std::vector<Hook>& Hooks() const { return hooks_; }
+    const std::vector<Drawable>& Drawables() const { return drawables_; }
+
+    // --- Calls the plugin made ---
+    void SetCallLogging(bool on) { logCalls_ = on; }
+    const std::vector<HostCall>& Calls() const { return calls_; }
+    void ClearCalls() { calls_.clear(); }
+
+    // --- Plugins ---
+    // Each loaded plugin talks to the host through a session of its own, so that its
+    // registrations can be removed when it is unloaded.
+    std::unique_ptr<PluginSession> OpenSession();
+    void RemoveRegistrations(int owner);
+
+    // --- host::ObjectBackend ---
+    void Retain(ObjectAddress object) override;
+    void Release(ObjectAddress object) override;
+    bool IsNull(ObjectAddress object) override;
+    Vector GetLocation(ObjectAddress actor) override;
+    Vector GetVelocity(ObjectAddress actor) override;
+    void SetVelocity(ObjectAddress actor, Vector velocity) override;
+    Rotator GetRotation(ObjectAddress camera) override;
+    ObjectAddress GetBall(ObjectAddress server) override;
+    Vector2 GetSize(ObjectAddress canvas) override;
+    void SetColor(ObjectAddress canvas, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                  std::uint8_t alpha) override;
+    void SetPosition(ObjectAddress canvas, Vector2 position) override;
+    void DrawString(ObjectAddress canvas, std::string text, float xScale, float yScale, bool dropShadow,
+                    bool wrapText) override;
+    Vector2F ProjectF(ObjectAddress canvas, Vector location) override;
+
+    // Called by sessions.
+    void AddNotifier(Notifier notifier) { notifiers_.push_back(std::move(notifier)); }
+    void AddHook(Hook hook) { hooks_.push_back(std::move(hook)); }
+    void AddDrawable(Drawable drawable) { drawables_.push_back(std::move(drawable)); }
+    ObjectAddress CurrentServer();
+    ObjectAddress CurrentCamera();
+    void Record(const char* operation, ObjectAddress object)
+    {
+        if (logCalls_) calls_.push_back({operation, object});
+    }
+
+private:
+    struct Object {
+        ObjectKind kind;
+        Vector location;
+        Vector velocity;
+        Rotator rotation;
+        float fovDegrees = kDefaultFovDegrees;
+        int handles = 0;
+    };
+
+    ObjectAddress AddObject(ObjectKind kind);
+    Object* Find(ObjectAddress object);
+    const Object* Find(ObjectAddress object) const;
+
+    std::vector<Object> objects_;
+    ObjectAddress server_ = 0;
+    bool serverPresent_ = true;
+    ObjectAddress ball_ = 0;
+    ObjectAddress camera_ = 0;
+    ObjectAddress canvas_ = 0;
+    Vector2 canvasSize_{1920, 1080};
+    int unbalancedReleases_ = 0;
+
+    std::vector<std::string> consoleLines_;
+    std::function<void(const std::string&)> consoleListener_;
+    std::vector<Notifier> notifiers_;
+    std::vector<Hook> hooks_;
+    std::vector<Drawable> drawables_;
+    std::vector<CanvasCall> canvasCalls_;
+    std::vector<HostCall> calls_;
+    bool logCalls_ = false;
+    int nextOwner_ = 1;
+};
+
+// One plugin's view of the host: the console and game backends its wrappers use.
+class PluginSession final : public host::ConsoleBackend, public host::GameBackend {
+public:
+    PluginSession(Host& host, int owner) : host_(host), owner_(owner) {}
+    int Owner() const { return owner_; }
+
+    void RegisterNotifier(std::string name, host::NotifierCallback callback, std::string description,
+                          std::uint8_t permissions) override;
+    void Log(std::string text) override;
+    void HookEventWithCaller(std::string eventName, host::EventCallback callback) override;
+    void RegisterDrawable(host::CanvasCallback callback) override;
+    ObjectAddress GetGameEventAsServer() override;
+    ObjectAddress GetCamera() override;
+    host::ObjectBackend& Objects() override { return host_; }
+
+private:
+    Host& host_;
+    int owner_;
+};
+
+} // namespace standin
