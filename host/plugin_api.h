@@ -30,7 +30,7 @@ public:
 };
 
 // A plugin's page in the host's plugin settings window.
-class SLAMFORGE_EXPORT PluginSettingsWindow {
+class PluginSettingsWindow {
 public:
     virtual ~PluginSettingsWindow() = default;
     virtual void DrawSettingsPage() = 0;
