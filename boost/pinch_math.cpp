@@ -1,0 +1,84 @@
+#include "boost/pinch_math.h"
+
+#include <cmath>
+
+#include "plugin/clamp.h"
+
+namespace slamforge {
+namespace {
+
+// The operations are spelled out one by one so that every compiler rounds the same
+// 32-bit steps in the same order.
+float Length(const Vector& v) { return std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z); }
+
+float Dot(const Vector& a, const Vector& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
+
+Vector Subtract(const Vector& a, const Vector& b) { return Vector{a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
+
+Vector Scale(const Vector& v, float s) { return Vector{v.X * s, v.Y * s, v.Z * s}; }
+
+} // namespace
+
+Vector SafeNormalize(Vector v)
+{
+    const float length = Length(v);
+    if (length > kNormalizeEpsilon) return Vector{v.X / length, v.Y / length, v.Z / length};
+    return Vector{};
+}
+
+bool BallLowEnough(const Vector& ballLoc, float maxBallHeight) { return !(ballLoc.Z > maxBallHeight); }
+
+float PinchAlignment(const Vector& carLoc, const Vector& carVel, const Vector& ballLoc)
+{
+    return Dot(SafeNormalize(carVel), SafeNormalize(Subtract(ballLoc, carLoc)));
+}
+
+bool PinchContactPasses(const Vector& carLoc, const Vector& carVel, const Vector& ballLoc, const Vector& ballVel)
+{
+    if (carVel.Z > -kMinCarDescentUps) return false;
+    if (ballVel.Z > kBallVerticalLimitUps) return false;
+    const float d = Length(Subtract(ballLoc, carLoc));
+    if (std::fabs(d - kContactDistanceUu) > kContactBandUu) return false;
+    return !(PinchAlignment(carLoc, carVel, ballLoc) < kAlignmentThreshold);
+}
+
+Vector ComputePinchShot(const Vector& carLoc, const Vector& ballLoc, const Vector& ballVel, float targetSpeedKph,
+                        float liftUps, float directionBlend)
+{
+    const Vector toBall = Subtract(ballLoc, carLoc);
+    const float d = Length(toBall);
+
+    // The car-to-ball line flattened onto the ground; world +X when the car is
+    // (almost) straight above or below the ball.
+    const Vector n = SafeNormalize(toBall);
+    const float h = std::sqrt(n.X * n.X + n.Y * n.Y);
+    float hx = 1.0f, hy = 0.0f;
+    if (h > kHorizontalEpsilon) {
+        hx = n.X / h;
+        hy = n.Y / h;
+    }
+
+    const float speed = targetSpeedKph * kUpsPerKph;
+    const float heightFactor = 1.0f - Clamp(ballLoc.Z / kLiftFadeHeightUu, 0.0f, 1.0f);
+    const float closeness = Clamp(1.0f - std::fabs(d - kContactDistanceUu) / kContactBandUu, 0.0f, 1.0f);
+    const float lift = (liftUps * heightFactor) * (kLiftWeightFloor + (1.0f - kLiftWeightFloor) * closeness);
+    // Clamp sends a not-a-number lift to the upper bound, so the shot stays finite.
+    const float vz = Clamp(lift, -kVerticalShareLimit * speed, kVerticalShareLimit * speed);
+    const float horizontalSquared = speed * speed - vz * vz;
+    const float hm = horizontalSquared > 0.0f ? std::sqrt(horizontalSquared) : 0.0f;
+    const Vector shot{hx * hm, hy * hm, vz};
+
+    const Vector shotDir = SafeNormalize(shot);
+    const float ballSpeed = Length(ballVel);
+    // A ball at rest takes the shot direction whatever the blend.
+    const Vector ballDir = ballSpeed > kBallRestSpeedUps
+                               ? Vector{ballVel.X / ballSpeed, ballVel.Y / ballSpeed, ballVel.Z / ballSpeed}
+                               : shotDir;
+
+    const float t = Clamp(directionBlend, 0.0f, 1.0f);
+    const Vector blended{(1.0f - t) * ballDir.X + t * shotDir.X, (1.0f - t) * ballDir.Y + t * shotDir.Y,
+                         (1.0f - t) * ballDir.Z + t * shotDir.Z};
+    return Scale(SafeNormalize(blended), speed);
+}
+
+} // namespace slamforge
