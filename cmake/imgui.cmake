@@ -1,15 +1,44 @@
-# Dear ImGui: Debian's libimgui-dev by default; SLAMFORGE_IMGUI_SOURCE_DIR builds it
-# from a source tree instead (it must match the host's Dear ImGui).
+# Dear ImGui. The module works on the host's GUI context, so its Dear ImGui must be
+# the host's release built the host's way; SLAMFORGE_IMGUI_SOURCE_DIR points the
+# build at that copy's sources. Without it:
+#  - on Linux, Debian's libimgui-dev;
+#  - for Windows, built from Debian's source package of the very same release,
+#    fetched once into the build directory (cmake/fetch-debian-imgui.sh).
 set(SLAMFORGE_IMGUI_SOURCE_DIR "" CACHE PATH "Dear ImGui source tree to build instead of the system library")
 
-if(SLAMFORGE_IMGUI_SOURCE_DIR)
+set(_slamforge_imgui_sources ${SLAMFORGE_IMGUI_SOURCE_DIR})
+if(NOT _slamforge_imgui_sources AND WIN32)
+  find_program(SLAMFORGE_DPKG_QUERY dpkg-query NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT SLAMFORGE_DPKG_QUERY)
+    message(FATAL_ERROR "A Windows build needs Dear ImGui's sources: set SLAMFORGE_IMGUI_SOURCE_DIR "
+                        "to the Dear ImGui the host is built with.")
+  endif()
+  # The release Linux builds use: the source version of the installed libimgui-dev.
+  execute_process(COMMAND ${SLAMFORGE_DPKG_QUERY} -W -f=\${source:Version} libimgui-dev
+                  OUTPUT_VARIABLE _slamforge_imgui_version RESULT_VARIABLE _result ERROR_QUIET)
+  if(NOT _result EQUAL 0 OR NOT _slamforge_imgui_version)
+    message(FATAL_ERROR "libimgui-dev is not installed; its version names the Dear ImGui release to fetch.")
+  endif()
+  set(_fetch_dir ${CMAKE_BINARY_DIR}/_deps/imgui)
+  message(STATUS "Dear ImGui: Debian source package imgui ${_slamforge_imgui_version}")
+  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fetch-debian-imgui.sh ${_slamforge_imgui_version} ${_fetch_dir}
+                  OUTPUT_VARIABLE _fetch_output RESULT_VARIABLE _result)
+  if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "Fetching Debian's imgui ${_slamforge_imgui_version} failed:\n${_fetch_output}")
+  endif()
+  string(STRIP "${_fetch_output}" _fetch_output)
+  string(REGEX REPLACE ".*\n" "" _slamforge_imgui_sources "${_fetch_output}")
+endif()
+
+if(_slamforge_imgui_sources)
+  message(STATUS "Dear ImGui: building ${_slamforge_imgui_sources}")
   add_library(slamforge_imgui STATIC
-    ${SLAMFORGE_IMGUI_SOURCE_DIR}/imgui.cpp
-    ${SLAMFORGE_IMGUI_SOURCE_DIR}/imgui_draw.cpp
-    ${SLAMFORGE_IMGUI_SOURCE_DIR}/imgui_tables.cpp
-    ${SLAMFORGE_IMGUI_SOURCE_DIR}/imgui_widgets.cpp
+    ${_slamforge_imgui_sources}/imgui.cpp
+    ${_slamforge_imgui_sources}/imgui_draw.cpp
+    ${_slamforge_imgui_sources}/imgui_tables.cpp
+    ${_slamforge_imgui_sources}/imgui_widgets.cpp
   )
-  target_include_directories(slamforge_imgui PUBLIC ${SLAMFORGE_IMGUI_SOURCE_DIR})
+  target_include_directories(slamforge_imgui SYSTEM PUBLIC ${_slamforge_imgui_sources})
 else()
   find_path(SLAMFORGE_IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
   find_library(SLAMFORGE_IMGUI_LIBRARY NAMES libimgui.a imgui REQUIRED)
