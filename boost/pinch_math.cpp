@@ -42,6 +42,16 @@ bool PinchContactPasses(const Vector& carLoc, const Vector& carVel, const Vector
     return !(PinchAlignment(carLoc, carVel, ballLoc) < kAlignmentThreshold);
 }
 
+float ShotSpeedUps(float targetSpeedKph) { return targetSpeedKph * kUpsPerKph; }
+
+float ShotLiftUps(float liftUps, float ballHeight, float carToBallDistance)
+{
+    const float heightFactor = 1.0f - Clamp(ballHeight / kLiftFadeHeightUu, 0.0f, 1.0f);
+    const float offContact = std::fabs(carToBallDistance - kContactDistanceUu);
+    const float closeness = Clamp(1.0f - offContact / kContactBandUu, 0.0f, 1.0f);
+    return (liftUps * heightFactor) * (kLiftWeightFloor + (1.0f - kLiftWeightFloor) * closeness);
+}
+
 Vector ComputePinchShot(const Vector& carLoc, const Vector& ballLoc, const Vector& ballVel, float targetSpeedKph,
                         float liftUps, float directionBlend)
 {
@@ -58,10 +68,8 @@ Vector ComputePinchShot(const Vector& carLoc, const Vector& ballLoc, const Vecto
         hy = n.Y / h;
     }
 
-    const float speed = targetSpeedKph * kUpsPerKph;
-    const float heightFactor = 1.0f - Clamp(ballLoc.Z / kLiftFadeHeightUu, 0.0f, 1.0f);
-    const float closeness = Clamp(1.0f - std::fabs(d - kContactDistanceUu) / kContactBandUu, 0.0f, 1.0f);
-    const float lift = (liftUps * heightFactor) * (kLiftWeightFloor + (1.0f - kLiftWeightFloor) * closeness);
+    const float speed = ShotSpeedUps(targetSpeedKph);
+    const float lift = ShotLiftUps(liftUps, ballLoc.Z, d);
     // Clamp sends a not-a-number lift to the upper bound, so the shot stays finite.
     const float vz = Clamp(lift, -kVerticalShareLimit * speed, kVerticalShareLimit * speed);
     const float horizontalSquared = speed * speed - vz * vz;

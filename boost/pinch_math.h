@@ -38,6 +38,14 @@ bool PinchContactPasses(const Vector& carLoc, const Vector& carVel, const Vector
 // 0 when either direction is undefined.
 float PinchAlignment(const Vector& carLoc, const Vector& carVel, const Vector& ballLoc);
 
+// The shot speed in UU/s for a speed in km/h.
+float ShotSpeedUps(float targetSpeedKph);
+
+// The upward part of the shot before its limit: liftUps faded out with the ball's
+// height (none at 2000 UU) and weighted by how close the car-to-ball distance lies to
+// the contact distance (full at 93 UU, half from 303 UU on).
+float ShotLiftUps(float liftUps, float ballHeight, float carToBallDistance);
+
 // The velocity that replaces the ball's: speed targetSpeedKph, direction blended from
 // the ball's own travel and the lifted shot along the line from car to ball.
 Vector ComputePinchShot(const Vector& carLoc, const Vector& ballLoc, const Vector& ballVel, float targetSpeedKph,
