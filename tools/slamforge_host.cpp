@@ -1,33 +1,90 @@
-// Loads the plugin module into the stand-in host and passes console lines to it.
+// slamforge-host: the stand-in host as a program. Loads the plugin module at run time,
+// runs a script of world set-ups, console lines, hits and frames, and prints every event.
+//
+//     slamforge-host [--module PATH] [SCRIPT]
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
-#include "standin/plugin_loader.h"
-#include "standin/standin_host.h"
+#if defined(_WIN32)
+#  include <io.h>
+#  include <windows.h>
+#else
+#  include <unistd.h>
+#endif
+
+#include "tools/host_script.h"
 
 namespace {
 
+constexpr const char* kUsage = "usage: slamforge-host [--module PATH] [SCRIPT]\n"
+                               "  SCRIPT is a file of script lines; '-' or none reads standard input.\n"
+                               "  Without --module the module built beside this program is loaded.\n";
+
+std::filesystem::path ProgramPath(const char* argv0)
+{
+#if defined(_WIN32)
+    char buffer[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) return std::filesystem::path(std::string(buffer, length));
+#else
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) return self;
+#endif
+    return std::filesystem::path(argv0);
+}
+
 std::string ModuleBesideProgram(const char* argv0)
 {
-    std::string program = argv0;
-    const auto slash = program.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : program.substr(0, slash);
-    return folder + "/SlamforgePlugin.so";
+    return (ProgramPath(argv0).parent_path() / SLAMFORGE_MODULE_FILE_NAME).string();
+}
+
+bool StandardInputIsTerminal()
+{
+#if defined(_WIN32)
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return isatty(fileno(stdin)) != 0;
+#endif
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string modulePath = argc > 1 ? argv[1] : ModuleBesideProgram(argv[0]);
-    standin::Host host;
-    host.SetConsoleListener([](const std::string& line) { std::cout << "console: " << line << '\n'; });
-    std::string error;
-    auto plugin = standin::LoadedPlugin::Load(host, modulePath, error);
-    if (!plugin) {
-        std::cerr << error << '\n';
-        return 1;
+    hostscript::RunOptions options;
+    std::string scriptPath = "-";
+    bool haveModule = false, haveScript = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--module" && i + 1 < argc && !haveModule) {
+            options.modulePath = argv[++i];
+            haveModule = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return hostscript::kExitOk;
+        } else if ((arg == "-" || arg.substr(0, 1) != "-") && !haveScript) {
+            scriptPath = argv[i];
+            haveScript = true;
+        } else {
+            std::cerr << kUsage;
+            return hostscript::kExitBadInput;
+        }
     }
-    for (std::string line; std::getline(std::cin, line);) host.Execute(line);
-    return 0;
+    if (!haveModule) options.modulePath = ModuleBesideProgram(argv[0]);
+
+    if (scriptPath == "-") {
+        options.interactive = StandardInputIsTerminal();
+        return hostscript::RunScript(std::cin, std::cout, std::cerr, options);
+    }
+    std::ifstream script(scriptPath, std::ios::binary);
+    if (!script) {
+        std::cerr << "error: cannot read the script " << scriptPath << '\n';
+        return hostscript::kExitBadInput;
+    }
+    return hostscript::RunScript(script, std::cout, std::cerr, options);
 }

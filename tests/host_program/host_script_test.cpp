@@ -1,0 +1,305 @@
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tools/host_script.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const std::string kLoadedLine = "console: Slamforge loaded. F2 -> Plugins -> Slamforge for settings.\n";
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunText(const std::string& script, bool interactive = false)
+{
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    options.interactive = interactive;
+    const int status = hostscript::RunScript(in, out, err, options);
+    return RunResult{status, out.str(), err.str()};
+}
+
+// The "ball:" lines of a run's output.
+std::vector<std::string> BallLines(const std::string& out)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("ball: ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// Switches the C library to a locale that writes a decimal comma, for the life of the
+// object; `active` is false when the machine has none.
+class CommaLocale {
+public:
+    CommaLocale() : saved_(std::setlocale(LC_ALL, nullptr))
+    {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+            if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
+                active = true;
+                return;
+            }
+        }
+        std::setlocale(LC_ALL, saved_.c_str());
+    }
+    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+    bool active = false;
+
+private:
+    std::string saved_;
+};
+
+// --- Reading a line ---
+
+TEST(ScriptWords, SplitOnBlanksAndStopAtAComment)
+{
+    const struct {
+        const char* line;
+        std::vector<std::string_view> words;
+    } cases[] = {
+        {"ball 0 0 93 0 0 0", {"ball", "0", "0", "93", "0", "0", "0"}},
+        {"  \tcar\t1  2 3\r", {"car", "1", "2", "3"}},
+        {"console sf_setspeed 150 # a slower shot", {"console", "sf_setspeed", "150"}},
+        {"frame#no blank before the comment", {"frame"}},
+        {"# a whole line of comment", {}},
+        {"", {}},
+        {" \t \r", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hostscript::SplitScriptLine(c.line), c.words) << c.line;
+}
+
+TEST(ScriptNumbers, ReadWholeDecimalWordsOnly)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* word;
+        float value;
+    } good[] = {
+        {"93", 93.0f},     {"-120", -120.0f}, {"+5", 5.0f},   {"0.85", 0.85f},     {".5", 0.5f},
+        {"1e3", 1000.0f},  {"-2.5E-1", -0.25f}, {"inf", inf},  {"-Infinity", -inf}, {"3.4e38", 3.4e38f},
+    };
+    for (const auto& c : good) {
+        float value = 0.0f;
+        EXPECT_TRUE(hostscript::ParseScriptFloat(c.word, value)) << c.word;
+        EXPECT_EQ(value, c.value) << c.word;
+    }
+    float value = 0.0f;
+    EXPECT_TRUE(hostscript::ParseScriptFloat("nan", value));
+    EXPECT_TRUE(std::isnan(value));
+
+    for (const char* word : {"", "abc", "12abc", "1,5", "0x10", "+-1", "++1", "--1", "+", "1e40", "-1e40", "1 2"}) {
+        float untouched = 7.0f;
+        EXPECT_FALSE(hostscript::ParseScriptFloat(word, untouched)) << word;
+        EXPECT_EQ(untouched, 7.0f) << word;
+    }
+}
+
+TEST(ScriptNumbers, ReadWholeNumbersThatFitThirtyTwoBits)
+{
+    const struct {
+        const char* word;
+        int value;
+    } good[] = {{"16384", 16384}, {"-16384", -16384}, {"+7", 7}, {"2147483647", 2147483647}, {"0", 0}};
+    for (const auto& c : good) {
+        int value = 0;
+        EXPECT_TRUE(hostscript::ParseScriptInt(c.word, value)) << c.word;
+        EXPECT_EQ(value, c.value) << c.word;
+    }
+    for (const char* word : {"", "1.5", "1e3", "2147483648", "-2147483649", "nan", "12abc", "+-1"}) {
+        int untouched = 7;
+        EXPECT_FALSE(hostscript::ParseScriptInt(word, untouched)) << word;
+        EXPECT_EQ(untouched, 7) << word;
+    }
+}
+
+TEST(ScriptNumbers, PrintLikePercentNineGInTheCLocale)
+{
+    const float values[] = {0.0f, -0.0f, 1.4f, 0.05f, 5555.5557f, -123456789.0f, 1e-45f, 3.4e38f, 0.1f, 1.0f / 3.0f,
+                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (float value : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof(expected), "%.9g", double(value));
+        EXPECT_EQ(hostscript::FormatG9(value), expected);
+    }
+    EXPECT_EQ(hostscript::FormatG9(std::numeric_limits<float>::quiet_NaN()), "nan");
+}
+
+TEST(ScriptNumbers, ReadAndPrintTheSameUnderACommaLocale)
+{
+    CommaLocale locale;
+    if (!locale.active) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    float value = 0.0f;
+    EXPECT_TRUE(hostscript::ParseScriptFloat("0.85", value));
+    EXPECT_EQ(value, 0.85f);
+    EXPECT_FALSE(hostscript::ParseScriptFloat("0,85", value));
+    EXPECT_EQ(hostscript::FormatG9(1.4f), "1.39999998");
+}
+
+// --- Running a script ---
+
+TEST(ScriptRun, LoadsTheModuleAndShowsEveryConsoleLine)
+{
+    const RunResult run = RunText("console sf_setspeed\nconsole sf_nothing at all\n");
+    EXPECT_EQ(run.status, hostscript::kExitOk);
+    EXPECT_EQ(run.out, kLoadedLine + "console: Usage: sf_setspeed <KPH>\nconsole: Unknown command: sf_nothing\n");
+    EXPECT_EQ(run.err, "");
+}
+
+// Each bad line stops the run with its line number and what was expected; nothing of
+// it or after it runs.
+TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
+{
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"bounce\n",
+         "error: line 1: unknown command 'bounce'; expected one of console ball car camera server canvas hit frame page "
+         "wait unload load\n"},
+        {"# set-up\n\nball 1 2 3\n", "error: line 3: expected ball X Y Z VX VY VZ or ball off\n"},
+        {"ball 1 2 3 4 5 6 7\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
+        {"ball off now\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
+        {"ball 1 2 3 4 5 1,5\n", "error: line 1: '1,5' is not a number; expected ball X Y Z VX VY VZ or ball off\n"},
+        {"car 0 -120 180 0 600\n", "error: line 1: expected car X Y Z VX VY VZ\n"},
+        {"car 0 -120 180 0 600 1e40\n", "error: line 1: '1e40' is not a number; expected car X Y Z VX VY VZ\n"},
+        {"camera 0 0 300 0 16384\n",
+         "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off\n"},
+        {"camera 0 0 300 0 16384.5 0\n",
+         "error: line 1: '16384.5' is not a whole number; expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera "
+         "off\n"},
+        {"camera 0 0 300 0 16384 0 fov\n",
+         "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off\n"},
+        {"camera 0 0 300 0 16384 0 zoom 90\n",
+         "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off\n"},
+        {"camera 0 0 300 0 16384 0 fov wide\n",
+         "error: line 1: 'wide' is not a number; expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off\n"},
+        {"server\n", "error: line 1: expected server on or server off\n"},
+        {"server yes\n", "error: line 1: expected server on or server off\n"},
+        {"canvas 1920\n", "error: line 1: expected canvas W H\n"},
+        {"canvas 1920 -1\n", "error: line 1: a canvas size is never negative; expected canvas W H\n"},
+        {"canvas 1920.5 1080\n", "error: line 1: '1920.5' is not a whole number; expected canvas W H\n"},
+        {"hit hard\n", "error: line 1: expected hit\n"},
+        {"frame 2\n", "error: line 1: expected frame\n"},
+        {"page 2\n", "error: line 1: expected page\n"},
+        {"wait\n", "error: line 1: expected wait SECONDS\n"},
+        {"wait -1\n", "error: line 1: '-1' is not a time from 0 to 86400 seconds; expected wait SECONDS\n"},
+        {"wait inf\n", "error: line 1: 'inf' is not a time from 0 to 86400 seconds; expected wait SECONDS\n"},
+        {"wait nan\n", "error: line 1: 'nan' is not a time from 0 to 86400 seconds; expected wait SECONDS\n"},
+        {"console\n", "error: line 1: expected console WORDS...\n"},
+        {"unload now\n", "error: line 1: expected unload\n"},
+        {"load\n", "error: line 1: the module is already loaded; expected unload before load\n"},
+        {"unload\nunload\n", "error: line 2: the module is unloaded; expected load\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunText(std::string(c.script) + "console sf_help\n");
+        EXPECT_EQ(run.status, hostscript::kExitBadInput) << c.script;
+        EXPECT_EQ(run.err, c.error) << c.script;
+        EXPECT_EQ(run.out, kLoadedLine) << c.script;  // the help line after it never ran
+    }
+}
+
+TEST(ScriptRun, AfterUnloadOnlyLoadMayFollow)
+{
+    for (const char* line : {"console sf_help", "ball 0 0 93 0 0 0", "ball off", "car 0 0 0 0 0 0", "camera off",
+                             "server on", "canvas 640 360", "hit", "frame", "page", "wait 0", "unload"}) {
+        const RunResult run = RunText(std::string("unload\n") + line + "\n");
+        EXPECT_EQ(run.status, hostscript::kExitBadInput) << line;
+        EXPECT_EQ(run.err, "error: line 2: the module is unloaded; expected load\n") << line;
+    }
+    const RunResult reloaded = RunText("console sf_toggle\nunload\nload\nconsole sf_toggle\n");
+    EXPECT_EQ(reloaded.status, hostscript::kExitOk) << reloaded.err;
+    EXPECT_EQ(reloaded.out, kLoadedLine + "console: Slamforge DISABLED\n" + kLoadedLine + "console: Slamforge DISABLED\n");
+}
+
+// The hit reaches the plugin through the server's ball with the placed car as caller; the
+// line after it shows the ball's velocity as it then stands.
+TEST(ScriptRun, AHitShowsTheBallAsTheWorldHasIt)
+{
+    const std::string pinch = "ball 0 0 93 0 0 0\ncar 0 -120 180 0 600 -400\n";
+    const std::vector<std::string> boosted = BallLines(RunText(pinch + "hit\n").out);
+    ASSERT_EQ(boosted.size(), 1u);
+    EXPECT_NE(boosted[0], "ball: 0 0 0") << "the pinch was not boosted";
+
+    const struct {
+        const char* name;
+        std::string script;
+        std::vector<std::string> ballLines;
+    } cases[] = {
+        {"no car placed: a null caller", "ball 0 0 93 0 0 0\nhit\n", {"ball: 0 0 0"}},
+        {"no server game event", pinch + "server off\nhit\n", {"ball: 0 0 0"}},
+        {"the server back", pinch + "server off\nserver on\nhit\n", boosted},
+        {"no ball: no line", pinch + "ball off\nhit\n", {}},
+        {"a ball placed again", pinch + "ball off\nball 0 0 93 0 0 0\nhit\n", boosted},
+        {"the car moved away", pinch + "car 0 -120 180 0 -600 -400\nhit\n", {"ball: 0 0 0"}},
+        {"a ball of its own way", "ball 0 0 400 -0.5 1e3 -200\ncar 0 -120 180 0 600 -400\nhit\n",
+         {"ball: -0.5 1000 -200"}},
+        {"the plugin off", pinch + "console sf_toggle\nhit\n", {"ball: 0 0 0"}},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunText(c.script);
+        EXPECT_EQ(run.status, hostscript::kExitOk) << c.name << ": " << run.err;
+        EXPECT_EQ(BallLines(run.out), c.ballLines) << c.name;
+    }
+}
+
+// A person at a terminal gets a prompt, and a bad line is reported without ending the
+// session; the bad line changes nothing, even when its first words were good.
+TEST(ScriptRun, InteractiveBadLinesChangeNothingAndTheSessionGoesOn)
+{
+    const std::string pinch = "ball 0 0 93 0 0 0\ncar 0 -120 180 0 600 -400\n";
+    const std::vector<std::string> clean = BallLines(RunText(pinch + "hit\n").out);
+
+    const RunResult run = RunText(pinch +
+                                "ball 0 0 500 1 2 x\n"          // would lift the ball out of reach
+                                "car 0 -120 180 0 -600 y\n"      // would turn the car away
+                                "camera 0 0 0 0 0 0 fov\n"
+                                "canvas 10 -10\n"
+                                "load\n"
+                                "hit\n",
+                            true);
+    EXPECT_EQ(run.status, hostscript::kExitOk);
+    EXPECT_EQ(BallLines(run.out), clean);
+    EXPECT_THAT(run.err, StartsWith("> "));
+    for (const char* reported : {"error: line 3: ", "error: line 4: ", "error: line 5: ", "error: line 6: ",
+                                 "error: line 7: "})
+        EXPECT_THAT(run.err, HasSubstr(reported));
+    EXPECT_THAT(run.err, ::testing::Not(HasSubstr("error: line 8")));
+}
+
+TEST(ScriptRun, FramesAndPagesAreCountedAcrossReloads)
+{
+    const RunResult run = RunText("frame\npage\npage\nunload\nload\nframe\npage\n");
+    EXPECT_EQ(run.status, hostscript::kExitOk) << run.err;
+    for (const char* line : {"frame: 1\n", "frame: 2\n", "page: 1\n", "page: 2\n", "page: 3\n"})
+        EXPECT_THAT(run.out, HasSubstr(line));
+}
+
+TEST(ScriptRun, AMissingModuleFailsBeforeAnyLineRuns)
+{
+    std::istringstream in("console sf_help\n");
+    std::ostringstream out, err;
+    hostscript::RunOptions options;
+    options.modulePath = "/nonexistent/SlamforgePlugin.so";
+    EXPECT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitModuleFailed);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_THAT(err.str(), StartsWith("error: cannot load /nonexistent/SlamforgePlugin.so"));
+}
+
+} // namespace

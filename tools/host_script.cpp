@@ -1,0 +1,386 @@
+#include "tools/host_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "standin/gui_host.h"
+#include "standin/plugin_loader.h"
+#include "standin/standin_host.h"
+
+namespace hostscript {
+namespace {
+
+using Words = std::vector<std::string_view>;
+
+// The longest `wait` a script may ask for, in seconds: a day.
+constexpr float kMaxWaitSeconds = 86400.0f;
+
+std::string ToText(long long value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, result.ptr);
+}
+
+// Everything a run works on: the stand-in world, the loaded module and the counters of
+// the output lines.
+struct Session {
+    Session(std::ostream& out, std::string modulePath) : out(out), modulePath(std::move(modulePath))
+    {
+        host.SetConsoleListener([this](const std::string& line) { this->out << "console: " << line << '\n'; });
+    }
+
+    bool Load(std::string& error)
+    {
+        plugin = standin::LoadedPlugin::Load(host, modulePath, error);
+        return plugin != nullptr;
+    }
+
+    std::ostream& out;
+    std::string modulePath;
+    standin::Host host;  // outlives the module, which is unloaded first
+    std::unique_ptr<standin::LoadedPlugin> plugin;
+    // The host's GUI, made at the first page after each load: a module loaded again
+    // is handed a fresh context before it first draws.
+    std::unique_ptr<standin::GuiHost> gui;
+    standin::ObjectAddress car = 0;
+    long long frames = 0;
+    long long pages = 0;
+};
+
+enum class Outcome {
+    Done,
+    BadShape,      // wrong words or count: the line's expected form says it all
+    BadWord,       // `error` names the word in error; the expected form follows it
+    BadState,      // `error` says why the line cannot run now
+    ModuleFailed,  // `error` says why the module could not be loaded
+};
+
+// One kind of script line: its first word, what it expects, and the function that reads
+// the rest of the line and, only when all of it is good, applies it.
+struct LineKind {
+    const char* word;
+    const char* expected;
+    bool allowedWhileUnloaded;
+    Outcome (*run)(Session& session, const Words& args, std::string& error);
+};
+
+// Reads `count` numbers from args[first...] into `values`; on failure names the word.
+bool ReadFloats(const Words& args, std::size_t first, std::size_t count, float* values, std::string& error)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!ParseScriptFloat(args[first + i], values[i])) {
+            error = "'" + std::string(args[first + i]) + "' is not a number";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadInts(const Words& args, std::size_t first, std::size_t count, int* values, std::string& error)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!ParseScriptInt(args[first + i], values[i])) {
+            error = "'" + std::string(args[first + i]) + "' is not a whole number";
+            return false;
+        }
+    }
+    return true;
+}
+
+Outcome RunConsole(Session& session, const Words& args, std::string& /*error*/)
+{
+    if (args.empty()) return Outcome::BadShape;
+    std::string typed;
+    for (std::string_view word : args) {
+        if (!typed.empty()) typed += ' ';
+        typed += word;
+    }
+    session.host.Execute(typed);
+    return Outcome::Done;
+}
+
+Outcome RunBall(Session& session, const Words& args, std::string& error)
+{
+    if (args.size() == 1 && args[0] == "off") {
+        session.host.RemoveBall();
+        return Outcome::Done;
+    }
+    if (args.size() != 6) return Outcome::BadShape;
+    float v[6];
+    if (!ReadFloats(args, 0, 6, v, error)) return Outcome::BadWord;
+    session.host.SetBall(Vector{v[0], v[1], v[2]}, Vector{v[3], v[4], v[5]});
+    return Outcome::Done;
+}
+
+Outcome RunCar(Session& session, const Words& args, std::string& error)
+{
+    if (args.size() != 6) return Outcome::BadShape;
+    float v[6];
+    if (!ReadFloats(args, 0, 6, v, error)) return Outcome::BadWord;
+    const Vector location{v[0], v[1], v[2]}, velocity{v[3], v[4], v[5]};
+    if (session.car == 0)
+        session.car = session.host.AddCar(location, velocity);
+    else
+        session.host.Place(session.car, location, velocity);
+    return Outcome::Done;
+}
+
+Outcome RunCamera(Session& session, const Words& args, std::string& error)
+{
+    if (args.size() == 1 && args[0] == "off") {
+        session.host.RemoveCamera();
+        return Outcome::Done;
+    }
+    const bool withFov = args.size() == 8 && args[6] == "fov";
+    if (args.size() != 6 && !withFov) return Outcome::BadShape;
+    float location[3];
+    int rotation[3];
+    float fovDegrees = standin::Host::kDefaultFovDegrees;
+    if (!ReadFloats(args, 0, 3, location, error) || !ReadInts(args, 3, 3, rotation, error) ||
+        (withFov && !ReadFloats(args, 7, 1, &fovDegrees, error)))
+        return Outcome::BadWord;
+    session.host.SetCamera(Vector{location[0], location[1], location[2]}, Rotator{rotation[0], rotation[1], rotation[2]},
+                           fovDegrees);
+    return Outcome::Done;
+}
+
+Outcome RunServer(Session& session, const Words& args, std::string& /*error*/)
+{
+    if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return Outcome::BadShape;
+    session.host.SetServer(args[0] == "on");
+    return Outcome::Done;
+}
+
+Outcome RunCanvas(Session& session, const Words& args, std::string& error)
+{
+    if (args.size() != 2) return Outcome::BadShape;
+    int size[2];
+    if (!ReadInts(args, 0, 2, size, error)) return Outcome::BadWord;
+    if (size[0] < 0 || size[1] < 0) {
+        error = "a canvas size is never negative";
+        return Outcome::BadWord;
+    }
+    session.host.SetCanvasSize(size[0], size[1]);
+    return Outcome::Done;
+}
+
+Outcome RunHit(Session& session, const Words& args, std::string& /*error*/)
+{
+    if (!args.empty()) return Outcome::BadShape;
+    session.host.RaiseBallHit(session.car);
+    // Without a ball in the world there is no velocity to show.
+    if (session.host.Ball() != 0) {
+        const Vector velocity = session.host.Velocity(session.host.Ball());
+        session.out << "ball: " << FormatG9(velocity.X) << ' ' << FormatG9(velocity.Y) << ' ' << FormatG9(velocity.Z)
+                    << '\n';
+    }
+    return Outcome::Done;
+}
+
+void WriteCanvasCall(std::ostream& out, const standin::CanvasCall& call)
+{
+    using Kind = standin::CanvasCall::Kind;
+    switch (call.kind) {
+    case Kind::Color:
+        out << "draw: color " << ToText(call.red) << ' ' << ToText(call.green) << ' ' << ToText(call.blue) << ' '
+            << ToText(call.alpha) << '\n';
+        break;
+    case Kind::Position:
+        out << "draw: position " << ToText(call.position.X) << ' ' << ToText(call.position.Y) << '\n';
+        break;
+    case Kind::Text:
+        out << "draw: text " << FormatG9(call.xScale) << ' ' << FormatG9(call.yScale) << ' ' << call.text << '\n';
+        break;
+    }
+}
+
+Outcome RunFrame(Session& session, const Words& args, std::string& /*error*/)
+{
+    if (!args.empty()) return Outcome::BadShape;
+    session.host.DrawFrame();
+    for (const standin::CanvasCall& call : session.host.CanvasCalls()) WriteCanvasCall(session.out, call);
+    session.out << "frame: " << ToText(++session.frames) << '\n';
+    return Outcome::Done;
+}
+
+Outcome RunPage(Session& session, const Words& args, std::string& /*error*/)
+{
+    if (!args.empty()) return Outcome::BadShape;
+    if (BakkesMod::Plugin::PluginSettingsWindow* page = session.plugin->SettingsWindow()) {
+        if (session.gui == nullptr) session.gui = std::make_unique<standin::GuiHost>();
+        session.gui->DrawPage(*page);
+    }
+    session.out << "page: " << ToText(++session.pages) << '\n';
+    return Outcome::Done;
+}
+
+Outcome RunWait(Session&, const Words& args, std::string& error)
+{
+    if (args.size() != 1) return Outcome::BadShape;
+    float seconds = 0.0f;
+    if (!ReadFloats(args, 0, 1, &seconds, error)) return Outcome::BadWord;
+    if (!(seconds >= 0.0f && seconds <= kMaxWaitSeconds)) {
+        error = "'" + std::string(args[0]) + "' is not a time from 0 to 86400 seconds";
+        return Outcome::BadWord;
+    }
+    std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<long long>(double(seconds) * 1e9)));
+    return Outcome::Done;
+}
+
+Outcome RunUnload(Session& session, const Words& args, std::string& /*error*/)
+{
+    if (!args.empty()) return Outcome::BadShape;
+    session.gui.reset();
+    session.plugin.reset();  // unloads in the safe order
+    return Outcome::Done;
+}
+
+Outcome RunLoad(Session& session, const Words& args, std::string& error)
+{
+    if (!args.empty()) return Outcome::BadShape;
+    if (session.plugin != nullptr) {
+        error = "the module is already loaded; expected unload before load";
+        return Outcome::BadState;
+    }
+    return session.Load(error) ? Outcome::Done : Outcome::ModuleFailed;
+}
+
+// Every line a script may hold, by its first word.
+const LineKind kLineKinds[] = {
+    {"console", "console WORDS...", false, RunConsole},
+    {"ball", "ball X Y Z VX VY VZ or ball off", false, RunBall},
+    {"car", "car X Y Z VX VY VZ", false, RunCar},
+    {"camera", "camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off", false, RunCamera},
+    {"server", "server on or server off", false, RunServer},
+    {"canvas", "canvas W H", false, RunCanvas},
+    {"hit", "hit", false, RunHit},
+    {"frame", "frame", false, RunFrame},
+    {"page", "page", false, RunPage},
+    {"wait", "wait SECONDS", false, RunWait},
+    {"unload", "unload", false, RunUnload},
+    {"load", "load", true, RunLoad},
+};
+
+const LineKind* FindKind(std::string_view word)
+{
+    for (const LineKind& kind : kLineKinds)
+        if (word == kind.word) return &kind;
+    return nullptr;
+}
+
+std::string UnknownLine(std::string_view word)
+{
+    std::string error = "unknown command '" + std::string(word) + "'; expected one of";
+    for (const LineKind& kind : kLineKinds) {
+        error += ' ';
+        error += kind.word;
+    }
+    return error;
+}
+
+} // namespace
+
+std::vector<std::string_view> SplitScriptLine(std::string_view line)
+{
+    line = line.substr(0, line.find('#'));
+    std::vector<std::string_view> words;
+    constexpr std::string_view kBlanks = " \t\r\v\f";
+    for (std::size_t start = line.find_first_not_of(kBlanks); start != std::string_view::npos;
+         start = line.find_first_not_of(kBlanks, start)) {
+        const std::size_t end = std::min(line.find_first_of(kBlanks, start), line.size());
+        words.push_back(line.substr(start, end - start));
+        start = end;
+    }
+    return words;
+}
+
+// from_chars reads neither a plus sign nor the host locale; a single leading plus is
+// allowed here so that "+5" reads as a person means it.
+static std::string_view WithoutPlus(std::string_view word)
+{
+    if (word.size() > 1 && word[0] == '+' && word[1] != '-' && word[1] != '+') word.remove_prefix(1);
+    return word;
+}
+
+bool ParseScriptFloat(std::string_view word, float& value)
+{
+    word = WithoutPlus(word);
+    float parsed = 0.0f;
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), parsed, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != word.data() + word.size() || word.empty()) return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseScriptInt(std::string_view word, int& value)
+{
+    word = WithoutPlus(word);
+    int parsed = 0;
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), parsed, 10);
+    if (result.ec != std::errc() || result.ptr != word.data() + word.size() || word.empty()) return false;
+    value = parsed;
+    return true;
+}
+
+std::string FormatG9(float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 9);
+    return std::string(buffer, result.ptr);
+}
+
+int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const RunOptions& options)
+{
+    Session session(out, options.modulePath);
+    std::string error;
+    if (!session.Load(error)) {
+        out.flush();
+        err << "error: " << error << '\n';
+        return kExitModuleFailed;
+    }
+
+    std::string line;
+    for (long long number = 1;; ++number) {
+        if (options.interactive) {
+            out.flush();
+            err << "> " << std::flush;
+        }
+        if (!std::getline(script, line)) break;
+        const Words words = SplitScriptLine(line);
+        if (words.empty()) continue;
+
+        const LineKind* kind = FindKind(words[0]);
+        Outcome outcome = Outcome::BadState;
+        error.clear();
+        if (kind == nullptr)
+            error = UnknownLine(words[0]);
+        else if (session.plugin == nullptr && !kind->allowedWhileUnloaded)
+            error = "the module is unloaded; expected load";
+        else
+            outcome = kind->run(session, Words(words.begin() + 1, words.end()), error);
+
+        if (outcome == Outcome::Done) continue;
+        out.flush();
+        if (outcome == Outcome::ModuleFailed) {
+            err << "error: " << error << '\n';
+            return kExitModuleFailed;
+        }
+        if (outcome == Outcome::BadShape) error = std::string("expected ") + kind->expected;
+        if (outcome == Outcome::BadWord) error = error + "; expected " + kind->expected;
+        err << "error: line " << ToText(number) << ": " << error << '\n';
+        if (!options.interactive) return kExitBadInput;
+    }
+    if (options.interactive) err << '\n';
+    out.flush();
+    return kExitOk;
+}
+
+} // namespace hostscript

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The stand-in host driven by a script: one command a line sets up the world, types on
+// the console, raises a ball hit or draws a frame, and every event the plugin causes is
+// written as one line of output. Used by the slamforge-host program and by its tests.
+namespace hostscript {
+
+// Exit statuses of a run.
+constexpr int kExitOk = 0;
+constexpr int kExitModuleFailed = 1;  // the module could not be loaded, or its record was refused
+constexpr int kExitBadInput = 2;      // a script line in error, or a bad command line
+
+struct RunOptions {
+    std::string modulePath;
+    // A person at a terminal: a prompt before each line, and a bad line is reported
+    // without ending the session.
+    bool interactive = false;
+};
+
+// Loads the module, runs every line of `script`, unloads the module. Events go to
+// `out`, errors and the prompt to `err`. Returns one of the exit statuses above.
+int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const RunOptions& options);
+
+// The words of one script line: a '#' starts a comment, blanks and tabs separate words.
+std::vector<std::string_view> SplitScriptLine(std::string_view line);
+
+// A decimal number, read the same in every locale, with `nan` and `inf` accepted. False
+// unless the whole word is one number that a 32-bit float holds.
+bool ParseScriptFloat(std::string_view word, float& value);
+
+// A decimal whole number that a 32-bit signed integer holds.
+bool ParseScriptInt(std::string_view word, int& value);
+
+// `%.9g`, whatever the process locale.
+std::string FormatG9(float value);
+
+} // namespace hostscript
