@@ -18,3 +18,9 @@ slamforge_require() {
 
 # What every build needs.
 SLAMFORGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libimgui-dev libstb-dev)
+
+# The sanitizer suite and the fuzz targets (clang with its sanitizer and libFuzzer
+# runtimes), the benchmarks, and the memory check of the host program.
+SLAMFORGE_SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)
+SLAMFORGE_BENCH_PACKAGES=(libbenchmark-dev)
+SLAMFORGE_MEMCHECK_PACKAGES=(valgrind)
