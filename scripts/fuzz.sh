@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, address and undefined-behaviour
+# sanitizers) and runs each, side by side, for a bounded time from its seed corpus
+# in fuzz/corpus/. Any finding fails the run; the input that made it is kept under
+# build/fuzz/findings/ and can be replayed with `build/fuzz/bin/<target>_fuzzer FILE`.
+#
+# Seconds per target: SLAMFORGE_FUZZ_SECONDS, else 60 under CI and 20 elsewhere.
+# A long run:   SLAMFORGE_FUZZ_SECONDS=3600 bash scripts/fuzz.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+
+slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_SANITIZER_PACKAGES[@]}"
+
+seconds=${SLAMFORGE_FUZZ_SECONDS:-$([ -n "${CI:-}" ] && echo 60 || echo 20)}
+targets=(console pinch)
+
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DSLAMFORGE_BUILD_FUZZERS=ON -DSLAMFORGE_BUILD_TESTS=OFF -DSLAMFORGE_BUILD_TOOLS=OFF
+cmake --build build/fuzz -j2 --target "${targets[@]/%/_fuzzer}"
+
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+pids=()
+for target in "${targets[@]}"; do
+    # New inputs go to the first folder, under build/; the seeds are only read.
+    mkdir -p "build/fuzz/corpus/$target" "build/fuzz/findings/$target"
+    "build/fuzz/bin/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="build/fuzz/findings/$target/" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \
+        >"build/fuzz/$target.log" 2>&1 &
+    pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
+    if wait "${pids[$i]}"; then
+        echo "fuzz $target: $(grep -a -m1 -o 'Done [0-9]* runs in [0-9]* second(s)' "build/fuzz/$target.log"), no finding"
+    else
+        failed=1
+        echo "fuzz $target: FINDING (log build/fuzz/$target.log, input in build/fuzz/findings/$target/)"
+        tail -n 40 "build/fuzz/$target.log"
+    fi
+done
+exit $failed
