@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cmath>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -276,6 +275,14 @@ const LineKind* FindKind(std::string_view word)
     return nullptr;
 }
 
+// from_chars takes no plus sign (nor any locale); one leading plus is allowed here so
+// that "+5" reads as a person means it.
+std::string_view WithoutPlus(std::string_view word)
+{
+    if (word.size() > 1 && word[0] == '+' && word[1] != '-' && word[1] != '+') word.remove_prefix(1);
+    return word;
+}
+
 std::string UnknownLine(std::string_view word)
 {
     std::string error = "unknown command '" + std::string(word) + "'; expected one of";
@@ -300,14 +307,6 @@ std::vector<std::string_view> SplitScriptLine(std::string_view line)
         start = end;
     }
     return words;
-}
-
-// from_chars reads neither a plus sign nor the host locale; a single leading plus is
-// allowed here so that "+5" reads as a person means it.
-static std::string_view WithoutPlus(std::string_view word)
-{
-    if (word.size() > 1 && word[0] == '+' && word[1] != '-' && word[1] != '+') word.remove_prefix(1);
-    return word;
 }
 
 bool ParseScriptFloat(std::string_view word, float& value)
