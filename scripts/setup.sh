@@ -17,7 +17,7 @@ slamforge_require() {
 }
 
 # What every build needs.
-SLAMFORGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libimgui-dev libstb-dev)
+SLAMFORGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libimgui-dev libstb-dev fonts-dejavu-core)
 
 # The sanitizer suite and the fuzz targets (clang with its sanitizer and libFuzzer
 # runtimes), the benchmarks, and the memory check of the host program.

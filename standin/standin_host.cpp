@@ -63,6 +63,15 @@ ObjectAddress Host::AddCar(Vector location, Vector velocity)
     return car;
 }
 
+std::vector<ObjectAddress> Host::Cars() const
+{
+    std::vector<ObjectAddress> cars;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i].kind == ObjectKind::Car) cars.push_back(i + 1);
+    }
+    return cars;
+}
+
 void Host::SetServer(bool present) { serverPresent_ = present; }
 
 ObjectAddress Host::SetBall(Vector location, Vector velocity)

@@ -68,6 +68,8 @@ public:
 
     // --- World ---
     ObjectAddress AddCar(Vector location, Vector velocity);
+    // Every car added so far, in the order added.
+    std::vector<ObjectAddress> Cars() const;
     void SetServer(bool present);
     // Places the server's ball, creating it on first use.
     ObjectAddress SetBall(Vector location, Vector velocity);

@@ -1,0 +1,491 @@
+#include "standin/frame_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include <imgui.h>
+#include <imgui_internal.h>  // ImTextCharFromUtf8
+#include <stb_truetype.h>
+
+#include "standin/physics.h"
+
+namespace standin {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadiansPerRotationUnit = kPi / 32768.0;  // 65536 units make a full turn
+constexpr double kNearDepthUU = 10.0;                      // nothing nearer the camera is drawn
+
+// The field: its half length along Y, half width along X, and the grid's spacing (UU).
+constexpr float kFieldHalfWidthUU = 4096.0f;
+constexpr float kFieldHalfLengthUU = 5120.0f;
+constexpr float kGridSpacingUU = 512.0f;
+constexpr float kGridLineWidthPixels = 1.5f;
+constexpr float kFieldLineWidthPixels = 3.0f;
+
+// Colours of the world.
+constexpr Rgba kNoCameraBackground{28, 32, 40, 255};
+constexpr Rgba kSkyHorizon{178, 200, 222, 255};
+constexpr Rgba kSkyZenith{70, 118, 184, 255};
+constexpr Rgba kTurf{58, 120, 62, 255};
+constexpr Rgba kHaze{150, 172, 160, 255};
+constexpr Rgba kGridLine{120, 176, 118, 255};
+constexpr Rgba kFieldLine{226, 236, 226, 255};
+constexpr Rgba kBallColour{222, 222, 228, 255};
+constexpr Rgba kCarColours[] = {{34, 96, 224, 255}, {236, 124, 24, 255}};
+constexpr Rgba kShadow{0, 0, 0, 110};
+
+constexpr double kFogDistanceUU = 14000.0;     // haze reaches 63 % at this depth
+constexpr float kShadowFadeHeightUU = 2000.0f;  // a shadow fades out as its object rises to here
+constexpr int kShadowSegments = 32;             // points round the ball's shadow
+// Light: where the sun is, seen from the world (not normalised), and the light that
+// reaches faces turned away from it.
+constexpr double kSunDirection[3] = {0.35, -0.25, 1.0};
+constexpr float kAmbientShare = 0.45f;
+constexpr float kSpecularShare = 0.35f;
+constexpr float kSpecularPower = 24.0f;
+
+// A drop shadow sits this share of the text's height below and right of the text.
+constexpr float kTextShadowOffsetPerPixel = 1.0f / 18.0f;
+constexpr float kTextShadowAlphaShare = 0.6f;
+constexpr Rgba kDefaultTextColour{255, 255, 255, 255};
+
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+Rgba Mix(Rgba from, Rgba to, float share)
+{
+    share = std::clamp(share, 0.0f, 1.0f);
+    auto channel = [share](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - a) * share + 0.5f);
+    };
+    return Rgba{channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a)};
+}
+
+Rgba Shade(Rgba colour, float light)
+{
+    auto channel = [light](std::uint8_t c) {
+        return static_cast<std::uint8_t>(std::clamp(static_cast<float>(c) * light + 0.5f, 0.0f, 255.0f));
+    };
+    return Rgba{channel(colour.r), channel(colour.g), channel(colour.b), colour.a};
+}
+
+Rgba WithAlpha(Rgba colour, float alphaShare)
+{
+    colour.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(colour.a) * alphaShare, 0.0f, 255.0f));
+    return colour;
+}
+
+void SunDirection(double sun[3])
+{
+    const double length = std::sqrt(Dot(kSunDirection, kSunDirection));
+    for (int i = 0; i < 3; ++i) sun[i] = kSunDirection[i] / length;
+}
+
+float FogShare(double depth) { return static_cast<float>(1.0 - std::exp(-depth / kFogDistanceUU)); }
+
+Vector Lerp(Vector a, Vector b, double t)
+{
+    return Vector{static_cast<float>(a.X + (b.X - a.X) * t), static_cast<float>(a.Y + (b.Y - a.Y) * t),
+                  static_cast<float>(a.Z + (b.Z - a.Z) * t)};
+}
+
+// --- Background: sky and ground, pixel by pixel ---
+
+void DrawSkyAndGround(Picture& picture, const ViewCamera& view)
+{
+    const double height = view.location.Z;
+    for (int y = 0; y < picture.Height(); ++y) {
+        const double b = (view.centerY - (y + 0.5)) / view.focal;
+        for (int x = 0; x < picture.Width(); ++x) {
+            const double a = (x + 0.5 - view.centerX) / view.focal;
+            double ray[3];
+            for (int i = 0; i < 3; ++i) ray[i] = view.forward[i] + a * view.right[i] + b * view.up[i];
+            if (height > 0.0 && ray[2] < 0.0) {
+                // The ray's depth along the view direction where it meets the ground.
+                picture.Set(x, y, Mix(kTurf, kHaze, FogShare(height / -ray[2])));
+            } else {
+                const double elevation = ray[2] / std::sqrt(Dot(ray, ray));
+                picture.Set(x, y, Mix(kSkyHorizon, kSkyZenith, static_cast<float>(elevation)));
+            }
+        }
+    }
+}
+
+// A world segment on the ground, cut where it comes nearer the camera than the near
+// distance, drawn faded with the haze of its depth.
+void DrawWorldSegment(Picture& picture, const ViewCamera& view, Vector p, Vector q, float width, Rgba colour)
+{
+    const double near = kNearDepthUU * 1.001;
+    const double dp = DepthOf(view, p), dq = DepthOf(view, q);
+    if (dp <= near && dq <= near) return;
+    if (dp <= near) p = Lerp(p, q, (near - dp) / (dq - dp));
+    if (dq <= near) q = Lerp(q, p, (near - dq) / (dp - dq));
+    Point2 a, b;
+    if (!ProjectPoint(view, p, a) || !ProjectPoint(view, q, b)) return;
+    const float fog = FogShare((DepthOf(view, p) + DepthOf(view, q)) * 0.5);
+    DrawLine(picture, a.x, a.y, b.x, b.y, width, WithAlpha(colour, 1.0f - fog));
+}
+
+void DrawFieldGrid(Picture& picture, const ViewCamera& view)
+{
+    if (view.location.Z <= 0.0f) return;  // seen from below the ground there is no field
+    auto line = [&](Vector from, Vector to, float width, Rgba colour) {
+        // In grid-sized pieces, so that each fades with its own depth.
+        const float length = std::hypot(to.X - from.X, to.Y - from.Y);
+        const int pieces = std::max(1, static_cast<int>(std::ceil(length / kGridSpacingUU)));
+        for (int i = 0; i < pieces; ++i) {
+            DrawWorldSegment(picture, view, Lerp(from, to, double(i) / pieces), Lerp(from, to, double(i + 1) / pieces),
+                             width, colour);
+        }
+    };
+    for (float x = -kFieldHalfWidthUU; x <= kFieldHalfWidthUU; x += kGridSpacingUU) {
+        const bool edge = std::fabs(x) == kFieldHalfWidthUU;
+        line(Vector{x, -kFieldHalfLengthUU, 0.0f}, Vector{x, kFieldHalfLengthUU, 0.0f},
+             edge ? kFieldLineWidthPixels : kGridLineWidthPixels, edge ? kFieldLine : kGridLine);
+    }
+    for (float y = -kFieldHalfLengthUU; y <= kFieldHalfLengthUU; y += kGridSpacingUU) {
+        const bool marked = std::fabs(y) == kFieldHalfLengthUU || y == 0.0f;  // the ends and the halfway line
+        line(Vector{-kFieldHalfWidthUU, y, 0.0f}, Vector{kFieldHalfWidthUU, y, 0.0f},
+             marked ? kFieldLineWidthPixels : kGridLineWidthPixels, marked ? kFieldLine : kGridLine);
+    }
+}
+
+// --- Objects ---
+
+bool ProjectAll(const ViewCamera& view, const Vector* points, int count, std::vector<Point2>& screen)
+{
+    screen.resize(count);
+    for (int i = 0; i < count; ++i) {
+        if (!ProjectPoint(view, points[i], screen[i])) return false;
+    }
+    return true;
+}
+
+void DrawGroundShadow(Picture& picture, const ViewCamera& view, const Vector* outline, int count, float height)
+{
+    std::vector<Point2> screen;
+    if (!ProjectAll(view, outline, count, screen)) return;
+    FillConvexPolygon(picture, screen, WithAlpha(kShadow, 1.0f - std::clamp(height / kShadowFadeHeightUU, 0.0f, 1.0f)));
+}
+
+void DrawBallShadow(Picture& picture, const ViewCamera& view, Vector ball)
+{
+    Vector outline[kShadowSegments];
+    for (int i = 0; i < kShadowSegments; ++i) {
+        const double angle = 2.0 * kPi * i / kShadowSegments;
+        outline[i] = Vector{static_cast<float>(ball.X + kBallRadiusUU * std::cos(angle)),
+                            static_cast<float>(ball.Y + kBallRadiusUU * std::sin(angle)), 0.0f};
+    }
+    DrawGroundShadow(picture, view, outline, kShadowSegments, ball.Z - kBallRadiusUU);
+}
+
+void DrawCarShadow(Picture& picture, const ViewCamera& view, const CarBox& box)
+{
+    Vector corners[8];
+    CarBoxCorners(box, corners);
+    for (int i = 0; i < 4; ++i) corners[i].Z = 0.0f;
+    DrawGroundShadow(picture, view, corners, 4, box.center.Z - box.halfExtents.Z);
+}
+
+void DrawBall(Picture& picture, const ViewCamera& view, Vector ball)
+{
+    const double depth = DepthOf(view, ball);
+    Point2 centre;
+    if (depth <= kNearDepthUU + kBallRadiusUU || !ProjectPoint(view, ball, centre)) return;
+    const float radius = static_cast<float>(view.focal * kBallRadiusUU / depth);
+    // The sun in the camera's axes: x right, y down the screen, z towards the viewer.
+    double sun[3];
+    SunDirection(sun);
+    const float lx = static_cast<float>(Dot(sun, view.right)), ly = static_cast<float>(-Dot(sun, view.up)),
+                lz = static_cast<float>(-Dot(sun, view.forward));
+    float hx = lx, hy = ly, hz = lz + 1.0f;  // halfway between the sun and the viewer
+    const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
+    if (hl > 0.0f) hx /= hl, hy /= hl, hz /= hl;
+    FillShadedDisc(picture, centre.x, centre.y, radius, [&](float dx, float dy) {
+        const float dz = std::sqrt(std::max(0.0f, 1.0f - dx * dx - dy * dy));
+        const float diffuse = std::max(0.0f, dx * lx + dy * ly + dz * lz);
+        const float specular = std::pow(std::max(0.0f, dx * hx + dy * hy + dz * hz), kSpecularPower) * kSpecularShare;
+        const Rgba lit = Shade(kBallColour, kAmbientShare + (1.0f - kAmbientShare) * diffuse);
+        return Mix(lit, Rgba{255, 255, 255, 255}, specular);
+    });
+}
+
+void DrawCar(Picture& picture, const ViewCamera& view, const CarBox& box, Rgba colour)
+{
+    static const int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                     {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    Vector corners[8];
+    CarBoxCorners(box, corners);
+    std::vector<Point2> screen;
+    if (!ProjectAll(view, corners, 8, screen)) return;  // too near the camera, or behind it
+    double sun[3];
+    SunDirection(sun);
+    const Rgba edge = Shade(colour, 0.45f);
+    for (const auto& face : kFaces) {
+        const Vector& a = corners[face[0]];
+        const Vector& b = corners[face[1]];
+        const Vector& c = corners[face[2]];
+        const double u[3] = {double(b.X) - a.X, double(b.Y) - a.Y, double(b.Z) - a.Z};
+        const double v[3] = {double(c.X) - a.X, double(c.Y) - a.Y, double(c.Z) - a.Z};
+        double normal[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        double middle[3] = {0, 0, 0};
+        for (int i : face) {
+            middle[0] += corners[i].X / 4.0;
+            middle[1] += corners[i].Y / 4.0;
+            middle[2] += corners[i].Z / 4.0;
+        }
+        const double outward[3] = {middle[0] - box.center.X, middle[1] - box.center.Y, middle[2] - box.center.Z};
+        if (Dot(normal, outward) < 0.0) {
+            for (double& n : normal) n = -n;
+        }
+        const double toFace[3] = {middle[0] - view.location.X, middle[1] - view.location.Y,
+                                  middle[2] - view.location.Z};
+        if (Dot(normal, toFace) >= 0.0) continue;  // turned away from the camera
+        const double length = std::sqrt(Dot(normal, normal));
+        const float diffuse = length > 0.0 ? static_cast<float>(std::max(0.0, Dot(normal, sun) / length)) : 0.0f;
+        std::vector<Point2> outline;
+        for (int i : face) outline.push_back(screen[i]);
+        FillConvexPolygon(picture, outline, Shade(colour, kAmbientShare + (1.0f - kAmbientShare) * diffuse));
+        for (int i = 0; i < 4; ++i) {
+            const Point2& p = outline[i];
+            const Point2& q = outline[(i + 1) % 4];
+            DrawLine(picture, p.x, p.y, q.x, q.y, kGridLineWidthPixels, edge);
+        }
+    }
+}
+
+} // namespace
+
+// --- Font ---
+
+struct Font::Face {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+Font::Font(Font&&) noexcept = default;
+Font& Font::operator=(Font&&) noexcept = default;
+
+bool Font::Load(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    auto face = std::make_unique<Face>();
+    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (face->data.empty()) return false;
+    const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+    if (offset < 0 || stbtt_InitFont(&face->info, face->data.data(), offset) == 0) return false;
+    face_ = std::move(face);
+    return true;
+}
+
+bool Font::Loaded() const { return face_ != nullptr; }
+
+namespace {
+
+// Walks the text glyph by glyph: calls visit(glyph, penX) for each, pen positions
+// including kerning, and returns the pen's end.
+template <typename Visit>
+float WalkGlyphs(const stbtt_fontinfo& info, const std::string& text, float scaleX, float startX, Visit visit)
+{
+    float pen = startX;
+    int previous = 0;
+    const char* at = text.c_str();
+    const char* end = at + text.size();
+    while (at < end) {
+        unsigned int codepoint = 0;
+        at += std::max(1, ImTextCharFromUtf8(&codepoint, at, end));
+        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+        if (previous != 0) pen += scaleX * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
+        visit(glyph, pen);
+        int advance = 0, leftBearing = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &leftBearing);
+        pen += scaleX * static_cast<float>(advance);
+        previous = glyph;
+    }
+    return pen;
+}
+
+bool UsableSize(float heightPixels, float widthScale)
+{
+    return heightPixels > 0.0f && std::isfinite(heightPixels) && widthScale > 0.0f && std::isfinite(widthScale);
+}
+
+} // namespace
+
+float Font::Measure(const std::string& text, float heightPixels, float widthScale) const
+{
+    if (!face_ || !UsableSize(heightPixels, widthScale)) return 0.0f;
+    const float scaleX = stbtt_ScaleForPixelHeight(&face_->info, heightPixels) * widthScale;
+    return WalkGlyphs(face_->info, text, scaleX, 0.0f, [](int, float) {});
+}
+
+void Font::Draw(Picture& picture, float x, float y, float heightPixels, float widthScale, const std::string& text,
+                Rgba colour) const
+{
+    if (!face_ || !UsableSize(heightPixels, widthScale) || !std::isfinite(x) || !std::isfinite(y)) return;
+    const stbtt_fontinfo& info = face_->info;
+    const float scaleY = stbtt_ScaleForPixelHeight(&info, heightPixels);
+    const float scaleX = scaleY * widthScale;
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    const int baseline = static_cast<int>(std::floor(y + scaleY * static_cast<float>(ascent) + 0.5f));
+    std::vector<unsigned char> coverage;
+    WalkGlyphs(info, text, scaleX, x, [&](int glyph, float pen) {
+        const float whole = std::floor(pen);
+        const float shift = pen - whole;  // glyphs start between pixels, as the pen does
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, scaleX, scaleY, shift, 0.0f, &x0, &y0, &x1, &y1);
+        const int width = x1 - x0, height = y1 - y0;
+        const int left = static_cast<int>(whole) + x0, top = baseline + y0;
+        if (width <= 0 || height <= 0) return;
+        if (left + width <= 0 || left >= picture.Width() || top + height <= 0 || top >= picture.Height()) return;
+        coverage.assign(static_cast<std::size_t>(width) * height, 0);
+        stbtt_MakeGlyphBitmapSubpixel(&info, coverage.data(), width, height, width, scaleX, scaleY, shift, 0.0f, glyph);
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const unsigned char c = coverage[static_cast<std::size_t>(row) * width + column];
+                if (c != 0) picture.Blend(left + column, top + row, colour, static_cast<float>(c) / 255.0f);
+            }
+        }
+    });
+}
+
+// --- Camera ---
+
+ViewCamera ViewOf(const Host& host)
+{
+    ViewCamera view;
+    const ObjectAddress camera = host.Camera();
+    if (camera == 0) return view;
+    view.present = true;
+    view.location = host.Location(camera);
+    // The stand-in's camera axes: a positive pitch looks up, a positive yaw turns from +X to +Y.
+    const Rotator rotation = host.CameraRotation();
+    const double p = rotation.Pitch * kRadiansPerRotationUnit;
+    const double y = rotation.Yaw * kRadiansPerRotationUnit;
+    const double r = rotation.Roll * kRadiansPerRotationUnit;
+    const double sp = std::sin(p), cp = std::cos(p), sy = std::sin(y), cy = std::cos(y), sr = std::sin(r),
+                 cr = std::cos(r);
+    const double forward[3] = {cp * cy, cp * sy, sp};
+    const double right[3] = {sr * sp * cy - cr * sy, sr * sp * sy + cr * cy, -sr * cp};
+    const double up[3] = {-(cr * sp * cy + sr * sy), cy * sr - cr * sp * sy, cr * cp};
+    std::copy(forward, forward + 3, view.forward);
+    std::copy(right, right + 3, view.right);
+    std::copy(up, up + 3, view.up);
+    const Vector2 size = host.CanvasSize();
+    view.centerX = size.X / 2.0;
+    view.centerY = size.Y / 2.0;
+    view.focal = view.centerX / std::tan(host.CameraFovDegrees() * kPi / 360.0);
+    return view;
+}
+
+double DepthOf(const ViewCamera& view, Vector point)
+{
+    const double d[3] = {double(point.X) - view.location.X, double(point.Y) - view.location.Y,
+                         double(point.Z) - view.location.Z};
+    return Dot(d, view.forward);
+}
+
+bool ProjectPoint(const ViewCamera& view, Vector point, Point2& screen)
+{
+    const double d[3] = {double(point.X) - view.location.X, double(point.Y) - view.location.Y,
+                         double(point.Z) - view.location.Z};
+    const double depth = Dot(d, view.forward);
+    if (!view.present || !(depth > kNearDepthUU)) return false;
+    screen.x = static_cast<float>(view.centerX + view.focal * Dot(d, view.right) / depth);
+    screen.y = static_cast<float>(view.centerY - view.focal * Dot(d, view.up) / depth);
+    return true;
+}
+
+// --- Frames ---
+
+void DrawScene(Picture& picture, const Host& host)
+{
+    const ViewCamera view = ViewOf(host);
+    if (!view.present) {
+        FillRect(picture, 0.0f, 0.0f, static_cast<float>(picture.Width()), static_cast<float>(picture.Height()),
+                 kNoCameraBackground);
+        return;
+    }
+    DrawSkyAndGround(picture, view);
+    DrawFieldGrid(picture, view);
+
+    struct Thing {
+        double depth;
+        bool ball;
+        CarBox box;  // a car's; a ball's location is its centre
+        Rgba colour;
+    };
+    std::vector<Thing> things;
+    if (host.Ball() != 0) {
+        CarBox ball;
+        ball.center = host.Location(host.Ball());
+        things.push_back(Thing{DepthOf(view, ball.center), true, ball, kBallColour});
+    }
+    const std::vector<ObjectAddress> cars = host.Cars();
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        const CarBox box = CarBoxAt(host.Location(cars[i]), host.Velocity(cars[i]));
+        things.push_back(Thing{DepthOf(view, box.center), false, box, kCarColours[i % std::size(kCarColours)]});
+    }
+    // Shadows lie on the ground, under everything; then the far things before the near.
+    for (const Thing& thing : things) {
+        if (thing.ball) {
+            DrawBallShadow(picture, view, thing.box.center);
+        } else {
+            DrawCarShadow(picture, view, thing.box);
+        }
+    }
+    std::stable_sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.depth > b.depth; });
+    for (const Thing& thing : things) {
+        if (thing.ball) {
+            DrawBall(picture, view, thing.box.center);
+        } else {
+            DrawCar(picture, view, thing.box, thing.colour);
+        }
+    }
+}
+
+void DrawCanvasCalls(Picture& picture, const std::vector<CanvasCall>& calls, const Font& font)
+{
+    Rgba colour = kDefaultTextColour;
+    Vector2 position;
+    for (const CanvasCall& call : calls) {
+        switch (call.kind) {
+        case CanvasCall::Kind::Color:
+            colour = Rgba{call.red, call.green, call.blue, call.alpha};
+            break;
+        case CanvasCall::Kind::Position:
+            position = call.position;
+            break;
+        case CanvasCall::Kind::Text: {
+            const float height = kTextPixelsAtScale1 * call.yScale;
+            const float widthScale = call.yScale != 0.0f ? call.xScale / call.yScale : 0.0f;
+            const float x = static_cast<float>(position.X), y = static_cast<float>(position.Y);
+            if (call.dropShadow) {
+                const float offset = std::max(1.0f, std::round(height * kTextShadowOffsetPerPixel));
+                font.Draw(picture, x + offset, y + offset, height, widthScale, call.text,
+                          WithAlpha(Rgba{0, 0, 0, colour.a}, kTextShadowAlphaShare));
+            }
+            font.Draw(picture, x, y, height, widthScale, call.text, colour);
+            break;
+        }
+        }
+    }
+}
+
+Picture RenderFramePicture(const Host& host, const Font& font)
+{
+    const Vector2 size = host.CanvasSize();
+    if (size.X <= 0 || size.Y <= 0 || size.X > kMaxPictureSidePixels || size.Y > kMaxPictureSidePixels) return Picture();
+    Picture picture(size.X, size.Y);
+    DrawScene(picture, host);
+    DrawCanvasCalls(picture, host.CanvasCalls(), font);
+    return picture;
+}
+
+} // namespace standin

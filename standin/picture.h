@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// An RGBA picture and the little drawing the stand-in host's pictures need: fills,
+// discs, anti-aliased lines and textured triangles, all alpha-blended "over" what is
+// already there. Coordinates are pixels with (0, 0) the top-left corner of the top-left
+// pixel, so the centre of pixel (x, y) is (x + 0.5, y + 0.5).
+namespace standin {
+
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+inline bool operator==(Rgba x, Rgba y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+inline bool operator!=(Rgba x, Rgba y) { return !(x == y); }
+
+class Picture {
+public:
+    Picture() = default;
+    Picture(int width, int height, Rgba fill = Rgba{0, 0, 0, 255});
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Empty() const { return width_ <= 0 || height_ <= 0; }
+    Rgba At(int x, int y) const;
+    void Set(int x, int y, Rgba colour);
+    // Blends colour over pixel (x, y) with its alpha scaled by coverage (0..1); pixels
+    // outside the picture are left alone.
+    void Blend(int x, int y, Rgba colour, float coverage = 1.0f);
+    // Rows top to bottom, 4 bytes a pixel, no padding.
+    const std::uint8_t* Data() const { return pixels_.data(); }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+};
+
+// "Source over destination" with straight (not premultiplied) alpha.
+Rgba BlendOver(Rgba destination, Rgba source, float coverage);
+
+void FillRect(Picture& picture, float x0, float y0, float x1, float y1, Rgba colour);
+
+// A disc with an anti-aliased rim. The shaded form asks shade(dx, dy) for the colour
+// at each covered pixel, dx and dy running -1..1 across the disc (dy downwards).
+void FillDisc(Picture& picture, float cx, float cy, float radius, Rgba colour);
+void FillShadedDisc(Picture& picture, float cx, float cy, float radius,
+                    const std::function<Rgba(float dx, float dy)>& shade);
+
+// An anti-aliased line of the given width with round ends, clipped to the picture.
+void DrawLine(Picture& picture, float x0, float y0, float x1, float y1, float width, Rgba colour);
+
+// A texture for FillTriangle: RGBA rows, 4 bytes a pixel; uv (0, 0) is its top-left
+// corner and (1, 1) its bottom-right one.
+struct Texture {
+    const std::uint8_t* rgba = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+struct RasterVertex {
+    float x = 0.0f, y = 0.0f;
+    float u = 0.0f, v = 0.0f;
+    Rgba colour;
+};
+
+// Pixels are drawn when their centre lies inside the rectangle [x0, x1) x [y0, y1).
+struct ClipRect {
+    float x0, y0, x1, y1;
+};
+
+// Fills a triangle (either winding) whose colour is the vertices' colours interpolated
+// across it and, with a texture, multiplied by the bilinearly sampled texel. A pixel is
+// drawn when its centre is inside; a centre exactly on an edge shared by two triangles
+// belongs to one of them only (top-left rule), so meshes blend each pixel once.
+void FillTriangle(Picture& picture, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                  const Texture* texture, ClipRect clip);
+
+// A flat-coloured convex polygon (a fan of triangles from its first point).
+struct Point2 {
+    float x = 0.0f, y = 0.0f;
+};
+void FillConvexPolygon(Picture& picture, const std::vector<Point2>& points, Rgba colour);
+
+// Writes the picture as an 8-bit RGBA PNG file; false when the file cannot be written.
+bool WritePng(const Picture& picture, const std::string& path);
+
+} // namespace standin
