@@ -26,7 +26,8 @@ public:
     // first draw (and again whenever the page object changes), then a window titled
     // page.GetPageTitle() with page.DrawSettingsPage() inside, then ImGui::Render().
     // Returns the frame's draw data (valid until the next call). The host's context stays
-    // current afterwards.
+    // current afterwards. A page is told apart by its address: a page made anew where an
+    // old one was destroyed (a reloaded module) needs a new GuiHost to be handed the context.
     ImDrawData* DrawPage(BakkesMod::Plugin::PluginSettingsWindow& page);
 
     // Input for the next DrawPage: mouse position in pixels, left button held or not.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -31,10 +32,6 @@ std::vector<std::string> TextRows(const ImDrawData& data, const ImFont& font)
         if (glyph.Visible) glyphByCorner[{glyph.U0, glyph.V0}] = &glyph;
     }
 
-    struct Placed {
-        float penX;
-        const ImFontGlyph* glyph;
-    };
     std::map<int, std::map<float, const ImFontGlyph*>> rows;  // line top -> pen x -> glyph
     for (int list = 0; list < data.CmdListsCount; ++list) {
         const ImVector<ImDrawVert>& vertices = data.CmdLists[list]->VtxBuffer;
@@ -64,19 +61,24 @@ std::vector<std::string> TextRows(const ImDrawData& data, const ImFont& font)
     return text;
 }
 
-// A colour nothing else on the page is drawn in, given to the checkbox's tick.
+// Colours nothing else on the page is drawn in, given to the checkbox's tick and the line.
 const ImVec4 kTickColour(1.0f, 0.0f, 1.0f, 1.0f);
+const ImVec4 kLineColour(0.0f, 1.0f, 1.0f, 1.0f);
 
-bool DrawsTick(const ImDrawData& data)
+// The heights of the frame's vertices drawn in a colour.
+std::vector<float> HeightsInColour(const ImDrawData& data, const ImVec4& colour)
 {
-    const ImU32 tick = ImGui::ColorConvertFloat4ToU32(kTickColour);
+    const ImU32 wanted = ImGui::ColorConvertFloat4ToU32(colour);
+    std::vector<float> heights;
     for (int list = 0; list < data.CmdListsCount; ++list) {
         for (const ImDrawVert& vertex : data.CmdLists[list]->VtxBuffer) {
-            if (vertex.col == tick) return true;
+            if (vertex.col == wanted) heights.push_back(vertex.pos.y);
         }
     }
-    return false;
+    return heights;
 }
+
+bool DrawsTick(const ImDrawData& data) { return !HeightsInColour(data, kTickColour).empty(); }
 
 struct Span {
     float first = 0.0f;
@@ -110,6 +112,7 @@ protected:
             host.ClearConsole();
         }
         gui.Context()->Style.Colors[ImGuiCol_CheckMark] = kTickColour;
+        gui.Context()->Style.Colors[ImGuiCol_Separator] = kLineColour;
     }
 
     ImDrawData& Frame() { return *gui.DrawPage(*page); }
@@ -148,16 +151,15 @@ protected:
         return span;
     }
 
-    // A point well inside the widget's mouse-sensitive frame, and that frame's extent across.
-    ImVec2 Centre(const char* label, Span* across = nullptr)
+    // The middle of the part of a widget that answers to the mouse (a slider's track).
+    ImVec2 Centre(const char* label)
     {
         Frame();
         const float left = PageWindow().WorkRect.Min.x + 2.0f;
         const Span down = Hovered(label, true, left);
         EXPECT_LE(down.first, down.last) << label << " never hovered";
-        const Span horizontal = Hovered(label, false, down.Middle());
-        if (across != nullptr) *across = horizontal;
-        return ImVec2(horizontal.Middle(), down.Middle());
+        const Span across = Hovered(label, false, down.Middle());
+        return ImVec2(across.Middle(), down.Middle());
     }
 
     void Press(ImVec2 at)
@@ -199,6 +201,189 @@ TEST_P(SettingsPageTest, ShowsTheDefaultsUnderItsTitle)
                                   "0.85 Direction Blend"));
     EXPECT_TRUE(DrawsTick(Frame()));
     EXPECT_THAT(host.ConsoleLines(), IsEmpty());
+}
+
+TEST_P(SettingsPageTest, ALineSetApartDividesTheCheckboxFromTheSliders)
+{
+    const std::vector<float> line = HeightsInColour(Frame(), kLineColour);
+    ASSERT_FALSE(line.empty());
+    const auto [top, bottom] = std::minmax_element(line.begin(), line.end());
+    EXPECT_LE(*bottom - *top, 4.0f) << "one thin horizontal line";
+    const float lineRow = std::floor(0.5f * (*top + *bottom));
+
+    const float left = PageWindow().WorkRect.Min.x + 2.0f;
+    const Span checkbox = Hovered("Plugin Enabled", true, left);
+    const Span speed = Hovered("Target Speed (KPH)", true, left);
+    const Span lift = Hovered("Post-Pinch Lift (UU/s)", true, left);
+    // Spacing on both sides: wider gaps than the one between two sliders.
+    const float itemGap = lift.first - speed.last;
+    EXPECT_GT(lineRow - checkbox.last, itemGap);
+    EXPECT_GT(speed.first - lineRow, itemGap);
+}
+
+TEST_P(SettingsPageTest, ClickingTheCheckboxFlipsEnabledSilently)
+{
+    const ImVec2 checkbox = Centre("Plugin Enabled");
+    for (const bool expected : {false, true}) {
+        Click(checkbox);
+        EXPECT_EQ(settings->enabled, expected);
+        EXPECT_EQ(DrawsTick(Frame()), expected);
+    }
+    EXPECT_THAT(host.ConsoleLines(), IsEmpty());
+}
+
+struct SliderCase {
+    const char* label;
+    float SlamforgePlugin::*field;
+    float max;
+    const char* shownAtMax;  // the slider's row when pushed fully right
+};
+
+const SliderCase kSliders[] = {
+    {"Target Speed (KPH)", &SlamforgePlugin::targetSpeedKph, 216.0f, "216.0 Target Speed (KPH)"},
+    {"Post-Pinch Lift (UU/s)", &SlamforgePlugin::liftUps, 2500.0f, "2500.0 Post-Pinch Lift (UU/s)"},
+    {"Max Ball Height (UU)", &SlamforgePlugin::maxBallHeight, 2000.0f, "2000.0 Max Ball Height (UU)"},
+    {"Direction Blend", &SlamforgePlugin::directionBlend, 1.0f, "1.00 Direction Blend"},
+};
+
+TEST_P(SettingsPageTest, SlidersSpanTheirRangesLinearly)
+{
+    const float farLeft = -50.0f;
+    const float farRight = gui.Context()->IO.DisplaySize.x + 50.0f;
+    for (const SliderCase& slider : kSliders) {
+        SCOPED_TRACE(slider.label);
+        const ImVec2 centre = Centre(slider.label);
+
+        Drag(centre, ImVec2(farRight, centre.y));
+        EXPECT_EQ(settings->*slider.field, slider.max);
+        EXPECT_THAT(Rows(), ::testing::Contains(slider.shownAtMax));
+
+        Drag(centre, ImVec2(farLeft, centre.y));
+        EXPECT_EQ(settings->*slider.field, 0.0f);
+
+        // Halfway along the track is half the range, not a curve's point.
+        Click(centre);
+        EXPECT_NEAR(settings->*slider.field, 0.5f * slider.max, 0.01f * slider.max);
+    }
+    EXPECT_THAT(host.ConsoleLines(), IsEmpty());
+}
+
+TEST_P(SettingsPageTest, ALiftBeyondTheSliderStaysUntilTheSliderMoves)
+{
+    host.Execute("sf_setlift 3000");
+    EXPECT_THAT(Rows(), ::testing::Contains("3000.0 Post-Pinch Lift (UU/s)"));
+
+    // Hovering the lift slider and working another one leave the lift alone.
+    const ImVec2 lift = Centre("Post-Pinch Lift (UU/s)");
+    const ImVec2 speed = Centre("Target Speed (KPH)");
+    Drag(speed, ImVec2(speed.x + 40.0f, speed.y));
+    gui.SetMouse(lift.x, lift.y, false);
+    for (int frame = 0; frame < 5; ++frame) Frame();
+    EXPECT_EQ(settings->liftUps, 3000.0f);
+    EXPECT_THAT(Rows(), ::testing::Contains("3000.0 Post-Pinch Lift (UU/s)"));
+
+    // Moved, it takes the slider's value: the middle of its track.
+    Click(lift);
+    EXPECT_NEAR(settings->liftUps, 1250.0f, 25.0f);
+}
+
+TEST_P(SettingsPageTest, ConsoleChangesShowAtTheNextDraw)
+{
+    const struct {
+        const char* line;
+        const char* row;
+    } cases[] = {
+        {"sf_setspeed 123.4", "123.4 Target Speed (KPH)"},
+        {"sf_setlift 420", "420.0 Post-Pinch Lift (UU/s)"},
+        {"sf_setheight 77", "77.0 Max Ball Height (UU)"},
+        {"sf_setblend 0.3", "0.30 Direction Blend"},
+        {"sf_setspeed 999", "216.0 Target Speed (KPH)"},
+    };
+    Frame();
+    for (const auto& c : cases) {
+        host.Execute(c.line);
+        EXPECT_THAT(Rows(), ::testing::Contains(c.row)) << c.line;
+    }
+
+    EXPECT_TRUE(DrawsTick(Frame()));
+    host.Execute("sf_toggle");
+    EXPECT_FALSE(DrawsTick(Frame()));
+}
+
+TEST_P(SettingsPageTest, DrawingBeforeTheContextIsHandedOverDoesNothing)
+{
+    // The host's context exists but nobody has made it current or handed it over yet.
+    ASSERT_EQ(ImGui::GetCurrentContext(), nullptr);
+    page->DrawSettingsPage();
+    page->DrawSettingsPage();
+    EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
+
+    // The page then works on the host's context as if nothing had happened.
+    EXPECT_THAT(Rows(), ::testing::Contains("200.0 Target Speed (KPH)"));
+    EXPECT_TRUE(settings->enabled);
+}
+
+// ---- The stand-in host's side ----
+
+// A page that records what the host does with it.
+class RecordingPage final : public BakkesMod::Plugin::PluginSettingsWindow {
+public:
+    explicit RecordingPage(std::string title) : title_(std::move(title)) {}
+    void DrawSettingsPage() override
+    {
+        events.push_back(std::string("draw in ") + ImGui::GetCurrentWindow()->Name);
+    }
+    std::string GetPageTitle() override { return title_; }
+    void AdoptGuiContext(std::uintptr_t context) override
+    {
+        events.push_back(context == reinterpret_cast<std::uintptr_t>(adoptable) ? "adopt host context"
+                                                                                 : "adopt another context");
+    }
+
+    std::vector<std::string> events;
+    ImGuiContext* adoptable = nullptr;
+
+private:
+    std::string title_;
+};
+
+TEST(GuiHost, HandsItsContextToEachNewPageBeforeDrawingIt)
+{
+    standin::GuiHost gui;
+    RecordingPage first("First");
+    RecordingPage second("Second");
+    first.adoptable = second.adoptable = gui.Context();
+
+    gui.DrawPage(first);
+    gui.DrawPage(first);
+    gui.DrawPage(second);
+    gui.DrawPage(first);
+    EXPECT_THAT(first.events, ElementsAre("adopt host context", "draw in First", "draw in First",
+                                          "adopt host context", "draw in First"));
+    EXPECT_THAT(second.events, ElementsAre("adopt host context", "draw in Second"));
+}
+
+TEST(GuiHost, RunsHeadlessFramesOnItsOwnContext)
+{
+    ASSERT_EQ(ImGui::GetCurrentContext(), nullptr);
+    standin::GuiHost gui(320, 200);
+    EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);  // not current until a frame
+    ASSERT_NE(gui.Context(), nullptr);
+
+    // The atlas a picture of the frame is painted with is there from the start.
+    const ImFontAtlas& fonts = *gui.Context()->IO.Fonts;
+    EXPECT_TRUE(fonts.IsBuilt());
+    EXPECT_NE(fonts.TexPixelsRGBA32, nullptr);
+
+    RecordingPage page("Page");
+    const ImDrawData* data = gui.DrawPage(page);
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->Valid);
+    EXPECT_EQ(data->DisplaySize.x, 320.0f);
+    EXPECT_EQ(data->DisplaySize.y, 200.0f);
+    EXPECT_GT(data->TotalVtxCount, 0);
+    EXPECT_THAT(TextRows(*data, *fonts.Fonts[0]), ElementsAre("Page"));
+    EXPECT_EQ(ImGui::GetCurrentContext(), gui.Context());
 }
 
 } // namespace
