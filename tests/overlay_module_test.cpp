@@ -1,0 +1,44 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "standin/plugin_loader.h"
+#include "standin/standin_host.h"
+#include "tests/overlay_frame.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+// The built module, loaded at run time, draws through its own drawable and reads its
+// own monotonic clock: a frame straight after a pinch shows the banner and the text at
+// the anchor in view.
+TEST(OverlayModule, LoadedModuleDrawsTheCreditLineAndAfterAPinchTheBanner)
+{
+    standin::Host host;
+    std::string error;
+    auto loaded = standin::LoadedPlugin::Load(host, SLAMFORGE_MODULE_PATH, error);
+    ASSERT_NE(loaded, nullptr) << error;
+    host.SetCamera({0.0f, 0.0f, 0.0f}, {0, 16384, 0});
+
+    host.DrawFrame();
+    EXPECT_THAT(DrawnTexts(host), ElementsAre(CreditLine({883, 64})));
+
+    host.SetBall({0.0f, 0.0f, 93.0f}, {0.0f, 0.0f, 0.0f});
+    const auto car = host.AddCar({0.0f, -120.0f, 180.0f}, {0.0f, 600.0f, -400.0f});
+    host.RaiseBallHit(car);
+    host.DrawFrame();
+    const std::vector<DrawnText> texts = DrawnTexts(host);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], CreditLine({883, 64}));
+    EXPECT_EQ(texts[1], Banner({883, 604}));
+    EXPECT_EQ(texts[2].text, ActivationText("200"));
+    EXPECT_EQ(texts[2].position.X, 729);
+    EXPECT_EQ(texts[2].position.Y, 421);
+    EXPECT_EQ(host.TotalLiveHandles(), 0);
+    EXPECT_EQ(host.UnbalancedReleases(), 0);
+}
+
+} // namespace
