@@ -46,14 +46,20 @@ protected:
     }
 };
 
+std::uint32_t PackRgba(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha)
+{
+    return red << 24 | green << 16 | blue << 8 | alpha;
+}
+
+// World text is drawn at alpha 200.
+std::uint32_t Packed(Rgb c) { return PackRgba(c.red, c.green, c.blue, 200); }
+
 std::vector<std::uint32_t> Colors(const std::vector<DrawnText>& texts)
 {
     std::vector<std::uint32_t> colors;
-    for (const DrawnText& t : texts) colors.push_back(t.red << 24 | t.green << 16 | t.blue << 8 | t.alpha);
+    for (const DrawnText& t : texts) colors.push_back(PackRgba(t.red, t.green, t.blue, t.alpha));
     return colors;
 }
-
-std::uint32_t Packed(Rgb c) { return std::uint32_t(c.red) << 24 | c.green << 16 | c.blue << 8 | 200u; }
 
 TEST_F(OverlayWorldTextTest, OnlyAnchorsMoreThan50InFrontAreDrawnInTableOrder)
 {
@@ -125,7 +131,7 @@ TEST_F(OverlayWorldTextTest, TextIsPlacedLeftOfTheProjectedPointAndScaledWithDis
         const std::vector<DrawnText> texts = WorldTexts();
         ASSERT_FALSE(texts.empty());
         const DrawnText& orange = texts.back();
-        EXPECT_EQ(Packed({orange.red, orange.green, orange.blue}), Packed(kOrange));
+        EXPECT_EQ(PackRgba(orange.red, orange.green, orange.blue, orange.alpha), Packed(kOrange));
         EXPECT_EQ(orange.position.X, c.position.X);
         EXPECT_EQ(orange.position.Y, c.position.Y);
         EXPECT_NEAR(orange.xScale, c.textScale, 1e-4f * c.textScale);
