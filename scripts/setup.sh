@@ -19,6 +19,11 @@ slamforge_require() {
 # What every build needs.
 SLAMFORGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libimgui-dev libstb-dev fonts-dejavu-core)
 
+# The Windows stage: the MinGW-w64 cross compiler (posix threads), wine to run the
+# tests, GoogleTest's sources to build them, and apt's source support (dpkg-source,
+# the archive keyring) to fetch Debian's Dear ImGui sources.
+SLAMFORGE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev debian-archive-keyring)
+
 # The sanitizer suite and the fuzz targets (clang with its sanitizer and libFuzzer
 # runtimes), the benchmarks, and the memory check of the host program.
 SLAMFORGE_SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)

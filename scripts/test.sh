@@ -14,3 +14,6 @@ fi
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure
+
+# The Windows DLL: cross build, export check, and the Windows tests under wine.
+bash scripts/windows-test.sh

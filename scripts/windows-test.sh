@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The Windows stage of the test command: cross-builds SlamforgePlugin.dll with
+# MinGW-w64, checks its export and import tables, and runs the Windows tests (the
+# version resource, and the DLL loaded and driven by the stand-in host) under wine64,
+# headless. Installs what is missing on Debian first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+
+slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_WINDOWS_PACKAGES[@]}"
+
+build=$PWD/build/windows
+cmake --preset windows-mingw
+cmake --build --preset windows-mingw
+
+# The same wine settings as the test commands that CMake generated: a prefix inside
+# the build directory, no display, no debug output, no .NET or HTML engine installers.
+export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+[ -x "$wine" ] || wine=$(command -v wine64)
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+# The first start creates the prefix, which takes a while. Then one persistent wine
+# server and wine's background services serve every test program of the run; they
+# start here, detached from ctest's output pipes (which they would otherwise hold
+# open until they exit), and are stopped at the end.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Creating the wine prefix $WINEPREFIX"
+    "$wine" wineboot --init </dev/null >"$build/wine-prefix.log" 2>&1 || { cat "$build/wine-prefix.log"; exit 1; }
+    "$wineserver" --wait
+fi
+"$wineserver" --persistent
+trap '"$wineserver" --kill || true' EXIT
+"$wine" wineboot </dev/null >/dev/null 2>&1
+
+ctest --preset windows-mingw
