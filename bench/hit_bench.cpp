@@ -1,0 +1,142 @@
+// The hit callback, called the way the host calls it (the callback object the host
+// keeps for "Function TAGame.Car_TA.OnHitBall", with the car, no parameters and the
+// event name), on each of its paths, and the boosted path's floor.
+//
+// Only the callback is counted: the event name goes in as an empty string, which
+// the plugin never reads and which costs no allocation, so that a host's own string
+// for the name is not charged to the plugin.
+
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/allocation_counter.h"
+#include "bench/bench_support.h"
+#include "bench/hit_floor.h"
+#include "fuzz/attached_plugin.h"
+#include "plugin/steady_clock.h"
+
+namespace {
+
+const char kBallHitEvent[] = "Function TAGame.Car_TA.OnHitBall";
+const char kFloorEvent[] = "Floor of a boosted hit";
+
+const Vector kAtRest{0.0f, 0.0f, 0.0f};
+const Vector kLowBall{0.0f, 0.0f, 93.0f};
+const Vector kHighBall{0.0f, 0.0f, 400.0f};  // above the default 150 UU limit
+const Vector kCarLoc{0.0f, -120.0f, 180.0f};
+const Vector kCarComingDown{0.0f, 600.0f, -400.0f};
+const Vector kCarMovingAway{0.0f, -600.0f, -400.0f};
+
+enum class HitPath { Disabled, RejectedOnHeight, RejectedOnAlignment, Boosted };
+
+// A plugin attached to a stand-in game with the server's ball and one car.
+struct HitScene {
+    AttachedPlugin attached;
+    standin::ObjectAddress ball;
+    standin::ObjectAddress car;
+    Vector ballLoc;
+
+    HitScene(HitPath path)
+        : ball(attached.host.SetBall(path == HitPath::RejectedOnHeight ? kHighBall : kLowBall, kAtRest)),
+          car(attached.host.AddCar(kCarLoc, path == HitPath::RejectedOnAlignment ? kCarMovingAway : kCarComingDown)),
+          ballLoc(attached.host.Location(ball))
+    {
+        attached.plugin->enabled = path != HitPath::Disabled;
+        bench::HookHitFloor(*attached.plugin->gameHandle, kFloorEvent);
+    }
+
+    // A boosted ball flies off and would fail the next hit: put it back at rest.
+    void ResetBall() { attached.host.Place(ball, ballLoc, kAtRest); }
+
+    // The host calls one hit through `callback` makes.
+    std::vector<standin::HostCall> CallsOfOneHit(const host::EventCallback& callback)
+    {
+        attached.host.SetCallLogging(true);
+        attached.host.ClearCalls();
+        callback(car, nullptr, std::string());
+        std::vector<standin::HostCall> calls = attached.host.Calls();
+        attached.host.SetCallLogging(false);
+        attached.host.ClearCalls();
+        ResetBall();
+        return calls;
+    }
+};
+
+// Whether one hit went down `path`, judged by the host calls it made.
+bool TookPath(HitPath path, const std::vector<standin::HostCall>& calls)
+{
+    switch (path) {
+    case HitPath::Disabled: return calls.empty();
+    case HitPath::RejectedOnHeight: return !calls.empty() && !bench::Called(calls, "GetVelocity");
+    case HitPath::RejectedOnAlignment:
+        return bench::Called(calls, "GetVelocity") && !bench::Called(calls, "SetVelocity");
+    case HitPath::Boosted: return bench::Called(calls, "SetVelocity");
+    }
+    return false;
+}
+
+void RunHits(benchmark::State& state, HitScene& scene, const host::EventCallback& callback)
+{
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        callback(scene.car, nullptr, std::string());
+        allocations += bench::AllocationCount() - before;
+        scene.ResetBall();
+    }
+    bench::ReportAllocations(state, allocations);
+}
+
+void BM_Hit(benchmark::State& state, HitPath path)
+{
+    HitScene scene(path);
+    const host::EventCallback* hit = bench::FindHook(scene.attached.host, kBallHitEvent);
+    if (hit == nullptr) return state.SkipWithError("the plugin hooked no ball-hit event");
+    if (!TookPath(path, scene.CallsOfOneHit(*hit))) return state.SkipWithError("the scene takes another path");
+    RunHits(state, scene, *hit);
+}
+
+void BM_HitFloor(benchmark::State& state)
+{
+    HitScene scene(HitPath::Boosted);
+    const host::EventCallback* hit = bench::FindHook(scene.attached.host, kBallHitEvent);
+    const host::EventCallback* floor = bench::FindHook(scene.attached.host, kFloorEvent);
+    if (hit == nullptr || floor == nullptr) return state.SkipWithError("a hook is missing");
+    // The floor must make exactly the host calls of the plugin's boosted hit.
+    const auto plugin = scene.CallsOfOneHit(*hit);
+    const auto bare = scene.CallsOfOneHit(*floor);
+    bool same = plugin.size() == bare.size();
+    for (std::size_t i = 0; same && i < plugin.size(); ++i) {
+        same = std::string(plugin[i].operation) == bare[i].operation && plugin[i].object == bare[i].object;
+    }
+    if (!same) return state.SkipWithError("the floor's host calls differ from the boosted hit's");
+    RunHits(state, scene, *floor);
+}
+
+// For reading the figures: the boosted hit with a clock that costs nothing, and the
+// one clock read with which a boost arms the banner.
+std::int64_t FixedClock() { return 1; }
+
+void BM_HitBoostedFixedClock(benchmark::State& state)
+{
+    slamforge::SetClockSource(FixedClock);
+    BM_Hit(state, HitPath::Boosted);
+    slamforge::SetClockSource(nullptr);
+}
+
+void BM_SteadyClockRead(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(slamforge::SteadyNowNs());
+}
+
+BENCHMARK_CAPTURE(BM_Hit, disabled, HitPath::Disabled);
+BENCHMARK_CAPTURE(BM_Hit, rejected_on_height, HitPath::RejectedOnHeight);
+BENCHMARK_CAPTURE(BM_Hit, rejected_on_alignment, HitPath::RejectedOnAlignment);
+BENCHMARK_CAPTURE(BM_Hit, boosted, HitPath::Boosted);
+BENCHMARK(BM_HitFloor)->Name("BM_HitFloor/boosted_host_calls_only");
+BENCHMARK(BM_HitBoostedFixedClock)->Name("BM_Hit/boosted_with_a_free_clock");
+BENCHMARK(BM_SteadyClockRead);
+
+} // namespace
