@@ -35,13 +35,13 @@ struct WorldTextAnchor {
     std::uint8_t red, green, blue;
 };
 
-void SetTextColor(const CanvasWrapper& canvas, TextColor color)
+void SetCanvasColor(const CanvasWrapper& canvas, TextColor color)
 {
     canvas.SetColor(color.red, color.green, color.blue, color.alpha);
 }
 
 // Both flags are true for every text of the overlay.
-void DrawText(const CanvasWrapper& canvas, const char* text, float scale)
+void DrawOverlayText(const CanvasWrapper& canvas, const char* text, float scale)
 {
     canvas.DrawString(text, scale, scale, true, true);
 }
@@ -56,9 +56,9 @@ bool BannerTimeLeft(std::int64_t bannerStart, float bannerSeconds)
 void SlamforgePlugin::DrawOverlay(CanvasWrapper canvas)
 {
     const Vector2 size = canvas.GetSize();
-    SetTextColor(canvas, kCreditColor);
+    SetCanvasColor(canvas, kCreditColor);
     canvas.SetPosition(slamforge::CanvasFraction(size, kOverlayTextLeftShare, kCreditTopShare));
-    DrawText(canvas, kCreditLine, kOverlayTextScale);
+    DrawOverlayText(canvas, kCreditLine, kOverlayTextScale);
 
     RenderBanner(canvas);
     RenderWorldText(canvas);
@@ -76,9 +76,9 @@ void SlamforgePlugin::RenderBanner(CanvasWrapper canvas)
     const Vector2 size = canvas.GetSize();
     char text[kBannerTextBytes];
     std::snprintf(text, sizeof text, kActivationFormat, static_cast<double>(targetSpeedKph));
-    SetTextColor(canvas, kBannerColor);
+    SetCanvasColor(canvas, kBannerColor);
     canvas.SetPosition(slamforge::CanvasFraction(size, kOverlayTextLeftShare, kBannerTopShare));
-    DrawText(canvas, text, kOverlayTextScale);
+    DrawOverlayText(canvas, text, kOverlayTextScale);
 }
 
 void SlamforgePlugin::RenderWorldText(CanvasWrapper canvas)
@@ -107,7 +107,7 @@ void SlamforgePlugin::RenderWorldText(CanvasWrapper canvas)
         const Vector2 size = canvas.GetSize();
         canvas.SetColor(anchor.red, anchor.green, anchor.blue, kWorldTextAlpha);
         canvas.SetPosition(slamforge::WorldTextPosition(projected, size.X));
-        DrawText(canvas, text, scale);
+        DrawOverlayText(canvas, text, scale);
     }
 }
 
