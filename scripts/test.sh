@@ -17,3 +17,9 @@ ctest --test-dir build/test --output-on-failure
 
 # The Windows DLL: cross build, export check, and the Windows tests under wine.
 bash scripts/windows-test.sh
+
+# The suite again under the address and undefined-behaviour sanitizers, the host
+# program under valgrind's memcheck, and each fuzz target for a bounded time.
+bash scripts/sanitize-test.sh
+bash scripts/memcheck.sh
+bash scripts/fuzz.sh
