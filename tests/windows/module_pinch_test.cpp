@@ -1,0 +1,73 @@
+// Pinches through the built module, loaded at run time: the shot is the module's own
+// 32-bit arithmetic as the Windows compiler built it, checked against the worked
+// examples, with the settings changed the player's way, on the console.
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "standin/plugin_loader.h"
+#include "standin/standin_host.h"
+
+namespace {
+
+struct PinchCase {
+    const char* name;
+    std::vector<std::string> commands; // entered on the console before the hit
+    Vector ballVel;
+    Vector carVel;
+    Vector expected; // the ball's velocity after the hit
+};
+
+std::ostream& operator<<(std::ostream& out, const PinchCase& c) { return out << c.name; }
+
+const Vector kBallLoc{0.0f, 0.0f, 93.0f};
+const Vector kCarLoc{0.0f, -120.0f, 180.0f};
+const Vector kAtRest{0.0f, 0.0f, 0.0f};
+const Vector kRolling{1000.0f, 0.0f, -100.0f};
+const Vector kCarDiving{0.0f, 600.0f, -400.0f};
+const Vector kShotFromRest{0.0f, 5553.98f, 132.50f};
+constexpr float kTolerance = 0.01f; // UU/s; the examples are given to two decimals
+
+const PinchCase kCases[] = {
+    {"BallAtRest", {}, kAtRest, kCarDiving, kShotFromRest},
+    {"BallRolling", {}, kRolling, kCarDiving, {961.07f, 5471.69f, 34.43f}},
+    {"CarFallingStraightDown", {}, kAtRest, {0.0f, 0.0f, -500.0f}, kShotFromRest},
+    {"CarMovingAwayIsNoPinch", {}, kRolling, {0.0f, -600.0f, -400.0f}, kRolling},
+    {"DisabledFromTheConsole", {"sf_toggle"}, kRolling, kCarDiving, kRolling},
+    {"BallAboveTheHeightSetOnTheConsole", {"sf_setheight 92.5"}, kRolling, kCarDiving, kRolling},
+    {"NoLiftSetOnTheConsole", {"sf_setlift 0"}, kAtRest, kCarDiving, {0.0f, 5555.5557f, 0.0f}},
+    {"FullBlendTowardsTheShot", {"sf_setblend 1", "sf_setlift 0"}, kRolling, kCarDiving, {0.0f, 5555.5557f, 0.0f}},
+    {"HighestSpeedIs6000", {"sf_setspeed 500", "sf_setlift 0", "sf_setblend 1"}, kRolling, kCarDiving,
+     {0.0f, 6000.0f, 0.0f}},
+};
+
+class ModulePinchTest : public ::testing::TestWithParam<PinchCase> {};
+
+TEST_P(ModulePinchTest, SetsTheShotOnTheBall)
+{
+    const PinchCase& c = GetParam();
+    standin::Host host;
+    std::string error;
+    auto loaded = standin::LoadedPlugin::Load(host, SLAMFORGE_MODULE_PATH, error);
+    ASSERT_NE(loaded, nullptr) << error;
+    for (const std::string& command : c.commands) host.Execute(command);
+
+    const auto ball = host.SetBall(kBallLoc, c.ballVel);
+    const auto car = host.AddCar(kCarLoc, c.carVel);
+    host.RaiseBallHit(car);
+
+    const Vector velocity = host.Velocity(ball);
+    EXPECT_NEAR(velocity.X, c.expected.X, kTolerance);
+    EXPECT_NEAR(velocity.Y, c.expected.Y, kTolerance);
+    EXPECT_NEAR(velocity.Z, c.expected.Z, kTolerance);
+    EXPECT_EQ(host.TotalLiveHandles(), 0);
+    EXPECT_EQ(host.UnbalancedReleases(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, ModulePinchTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<PinchCase>& info) { return std::string(info.param.name); });
+
+} // namespace
