@@ -9,8 +9,6 @@
 #include <imgui_internal.h>  // ImTextCharFromUtf8
 #include <stb_truetype.h>
 
-#include "standin/physics.h"
-
 namespace standin {
 namespace {
 
@@ -93,22 +91,32 @@ Vector Lerp(Vector a, Vector b, double t)
 
 // --- Background: sky and ground, pixel by pixel ---
 
+// The colour seen along a ray whose vertical part is rayZ, for a view direction of
+// length 1 and a ray that runs `b` of it up the screen: the ground (hazier the further
+// the ray meets it) or the sky (bluer the higher the ray points).
+Rgba SkyOrGround(double cameraHeight, double rayZ, double b)
+{
+    if (cameraHeight > 0.0 && rayZ < 0.0) return Mix(kTurf, kHaze, FogShare(cameraHeight / -rayZ));
+    return Mix(kSkyHorizon, kSkyZenith, static_cast<float>(rayZ / std::sqrt(1.0 + b * b)));
+}
+
 void DrawSkyAndGround(Picture& picture, const ViewCamera& view)
 {
     const double height = view.location.Z;
+    // Along a row a ray's height changes only with the camera's roll: without one, each
+    // row is a single colour.
+    const bool level = view.right[2] == 0.0;
     for (int y = 0; y < picture.Height(); ++y) {
         const double b = (view.centerY - (y + 0.5)) / view.focal;
+        const double rowZ = view.forward[2] + b * view.up[2];
+        if (level) {
+            const Rgba colour = SkyOrGround(height, rowZ, b);
+            for (int x = 0; x < picture.Width(); ++x) picture.Set(x, y, colour);
+            continue;
+        }
         for (int x = 0; x < picture.Width(); ++x) {
             const double a = (x + 0.5 - view.centerX) / view.focal;
-            double ray[3];
-            for (int i = 0; i < 3; ++i) ray[i] = view.forward[i] + a * view.right[i] + b * view.up[i];
-            if (height > 0.0 && ray[2] < 0.0) {
-                // The ray's depth along the view direction where it meets the ground.
-                picture.Set(x, y, Mix(kTurf, kHaze, FogShare(height / -ray[2])));
-            } else {
-                const double elevation = ray[2] / std::sqrt(Dot(ray, ray));
-                picture.Set(x, y, Mix(kSkyHorizon, kSkyZenith, static_cast<float>(elevation)));
-            }
+            picture.Set(x, y, SkyOrGround(height, rowZ + a * view.right[2], b));
         }
     }
 }
@@ -404,9 +412,21 @@ bool ProjectPoint(const ViewCamera& view, Vector point, Point2& screen)
 
 // --- Frames ---
 
-void DrawScene(Picture& picture, const Host& host)
+FrameScene SceneOf(const Host& host)
 {
-    const ViewCamera view = ViewOf(host);
+    FrameScene scene;
+    scene.canvasSize = host.CanvasSize();
+    scene.view = ViewOf(host);
+    scene.hasBall = host.Ball() != 0;
+    if (scene.hasBall) scene.ball = host.Location(host.Ball());
+    for (ObjectAddress car : host.Cars()) scene.cars.push_back(CarBoxAt(host.Location(car), host.Velocity(car)));
+    scene.calls = host.CanvasCalls();
+    return scene;
+}
+
+void DrawScene(Picture& picture, const FrameScene& scene)
+{
+    const ViewCamera& view = scene.view;
     if (!view.present) {
         FillRect(picture, 0.0f, 0.0f, static_cast<float>(picture.Width()), static_cast<float>(picture.Height()),
                  kNoCameraBackground);
@@ -422,14 +442,13 @@ void DrawScene(Picture& picture, const Host& host)
         Rgba colour;
     };
     std::vector<Thing> things;
-    if (host.Ball() != 0) {
+    if (scene.hasBall) {
         CarBox ball;
-        ball.center = host.Location(host.Ball());
+        ball.center = scene.ball;
         things.push_back(Thing{DepthOf(view, ball.center), true, ball, kBallColour});
     }
-    const std::vector<ObjectAddress> cars = host.Cars();
-    for (std::size_t i = 0; i < cars.size(); ++i) {
-        const CarBox box = CarBoxAt(host.Location(cars[i]), host.Velocity(cars[i]));
+    for (std::size_t i = 0; i < scene.cars.size(); ++i) {
+        const CarBox& box = scene.cars[i];
         things.push_back(Thing{DepthOf(view, box.center), false, box, kCarColours[i % std::size(kCarColours)]});
     }
     // Shadows lie on the ground, under everything; then the far things before the near.
@@ -449,6 +468,8 @@ void DrawScene(Picture& picture, const Host& host)
         }
     }
 }
+
+void DrawScene(Picture& picture, const Host& host) { DrawScene(picture, SceneOf(host)); }
 
 void DrawCanvasCalls(Picture& picture, const std::vector<CanvasCall>& calls, const Font& font)
 {
@@ -478,14 +499,16 @@ void DrawCanvasCalls(Picture& picture, const std::vector<CanvasCall>& calls, con
     }
 }
 
-Picture RenderFramePicture(const Host& host, const Font& font)
+Picture RenderFramePicture(const FrameScene& scene, const Font& font)
 {
-    const Vector2 size = host.CanvasSize();
+    const Vector2 size = scene.canvasSize;
     if (size.X <= 0 || size.Y <= 0 || size.X > kMaxPictureSidePixels || size.Y > kMaxPictureSidePixels) return Picture();
     Picture picture(size.X, size.Y);
-    DrawScene(picture, host);
-    DrawCanvasCalls(picture, host.CanvasCalls(), font);
+    DrawScene(picture, scene);
+    DrawCanvasCalls(picture, scene.calls, font);
     return picture;
 }
+
+Picture RenderFramePicture(const Host& host, const Font& font) { return RenderFramePicture(SceneOf(host), font); }
 
 } // namespace standin

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/types.h"
+#include "standin/physics.h"
 #include "standin/picture.h"
 #include "standin/standin_host.h"
 
@@ -59,14 +60,29 @@ double DepthOf(const ViewCamera& view, Vector point);
 // further in front than the near distance.
 bool ProjectPoint(const ViewCamera& view, Vector point, Point2& screen);
 
-// The world alone, with a plain background when the host has no camera.
+// What a frame picture shows, taken from the host when the frame is drawn, so that the
+// picture can be made later (making it takes far longer than drawing the frame).
+struct FrameScene {
+    Vector2 canvasSize;
+    ViewCamera view;
+    bool hasBall = false;
+    Vector ball;
+    std::vector<CarBox> cars;
+    std::vector<CanvasCall> calls;
+};
+FrameScene SceneOf(const Host& host);
+
+// The world alone, with a plain background when there is no camera.
+void DrawScene(Picture& picture, const FrameScene& scene);
 void DrawScene(Picture& picture, const Host& host);
 // The texts of one frame's canvas calls: colour and position carry over from the calls
 // before each text, white and (0, 0) until set. A text with a drop shadow gets a dark
 // copy a little below and to the right.
 void DrawCanvasCalls(Picture& picture, const std::vector<CanvasCall>& calls, const Font& font);
-// The last drawn frame as a picture of the canvas size: the scene, then the canvas
-// calls. Empty when the canvas size is not positive or larger than kMaxPictureSidePixels.
+// A frame as a picture of the canvas size: the scene, then the canvas calls. Empty when
+// the canvas size is not positive or larger than kMaxPictureSidePixels.
+Picture RenderFramePicture(const FrameScene& scene, const Font& font);
+// The host's last drawn frame.
 Picture RenderFramePicture(const Host& host, const Font& font);
 
 } // namespace standin

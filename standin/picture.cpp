@@ -9,6 +9,8 @@
 namespace standin {
 namespace {
 
+constexpr int kPngSubFilter = 1;  // each byte less the one to its left
+
 float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
 
 std::uint8_t ToByte(float value)
@@ -291,6 +293,10 @@ void FillConvexPolygon(Picture& picture, const std::vector<Point2>& points, Rgba
 bool WritePng(const Picture& picture, const std::string& path)
 {
     if (picture.Empty()) return false;
+    // The "sub" row filter on every row: the pictures' flat colours and gradients shrink
+    // as well with it as with the writer's choice per row, which tries all five filters
+    // on every row and so takes twice as long.
+    stbi_write_force_png_filter = kPngSubFilter;
     return stbi_write_png(path.c_str(), picture.Width(), picture.Height(), 4, picture.Data(), picture.Width() * 4) !=
            0;
 }
