@@ -18,8 +18,13 @@ std::uint8_t ToByte(float value)
     return static_cast<std::uint8_t>(value <= 0.0f ? 0.0f : (value >= 255.0f ? 255.0f : value + 0.5f));
 }
 
-// First pixel whose centre is at or right of (below) the edge coordinate.
-int FirstPixelFrom(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+// First pixel whose centre is at or right of (below) the edge coordinate; far-off edges
+// stop at a bound well outside any picture, so that the conversion always fits an int.
+int FirstPixelFrom(float edge)
+{
+    constexpr float kFarOffPixels = 1 << 30;
+    return static_cast<int>(std::ceil(std::clamp(edge, -kFarOffPixels, kFarOffPixels) - 0.5f));
+}
 
 bool Finite(float value) { return std::isfinite(value); }
 

@@ -119,6 +119,22 @@ TEST(PictureTriangle, MeshesBlendEachPixelOnce)
     }
 }
 
+// Shapes far off the picture (a point projected from just beside the camera lands
+// there) are passed over without a pixel drawn.
+TEST(PictureShapes, FarOffShapesDrawNothing)
+{
+    const float far = 1.0e20f;
+    Picture picture(10, 10, kBlack);
+    standin::FillTriangle(picture, Vertex(far, 1), Vertex(far * 2, 1), Vertex(far, 9), nullptr, Whole(picture));
+    standin::FillTriangle(picture, Vertex(-far, -far), Vertex(-far, -far * 2), Vertex(-far * 2, -far), nullptr,
+                          Whole(picture));
+    standin::FillDisc(picture, far, 5.0f, 3.0f, kHalfWhite);
+    standin::FillDisc(picture, 5.0f, -far, far * 0.5f, kHalfWhite);
+    standin::FillRect(picture, far, far, far * 2, far * 2, kHalfWhite);
+    standin::FillConvexPolygon(picture, {{far, 0}, {far * 3, 0}, {far * 2, far}}, kHalfWhite);
+    EXPECT_EQ(CountChanged(picture, kBlack), 0);
+}
+
 TEST(PictureTriangle, ClipRectangleBoundsTheFill)
 {
     Picture picture(10, 10, kBlack);

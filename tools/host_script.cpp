@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
 
+#include "standin/frame_picture.h"
 #include "standin/gui_host.h"
+#include "standin/gui_picture.h"
+#include "standin/physics.h"
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
 
@@ -20,6 +25,9 @@ using Words = std::vector<std::string_view>;
 
 // The longest `wait` a script may ask for, in seconds: a day.
 constexpr float kMaxWaitSeconds = 86400.0f;
+// The longest `simulate`, in seconds (it runs in real time), and its frames a second.
+constexpr float kMaxSimulateSeconds = 600.0f;
+constexpr int kDefaultSimulateFramesPerSecond = 30;
 
 std::string ToText(long long value)
 {
@@ -52,7 +60,63 @@ struct Session {
     standin::ObjectAddress car = 0;
     long long frames = 0;
     long long pages = 0;
+    // Made at the first `simulate`; remembers which contacts have begun.
+    std::unique_ptr<standin::HostPhysics> physics;
+
+    // Pictures, with --frames. A frame is kept as a snapshot and made into a picture only
+    // after the run (or after each line typed at a terminal): making one takes longer
+    // than a frame lasts, and the banner's display time runs on the real clock, so the
+    // lines after a frame must not wait for its picture.
+    std::string framesDirectory;
+    standin::Font font;
+    std::vector<std::pair<std::string, standin::FrameScene>> pendingFrames;
+    std::vector<std::pair<std::string, standin::Picture>> pendingPages;
+    long long picturesWritten = 0;
 };
+
+// frame-0001.png and on.
+std::string PictureName(const char* stem, long long number)
+{
+    char name[48];
+    std::snprintf(name, sizeof(name), "%s-%04lld.png", stem, number);
+    return name;
+}
+
+// Writes the pictures not yet written; false, with the path in `error`, at the first
+// that cannot be.
+bool WritePendingPictures(Session& session, std::string& error)
+{
+    const std::filesystem::path directory(session.framesDirectory);
+    auto write = [&](const std::string& name, const standin::Picture& picture) {
+        const std::string path = (directory / name).string();
+        if (standin::WritePng(picture, path)) {
+            ++session.picturesWritten;
+            return true;
+        }
+        error = "cannot write the picture " + path;
+        return false;
+    };
+    bool written = true;
+    for (const auto& [name, scene] : session.pendingFrames)
+        written = written && write(name, standin::RenderFramePicture(scene, session.font));
+    for (const auto& [name, picture] : session.pendingPages) written = written && write(name, picture);
+    session.pendingFrames.clear();
+    session.pendingPages.clear();
+    return written;
+}
+
+// Ends a run: the pictures still to write, then the status (a bad input one when a
+// picture could not be written).
+int FinishRun(Session& session, std::ostream& out, std::ostream& err, int status)
+{
+    std::string error;
+    const bool written = WritePendingPictures(session, error);
+    out.flush();
+    if (!written) err << "error: " << error << '\n';
+    if (!session.framesDirectory.empty())
+        err << "pictures: " << ToText(session.picturesWritten) << " in " << session.framesDirectory << '\n';
+    return written ? status : kExitBadInput;
+}
 
 enum class Outcome {
     Done,
@@ -201,12 +265,57 @@ void WriteCanvasCall(std::ostream& out, const standin::CanvasCall& call)
     }
 }
 
-Outcome RunFrame(Session& session, const Words& args, std::string& /*error*/)
+void DrawOneFrame(Session& session)
 {
-    if (!args.empty()) return Outcome::BadShape;
     session.host.DrawFrame();
     for (const standin::CanvasCall& call : session.host.CanvasCalls()) WriteCanvasCall(session.out, call);
     session.out << "frame: " << ToText(++session.frames) << '\n';
+    if (!session.framesDirectory.empty())
+        session.pendingFrames.emplace_back(PictureName("frame", session.frames), standin::SceneOf(session.host));
+}
+
+Outcome RunFrame(Session& session, const Words& args, std::string& /*error*/)
+{
+    if (!args.empty()) return Outcome::BadShape;
+    DrawOneFrame(session);
+    return Outcome::Done;
+}
+
+// Plays the world forward in real time, so that the banner's clock agrees with the
+// simulated one: each ball touch that begins raises the hit event and prints the ball's
+// velocity after it, as `hit` does, and frames are drawn at the asked rate.
+Outcome RunSimulate(Session& session, const Words& args, std::string& error)
+{
+    if (args.empty() || args.size() > 2) return Outcome::BadShape;
+    float seconds = 0.0f;
+    if (!ReadFloats(args, 0, 1, &seconds, error)) return Outcome::BadWord;
+    if (!(seconds >= 0.0f && seconds <= kMaxSimulateSeconds)) {
+        error = "'" + std::string(args[0]) + "' is not a time from 0 to 600 seconds";
+        return Outcome::BadWord;
+    }
+    int framesPerSecond = kDefaultSimulateFramesPerSecond;
+    if (args.size() == 2) {
+        if (!ReadInts(args, 1, 1, &framesPerSecond, error)) return Outcome::BadWord;
+        if (framesPerSecond < 1 || framesPerSecond > standin::kPhysicsStepsPerSecond) {
+            error = "'" + std::string(args[1]) + "' is not a rate from 1 to 120 frames a second";
+            return Outcome::BadWord;
+        }
+    }
+    if (session.physics == nullptr) session.physics = std::make_unique<standin::HostPhysics>(session.host);
+    const int steps = standin::StepsFor(seconds);
+    const auto start = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> stepTime(1.0 / standin::kPhysicsStepsPerSecond);
+    for (int step = 1; step <= steps; ++step) {
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(step * stepTime));
+        const std::vector<standin::ObjectAddress> hits = session.physics->Step();
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            const Vector velocity = session.host.Velocity(session.host.Ball());
+            session.out << "ball: " << FormatG9(velocity.X) << ' ' << FormatG9(velocity.Y) << ' '
+                        << FormatG9(velocity.Z) << '\n';
+        }
+        if (standin::FramesDueBy(step, framesPerSecond) > standin::FramesDueBy(step - 1, framesPerSecond))
+            DrawOneFrame(session);
+    }
     return Outcome::Done;
 }
 
@@ -215,7 +324,11 @@ Outcome RunPage(Session& session, const Words& args, std::string& /*error*/)
     if (!args.empty()) return Outcome::BadShape;
     if (BakkesMod::Plugin::PluginSettingsWindow* page = session.plugin->SettingsWindow()) {
         if (session.gui == nullptr) session.gui = std::make_unique<standin::GuiHost>();
-        session.gui->DrawPage(*page);
+        const ImDrawData* drawn = session.gui->DrawPage(*page);
+        // The draw data lasts only until the next page: the picture is made now.
+        if (!session.framesDirectory.empty())
+            session.pendingPages.emplace_back(PictureName("page", session.pages + 1),
+                                              standin::RenderGuiPicture(session.gui->Context(), drawn));
     }
     session.out << "page: " << ToText(++session.pages) << '\n';
     return Outcome::Done;
@@ -263,6 +376,7 @@ const LineKind kLineKinds[] = {
     {"hit", "hit", false, RunHit},
     {"frame", "frame", false, RunFrame},
     {"page", "page", false, RunPage},
+    {"simulate", "simulate SECONDS [FPS]", false, RunSimulate},
     {"wait", "wait SECONDS", false, RunWait},
     {"unload", "unload", false, RunUnload},
     {"load", "load", true, RunLoad},
@@ -340,6 +454,19 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
 {
     Session session(out, options.modulePath);
     std::string error;
+    if (!options.framesDirectory.empty()) {
+        session.framesDirectory = options.framesDirectory;
+        std::error_code made;
+        std::filesystem::create_directories(options.framesDirectory, made);
+        if (made) {
+            err << "error: cannot make the folder " << options.framesDirectory << ": " << made.message() << '\n';
+            return kExitBadInput;
+        }
+        if (!session.font.Load(standin::kDefaultFontPath)) {
+            err << "error: cannot read the font " << standin::kDefaultFontPath << '\n';
+            return kExitBadInput;
+        }
+    }
     if (!session.Load(error)) {
         out.flush();
         err << "error: " << error << '\n';
@@ -366,20 +493,26 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
         else
             outcome = kind->run(session, Words(words.begin() + 1, words.end()), error);
 
-        if (outcome == Outcome::Done) continue;
+        if (outcome == Outcome::Done) {
+            // Someone at a terminal waits for each picture; a script's wait till the end.
+            if (options.interactive && !WritePendingPictures(session, error)) {
+                out.flush();
+                err << "error: " << error << '\n';
+            }
+            continue;
+        }
         out.flush();
         if (outcome == Outcome::ModuleFailed) {
             err << "error: " << error << '\n';
-            return kExitModuleFailed;
+            return FinishRun(session, out, err, kExitModuleFailed);
         }
         if (outcome == Outcome::BadShape) error = std::string("expected ") + kind->expected;
         if (outcome == Outcome::BadWord) error = error + "; expected " + kind->expected;
         err << "error: line " << ToText(number) << ": " << error << '\n';
-        if (!options.interactive) return kExitBadInput;
+        if (!options.interactive) return FinishRun(session, out, err, kExitBadInput);
     }
     if (options.interactive) err << '\n';
-    out.flush();
-    return kExitOk;
+    return FinishRun(session, out, err, kExitOk);
 }
 
 } // namespace hostscript

@@ -20,6 +20,9 @@ struct RunOptions {
     // A person at a terminal: a prompt before each line, and a bad line is reported
     // without ending the session.
     bool interactive = false;
+    // Where every `frame` (also those `simulate` draws) and `page` is written as a PNG
+    // picture, frame-0001.png and page-0001.png on; empty for no pictures.
+    std::string framesDirectory;
 };
 
 // Loads the module, runs every line of `script`, unloads the module. Events go to

@@ -1,7 +1,7 @@
 // slamforge-host: the stand-in host as a program. Loads the plugin module at run time,
 // runs a script of world set-ups, console lines, hits and frames, and prints every event.
 //
-//     slamforge-host [--module PATH] [SCRIPT]
+//     slamforge-host [--module PATH] [SCRIPT] [--frames DIR]
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +20,10 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: slamforge-host [--module PATH] [SCRIPT]\n"
+constexpr const char* kUsage = "usage: slamforge-host [--module PATH] [SCRIPT] [--frames DIR]\n"
                                "  SCRIPT is a file of script lines; '-' or none reads standard input.\n"
-                               "  Without --module the module built beside this program is loaded.\n";
+                               "  Without --module the module built beside this program is loaded.\n"
+                               "  --frames DIR writes every frame and page as a PNG picture into DIR.\n";
 
 std::filesystem::path ProgramPath(const char* argv0)
 {
@@ -58,12 +59,15 @@ int main(int argc, char** argv)
 {
     hostscript::RunOptions options;
     std::string scriptPath = "-";
-    bool haveModule = false, haveScript = false;
+    bool haveModule = false, haveScript = false, haveFrames = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--module" && i + 1 < argc && !haveModule) {
             options.modulePath = argv[++i];
             haveModule = true;
+        } else if (arg == "--frames" && i + 1 < argc && !haveFrames) {
+            options.framesDirectory = argv[++i];
+            haveFrames = true;
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return hostscript::kExitOk;

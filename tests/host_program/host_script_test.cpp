@@ -172,7 +172,7 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
     } cases[] = {
         {"bounce\n",
          "error: line 1: unknown command 'bounce'; expected one of console ball car camera server canvas hit frame page "
-         "wait unload load\n"},
+         "simulate wait unload load\n"},
         {"# set-up\n\nball 1 2 3\n", "error: line 3: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball 1 2 3 4 5 6 7\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball off now\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},

@@ -1,0 +1,173 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "tools/host_script.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunScriptText(const std::string& script, const std::string& framesDirectory = "")
+{
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    options.framesDirectory = framesDirectory;
+    const int status = hostscript::RunScript(in, out, err, options);
+    return RunResult{status, out.str(), err.str()};
+}
+
+std::vector<std::string> LinesStartingWith(const std::string& out, const std::string& start)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(start, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+float Speed(const std::string& ballLine)
+{
+    std::istringstream in(ballLine.substr(std::string("ball: ").size()));
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    in >> x >> y >> z;
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+// A car jumps from behind a slowly rolling ball and comes down onto it: the touch
+// begins with the car falling fast and close behind the ball, a pinch.
+const char* const kPinchScene = "ball 0 0 92.75 0 200 0\n"
+                                "car 0 -879 18 0 700 600\n";
+
+TEST(ScriptSimulate, APinchPlayedOutIsBoostedToTheTargetSpeed)
+{
+    const RunResult run = RunScriptText(std::string(kPinchScene) + "simulate 2 10\n");
+    ASSERT_EQ(run.status, hostscript::kExitOk) << run.err;
+    const std::vector<std::string> balls = LinesStartingWith(run.out, "ball: ");
+    ASSERT_EQ(balls.size(), 1u) << run.out;
+    EXPECT_NEAR(Speed(balls[0]), 5555.5557f, 0.5f) << balls[0];
+    // Ten frames a second for two seconds; the frames after the boost show the banner.
+    EXPECT_EQ(LinesStartingWith(run.out, "frame: ").size(), 20u);
+    EXPECT_THAT(run.out, HasSubstr("draw: text 1.39999998 1.39999998 Ball SF Activated! (200 KPH)\n"));
+}
+
+TEST(ScriptSimulate, ATouchThatIsNoPinchLeavesTheBallItsSpeed)
+{
+    // The car drives along the ground into a rolling ball: it is not coming down.
+    const RunResult run = RunScriptText("ball 0 0 92.75 0 500 0\n"
+                              "car 0 -600 18 0 1500 0\n"
+                              "simulate 1 5\n");
+    ASSERT_EQ(run.status, hostscript::kExitOk) << run.err;
+    EXPECT_EQ(LinesStartingWith(run.out, "ball: "), std::vector<std::string>{"ball: 0 500 0"});
+    EXPECT_EQ(LinesStartingWith(run.out, "frame: ").size(), 5u);
+    EXPECT_THAT(run.out, ::testing::Not(HasSubstr("Activated")));
+}
+
+TEST(ScriptSimulate, FramesAtTheAskedRate)
+{
+    struct Case {
+        const char* line;
+        std::size_t frames;
+    };
+    const Case cases[] = {{"simulate 1\n", 30}, {"simulate 0.5 4\n", 2}, {"simulate 0\n", 0}, {"simulate 0.25 120\n", 30}};
+    for (const Case& c : cases) {
+        const RunResult run = RunScriptText(c.line);
+        ASSERT_EQ(run.status, hostscript::kExitOk) << c.line << run.err;
+        EXPECT_EQ(LinesStartingWith(run.out, "frame: ").size(), c.frames) << c.line;
+    }
+}
+
+TEST(ScriptSimulate, BadArgumentsNameTheLine)
+{
+    const char* const lines[] = {"simulate",        "simulate x",   "simulate -1",  "simulate 601",
+                                 "simulate nan",    "simulate 1 0", "simulate 1 121", "simulate 1 2.5",
+                                 "simulate 1 2 3"};
+    for (const char* line : lines) {
+        const RunResult run = RunScriptText(std::string("frame\n") + line + "\nframe\n");
+        EXPECT_EQ(run.status, hostscript::kExitBadInput) << line;
+        EXPECT_THAT(run.err, StartsWith("error: line 2: ")) << line;
+        EXPECT_THAT(run.err, HasSubstr("expected simulate SECONDS [FPS]")) << line;
+        EXPECT_EQ(LinesStartingWith(run.out, "frame: ").size(), 1u) << line;
+    }
+}
+
+class ScriptPictures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        directory = std::filesystem::path(::testing::TempDir()) /
+                    ("slamforge_pictures_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(directory);
+    }
+    void TearDown() override { std::filesystem::remove_all(directory); }
+
+    // Width and height of a PNG file; 0 x 0 when it cannot be read.
+    static std::pair<int, int> SizeOf(const std::filesystem::path& path)
+    {
+        int width = 0, height = 0, channels = 0;
+        if (stbi_info(path.string().c_str(), &width, &height, &channels) == 0) return {0, 0};
+        return {width, height};
+    }
+
+    std::filesystem::path directory;
+};
+
+TEST_F(ScriptPictures, EveryFrameAndPageBecomesAPictureAndTheLinesStayTheSame)
+{
+    const std::string script = "canvas 320 180\n"
+                               "camera 0 -1500 300 -1200 16384 0\n"
+                               "ball 0 0 92.75 0 0 0\n"
+                               "frame\n"
+                               "page\n"
+                               "simulate 0.2 10\n";
+    const RunResult plain = RunScriptText(script);
+    const RunResult pictured = RunScriptText(script, directory.string());
+    ASSERT_EQ(pictured.status, hostscript::kExitOk) << pictured.err;
+    EXPECT_EQ(pictured.out, plain.out);
+    EXPECT_EQ(pictured.err, "pictures: 4 in " + directory.string() + "\n");
+
+    const std::pair<int, int> canvas{320, 180}, page{640, 360};
+    EXPECT_EQ(SizeOf(directory / "frame-0001.png"), canvas);
+    EXPECT_EQ(SizeOf(directory / "frame-0002.png"), canvas);
+    EXPECT_EQ(SizeOf(directory / "frame-0003.png"), canvas);
+    EXPECT_EQ(SizeOf(directory / "page-0001.png"), page);
+    EXPECT_FALSE(std::filesystem::exists(directory / "frame-0004.png"));
+}
+
+TEST_F(ScriptPictures, PicturesDrawnBeforeABadLineAreStillWritten)
+{
+    const RunResult run = RunScriptText("canvas 64 32\nframe\nsimulate soon\nframe\n", directory.string());
+    EXPECT_EQ(run.status, hostscript::kExitBadInput);
+    EXPECT_THAT(run.err, StartsWith("error: line 3: "));
+    EXPECT_EQ(SizeOf(directory / "frame-0001.png"), (std::pair<int, int>{64, 32}));
+    EXPECT_FALSE(std::filesystem::exists(directory / "frame-0002.png"));
+}
+
+TEST_F(ScriptPictures, AFolderThatCannotBeMadeStopsTheRunBeforeItStarts)
+{
+    std::filesystem::create_directories(directory);
+    const std::filesystem::path file = directory / "a-file";
+    { std::ofstream(file.string()) << "not a folder"; }
+    const RunResult run = RunScriptText("frame\n", (file / "frames").string());
+    EXPECT_EQ(run.status, hostscript::kExitBadInput);
+    EXPECT_THAT(run.err, StartsWith("error: cannot make the folder " + (file / "frames").string()));
+    EXPECT_EQ(run.out, "");
+}
+
+} // namespace
