@@ -24,7 +24,10 @@ pids=()
 for target in "${targets[@]}"; do
     # New inputs go to the first folder, under build/; the seeds are only read.
     mkdir -p "build/fuzz/corpus/$target" "build/fuzz/findings/$target"
-    "build/fuzz/bin/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    # The hit path reads 65 bytes; longer inputs only repeat what those show.
+    limits=()
+    [ "$target" = pinch ] && limits=(-max_len=65)
+    "build/fuzz/bin/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${limits[@]}" \
         -artifact_prefix="build/fuzz/findings/$target/" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \
         >"build/fuzz/$target.log" 2>&1 &
     pids+=($!)
