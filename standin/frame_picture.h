@@ -18,8 +18,6 @@ constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaV
 // Height in pixels, ascender to descender, of a text drawn at scale 1.0: a banner at
 // scale 1.4 stands about 50 pixels tall, as a game's banner does on a 1080-line screen.
 constexpr float kTextPixelsAtScale1 = 36.0f;
-// Larger canvases are not drawn (their picture would not fit in memory sensibly).
-constexpr int kMaxPictureSidePixels = 16384;
 
 // A TrueType font, read once and rasterised per glyph.
 class Font {

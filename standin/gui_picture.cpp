@@ -4,8 +4,6 @@
 
 #include <imgui.h>
 
-#include "standin/frame_picture.h"
-
 namespace standin {
 namespace {
 

@@ -11,6 +11,10 @@
 // pixel, so the centre of pixel (x, y) is (x + 0.5, y + 0.5).
 namespace standin {
 
+// Pictures of frames and pages are not made larger than this on either side (16384 x
+// 16384 is already a gigabyte).
+constexpr int kMaxPictureSidePixels = 16384;
+
 struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
 };
