@@ -11,6 +11,7 @@
 #include "standin/frame_picture.h"
 #include "standin/physics.h"
 #include "standin/standin_host.h"
+#include "tests/plugin_fixture.h"
 
 namespace {
 
@@ -233,6 +234,39 @@ TEST(FramePicture, ShowsTheBannerGreenWhereTheBannerGoes)
             EXPECT_GT(changed, credit.Width() * credit.Height() / 10);
         }
     }
+}
+
+// The same through the plugin's own overlay: after a boost its frame shows the banner
+// in green where its canvas calls put it.
+class PluginFramePicture : public PluginTest {};
+
+TEST_F(PluginFramePicture, TheBannerAfterABoostIsGreenWhereItsTextGoes)
+{
+    host.SetCamera(Vector{0, -1500, 300}, Rotator{-1200, kYawAlongY, 0});
+    host.SetBall(Vector{0, 0, 93}, Vector{});
+    const standin::ObjectAddress car = host.AddCar(Vector{0, -120, 180}, Vector{0, 600, -400});
+    host.RaiseBallHit(car);
+    ASSERT_TRUE(plugin->bannerActive);
+    host.DrawFrame();
+
+    // The banner's text: the one drawn while the colour is the banner's.
+    Rgba colour;
+    Vector2 position;
+    const CanvasCall* banner = nullptr;
+    for (const CanvasCall& call : host.CanvasCalls()) {
+        if (call.kind == CanvasCall::Kind::Color) colour = Rgba{call.red, call.green, call.blue, call.alpha};
+        if (call.kind == CanvasCall::Kind::Position) position = call.position;
+        if (call.kind == CanvasCall::Kind::Text && colour == kBannerGreen) {
+            banner = &call;
+            break;
+        }
+    }
+    ASSERT_NE(banner, nullptr);
+    const Picture picture = standin::RenderFramePicture(host, TestFont());
+    ASSERT_EQ(picture.Width(), 1920);
+    ASSERT_EQ(picture.Height(), 1080);
+    const Box text = TextBox(position.X, position.Y, banner->text, banner->yScale);
+    EXPECT_GT(CountNear(picture, text, kBannerGreen, 6), text.Width() * text.Height() / 10);
 }
 
 TEST(FrameText, ColourAndAlphaBlendOverWhatIsBehind)

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include "plugin_fixture.h"
+#include "tests/plugin_fixture.h"
 #include "standin/gui_host.h"
 #include "standin/gui_picture.h"
 #include "standin/picture.h"
