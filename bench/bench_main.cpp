@@ -78,6 +78,13 @@ public:
         } else {
             std::printf("  %-52s not measured\n", "boosted hit against its floor:");
         }
+        // What is left without the clock read that arms the banner.
+        const Figures* freeClock = Find("BM_Hit/boosted_with_a_free_clock");
+        if (freeClock != nullptr && floor != nullptr && floor->seconds > 0.0 && floor->cpuSeconds > 0.0) {
+            std::printf("  %-52s %.1f ns / %.1f ns = %.2fx (processor time %.2fx)\n",
+                        "  the same with a clock that costs nothing:", freeClock->seconds * 1e9, floor->seconds * 1e9,
+                        freeClock->seconds / floor->seconds, freeClock->cpuSeconds / floor->cpuSeconds);
+        }
     }
 
 private:
