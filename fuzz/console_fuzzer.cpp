@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "fuzz/attached_plugin.h"
-#include "plugin/clamp.h"
 
 namespace {
 
@@ -137,6 +136,14 @@ ReferenceValue ReadAsStrtof(const std::string& word)
     return {Verdict::Number, value};
 }
 
+// The setters' clamp, written out here so that the check does not lean on the
+// plugin's own: the upper bound first (a not-a-number ends there), then 0.
+float ReferenceClamp(float value, float upper)
+{
+    const float belowUpper = value < upper ? value : upper;
+    return belowUpper > 0.0f ? belowUpper : 0.0f;
+}
+
 bool SameNumber(float a, float b) { return std::isnan(a) ? std::isnan(b) : Bits(a) == Bits(b); }
 
 void CheckSetter(const Setter& setter, const std::vector<std::string>& words, const Record& before,
@@ -159,7 +166,7 @@ void CheckSetter(const Setter& setter, const std::vector<std::string>& words, co
     Require(reference.verdict != Verdict::NotANumber, line, "a word strtof refuses was stored");
     if (setter.clamped) {
         Require(stored >= 0.0f && stored <= setter.upper, line, "a stored value lies outside its range");
-        Require(SameNumber(stored, slamforge::Clamp(reference.value, 0.0f, setter.upper)), line,
+        Require(SameNumber(stored, ReferenceClamp(reference.value, setter.upper)), line,
                 "the stored value is not strtof's value clamped");
     } else {
         Require(SameNumber(stored, reference.value), line, "the stored lift is not strtof's value");
