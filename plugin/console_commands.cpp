@@ -31,6 +31,50 @@ const NumberSetter kBlendSetter = {"Usage: sf_setblend <0.0-1.0>", &SlamforgePlu
 
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+bool IsDigit(char c, bool hex)
+{
+    if (c >= '0' && c <= '9') return true;
+    const char lower = static_cast<char>(c | 0x20);
+    return hex && lower >= 'a' && lower <= 'f';
+}
+
+const char* SkipDigits(const char* p, const char* last, bool hex)
+{
+    while (p != last && IsDigit(*p, hex)) ++p;
+    return p;
+}
+
+// Where the number that strtof would read ends: digits with at most one point, then
+// an exponent only when a sign-or-not and a decimal digit follow its letter. The
+// conversion then sees exactly that, so words like 1e+-4 or 0x1p+-4 stop where strtof
+// stops. Returns `first` when there are no mantissa digits.
+const char* NumberEnd(const char* first, const char* last, bool hex)
+{
+    const char* p = SkipDigits(first, last, hex);
+    bool digits = p != first;
+    if (p != last && *p == '.') {
+        const char* fraction = SkipDigits(p + 1, last, hex);
+        digits = digits || fraction != p + 1;
+        p = fraction;
+    }
+    if (!digits) return first;
+    const char exponent = hex ? 'p' : 'e';
+    if (p != last && (*p | 0x20) == exponent) {
+        const char* q = p + 1;
+        if (q != last && (*q == '+' || *q == '-')) ++q;
+        const char* end = SkipDigits(q, last, false);
+        if (end != q) p = end;
+    }
+    return p;
+}
+
+// False on a value beyond what a float holds.
+bool Convert(const char* first, const char* last, std::chars_format format, float& value)
+{
+    const std::from_chars_result result = std::from_chars(first, last, value, format);
+    return result.ec == std::errc{} && result.ptr == last;
+}
+
 void RunSetter(SlamforgePlugin& plugin, const NumberSetter& setter, const std::vector<std::string>& args)
 {
     if (args.size() < 2) {
@@ -58,28 +102,23 @@ bool ParseConsoleFloat(std::string_view word, float& value)
         negative = *first == '-';
         ++first;
     }
-    // from_chars takes a minus sign of its own; strtof takes one sign only.
-    if (first == last || *first == '-') return false;
 
     float parsed = 0.0f;
-    std::from_chars_result result{};
     const bool hex = last - first >= 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X');
     if (hex) {
+        // "0x" without a hexadecimal number after it reads as the 0 before it.
         const char* digits = first + 2;
-        if (digits != last && *digits == '-') {
-            result = {digits, std::errc::invalid_argument};
-        } else {
-            result = std::from_chars(digits, last, parsed, std::chars_format::hex);
-        }
-        // "0x" not followed by a hexadecimal number reads as the 0 before it.
-        if (result.ec == std::errc::invalid_argument) {
-            parsed = 0.0f;
-            result.ec = std::errc{};
-        }
+        const char* end = NumberEnd(digits, last, true);
+        if (end != digits && !Convert(digits, end, std::chars_format::hex, parsed)) return false;
+    } else if (first != last && (IsDigit(*first, false) || *first == '.')) {
+        const char* end = NumberEnd(first, last, false);
+        if (end == first || !Convert(first, end, std::chars_format::general, parsed)) return false;
     } else {
-        result = std::from_chars(first, last, parsed, std::chars_format::general);
+        // inf, infinity, nan and nan(...), in any letter case.
+        if (first == last || *first == '-' || *first == '+') return false;
+        const std::from_chars_result result = std::from_chars(first, last, parsed, std::chars_format::general);
+        if (result.ec != std::errc{}) return false;
     }
-    if (result.ec != std::errc{}) return false;
     value = negative ? -parsed : parsed;
     return true;
 }

@@ -148,6 +148,10 @@ TEST(ParseConsoleFloat, FollowsStrtofInTheCLocale)
         {"  7", true, 7.0f},     {"-0x1p3", true, -8.0f}, {"1e-3x", true, 1e-3f}, {".5", true, 0.5f},
         {"5.", true, 5.0f},      {"", false, 0.0f},       {"e5", false, 0.0f},    {"--1", false, 0.0f},
         {"0x", true, 0.0f},      {"3.4e38", true, 3.4e38f}, {"3.5e38", false, 0.0f},
+        // The number ends where strtof stops reading it.
+        {"0xnan", true, 0.0f},   {"-0xinf", true, -0.0f}, {"0x1p+-4", true, 1.0f}, {"1e+-4", true, 1.0f},
+        {"1e", true, 1.0f},      {"2e+", true, 2.0f},     {"0x.8", true, 0.5f},   {"0x1P-2", true, 0.25f},
+        {"0x1p+-150", true, 1.0f}, {".e5", false, 0.0f},  {"0x1p200", false, 0.0f},
     };
     for (const Case& c : cases) {
         float value = -1.0f;
