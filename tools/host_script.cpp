@@ -57,7 +57,8 @@ struct Session {
     // The host's GUI, made at the first page after each load: a module loaded again
     // is handed a fresh context before it first draws.
     std::unique_ptr<standin::GuiHost> gui;
-    standin::ObjectAddress car = 0;
+    standin::ObjectAddress car = 0;        // the car `hit` raises the event with
+    standin::ObjectAddress secondCar = 0;  // another car, for played-out scenes
     long long frames = 0;
     long long pages = 0;
     // Made at the first `simulate`; remembers which contacts have begun.
@@ -183,17 +184,30 @@ Outcome RunBall(Session& session, const Words& args, std::string& error)
     return Outcome::Done;
 }
 
-Outcome RunCar(Session& session, const Words& args, std::string& error)
+// Places the car kept in `slot`, adding it to the world the first time.
+Outcome PlaceCar(Session& session, standin::ObjectAddress& slot, const Words& args, std::string& error)
 {
     if (args.size() != 6) return Outcome::BadShape;
     float v[6];
     if (!ReadFloats(args, 0, 6, v, error)) return Outcome::BadWord;
     const Vector location{v[0], v[1], v[2]}, velocity{v[3], v[4], v[5]};
-    if (session.car == 0)
-        session.car = session.host.AddCar(location, velocity);
+    if (slot == 0)
+        slot = session.host.AddCar(location, velocity);
     else
-        session.host.Place(session.car, location, velocity);
+        session.host.Place(slot, location, velocity);
     return Outcome::Done;
+}
+
+Outcome RunCar(Session& session, const Words& args, std::string& error)
+{
+    return PlaceCar(session, session.car, args, error);
+}
+
+// A second car only plays in `simulate`, which raises the hit event with whichever car
+// touches the ball; `hit` stays with the first.
+Outcome RunSecondCar(Session& session, const Words& args, std::string& error)
+{
+    return PlaceCar(session, session.secondCar, args, error);
 }
 
 Outcome RunCamera(Session& session, const Words& args, std::string& error)
@@ -370,6 +384,7 @@ const LineKind kLineKinds[] = {
     {"console", "console WORDS...", false, RunConsole},
     {"ball", "ball X Y Z VX VY VZ or ball off", false, RunBall},
     {"car", "car X Y Z VX VY VZ", false, RunCar},
+    {"car2", "car2 X Y Z VX VY VZ", false, RunSecondCar},
     {"camera", "camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off", false, RunCamera},
     {"server", "server on or server off", false, RunServer},
     {"canvas", "canvas W H", false, RunCanvas},

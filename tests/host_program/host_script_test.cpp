@@ -171,14 +171,15 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
         const char* error;
     } cases[] = {
         {"bounce\n",
-         "error: line 1: unknown command 'bounce'; expected one of console ball car camera server canvas hit frame page "
-         "simulate wait unload load\n"},
+         "error: line 1: unknown command 'bounce'; expected one of console ball car car2 camera server canvas hit frame "
+         "page simulate wait unload load\n"},
         {"# set-up\n\nball 1 2 3\n", "error: line 3: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball 1 2 3 4 5 6 7\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball off now\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball 1 2 3 4 5 1,5\n", "error: line 1: '1,5' is not a number; expected ball X Y Z VX VY VZ or ball off\n"},
         {"car 0 -120 180 0 600\n", "error: line 1: expected car X Y Z VX VY VZ\n"},
         {"car 0 -120 180 0 600 1e40\n", "error: line 1: '1e40' is not a number; expected car X Y Z VX VY VZ\n"},
+        {"car2 0 120 18 0 600 0 0\n", "error: line 1: expected car2 X Y Z VX VY VZ\n"},
         {"camera 0 0 300 0 16384\n",
          "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off\n"},
         {"camera 0 0 300 0 16384.5 0\n",
@@ -217,8 +218,8 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
 
 TEST(ScriptRun, AfterUnloadOnlyLoadMayFollow)
 {
-    for (const char* line : {"console sf_help", "ball 0 0 93 0 0 0", "ball off", "car 0 0 0 0 0 0", "camera off",
-                             "server on", "canvas 640 360", "hit", "frame", "page", "wait 0", "unload"}) {
+    for (const char* line : {"console sf_help", "ball 0 0 93 0 0 0", "ball off", "car 0 0 0 0 0 0", "car2 0 0 0 0 0 0",
+                             "camera off", "server on", "canvas 640 360", "hit", "frame", "page", "wait 0", "unload"}) {
         const RunResult run = RunText(std::string("unload\n") + line + "\n");
         EXPECT_EQ(run.status, hostscript::kExitBadInput) << line;
         EXPECT_EQ(run.err, "error: line 2: the module is unloaded; expected load\n") << line;
@@ -251,6 +252,11 @@ TEST(ScriptRun, AHitShowsTheBallAsTheWorldHasIt)
         {"a ball of its own way", "ball 0 0 400 -0.5 1e3 -200\ncar 0 -120 180 0 600 -400\nhit\n",
          {"ball: -0.5 1000 -200"}},
         {"the plugin off", pinch + "console sf_toggle\nhit\n", {"ball: 0 0 0"}},
+        // `hit` is raised with the first car only, whatever a second car does.
+        {"a second car turned away", pinch + "car2 0 -120 180 0 -600 -400\nhit\n", boosted},
+        {"only the second car pinching",
+         "ball 0 0 93 0 0 0\ncar 0 -120 180 0 -600 -400\ncar2 0 -120 180 0 600 -400\nhit\n", {"ball: 0 0 0"}},
+        {"a second car and no first", "ball 0 0 93 0 0 0\ncar2 0 -120 180 0 600 -400\nhit\n", {"ball: 0 0 0"}},
     };
     for (const auto& c : cases) {
         const RunResult run = RunText(c.script);

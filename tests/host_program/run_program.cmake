@@ -7,6 +7,8 @@
 #   -DSCRIPT=path             the script argument (optional; "-" reads standard input)
 #   -DINPUT=path              fed to standard input (optional; empty input otherwise)
 #   -DEXPECTED_OUT=path       the whole expected standard output (optional: empty)
+#   -DOUT_REGEX=regex         what standard output must match instead, for a run whose
+#                             output is not the same line for line every time
 #   -DEXPECTED_ERR=path       the whole expected standard error (optional)
 #   -DERR_REGEX=regex         what standard error must match (optional; without either
 #                             of these two, standard error must stay empty)
@@ -78,7 +80,11 @@ if(DEFINED EXPECTED_OUT)
     file(READ ${EXPECTED_OUT} expected_out)
   endif()
 endif()
-if(NOT out STREQUAL expected_out)
+if(DEFINED OUT_REGEX)
+  if(NOT out MATCHES "${OUT_REGEX}")
+    string(APPEND failures "standard output does not match '${OUT_REGEX}':\n${out}")
+  endif()
+elseif(NOT out STREQUAL expected_out)
   first_difference("standard output" "${out}" "${expected_out}")
   string(APPEND failures "standard output differs from the expected\n${difference}")
 endif()
