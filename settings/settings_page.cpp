@@ -1,6 +1,7 @@
 #include <imgui.h>
 
 #include "plugin/SlamforgePlugin.h"
+#include "plugin/clamp.h"
 #include "plugin/setting_limits.h"
 
 namespace {
@@ -27,8 +28,11 @@ const SliderRow kSliderRows[] = {
 
 } // namespace
 
-// The widgets write the settings record directly; what they return is not needed, and a
-// value the console put outside a slider's range stays until that slider is moved.
+// The widgets write the settings record directly. A Ctrl+click lets the player type any
+// number into a slider, which the widget stores as typed (1e37 overflows the shot into a NaN
+// velocity), so every edit is brought back inside the slider's range, NaN to the top. An
+// untouched slider leaves its field alone: a lift the console set beyond its range stays
+// until that slider is moved.
 void SlamforgePlugin::DrawSettingsPage()
 {
     // Until the host hands over its context there is nothing to draw on.
@@ -38,8 +42,11 @@ void SlamforgePlugin::DrawSettingsPage()
     ImGui::Spacing();
     ImGui::Separator();
     ImGui::Spacing();
-    for (const SliderRow& row : kSliderRows)
-        ImGui::SliderFloat(row.label, &(this->*row.field), 0.0f, row.max, row.format, kLinearSliderPower);
+    for (const SliderRow& row : kSliderRows) {
+        float& value = this->*row.field;
+        if (ImGui::SliderFloat(row.label, &value, 0.0f, row.max, row.format, kLinearSliderPower))
+            value = slamforge::Clamp(value, 0.0f, row.max);
+    }
 }
 
 std::string SlamforgePlugin::GetPageTitle() { return kPageTitle; }

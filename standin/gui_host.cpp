@@ -28,6 +28,8 @@ GuiHost::GuiHost(int width, int height)
     // Nothing of the stand-in's GUI is written to disk.
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // The host's own key codes are the library's key numbers.
+    for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
 
     // Building the atlas here is what lets frames run with no renderer behind them.
     unsigned char* pixels = nullptr;
@@ -46,6 +48,12 @@ void GuiHost::SetMouse(float x, float y, bool leftDown)
     leftDown_ = leftDown;
 }
 
+void GuiHost::SetCtrl(bool down) { ctrlDown_ = down; }
+
+void GuiHost::TypeText(const std::string& utf8) { typed_ += utf8; }
+
+void GuiHost::PressEnter() { enterTap_ = true; }
+
 ImDrawData* GuiHost::DrawPage(BakkesMod::Plugin::PluginSettingsWindow& page)
 {
     ImGui::SetCurrentContext(context_);
@@ -58,6 +66,11 @@ ImDrawData* GuiHost::DrawPage(BakkesMod::Plugin::PluginSettingsWindow& page)
     io.DeltaTime = kFrameSeconds;
     io.MousePos = mouse_;
     io.MouseDown[0] = leftDown_;
+    io.KeyCtrl = ctrlDown_;
+    io.KeysDown[io.KeyMap[ImGuiKey_Enter]] = enterTap_;
+    enterTap_ = false;
+    io.AddInputCharactersUTF8(typed_.c_str());
+    typed_.clear();
 
     ImGui::NewFrame();
     const std::string title = page.GetPageTitle();

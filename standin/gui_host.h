@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cfloat>
+#include <string>
 
 #include <imgui.h>
 
@@ -33,11 +34,21 @@ public:
     // Input for the next DrawPage: mouse position in pixels, left button held or not.
     void SetMouse(float x, float y, bool leftDown);
 
+    // Keyboard input. Ctrl stays as set for every following DrawPage, as the mouse does; the
+    // text typed and an Enter tap go to the next DrawPage only (Enter is up again after it).
+    // Dear ImGui's text fields drop characters typed while Ctrl is held.
+    void SetCtrl(bool down);
+    void TypeText(const std::string& utf8);
+    void PressEnter();
+
 private:
     ImGuiContext* context_ = nullptr;
     const BakkesMod::Plugin::PluginSettingsWindow* adoptedBy_ = nullptr;
     ImVec2 mouse_{-FLT_MAX, -FLT_MAX};  // no mouse until one is set
     bool leftDown_ = false;
+    bool ctrlDown_ = false;
+    std::string typed_;  // UTF-8, queued for the next frame
+    bool enterTap_ = false;
 };
 
 } // namespace standin

@@ -183,6 +183,14 @@ protected:
         Press(to);
         Release(to);
     }
+    // Ctrl+click: the slider turns into a text field for typing a number.
+    void CtrlClick(ImVec2 at)
+    {
+        gui.SetCtrl(true);
+        Press(at);
+        gui.SetCtrl(false);  // the field drops characters typed with Ctrl held
+        Release(at);
+    }
 
     std::unique_ptr<standin::LoadedPlugin> loaded;
     BakkesMod::Plugin::PluginSettingsWindow* page = plugin.get();
@@ -285,6 +293,55 @@ TEST_P(SettingsPageTest, ALiftBeyondTheSliderStaysUntilTheSliderMoves)
     // Moved, it takes the slider's value: the middle of its track.
     Click(lift);
     EXPECT_NEAR(settings->liftUps, 1250.0f, 25.0f);
+}
+
+TEST_P(SettingsPageTest, ANumberTypedIntoASliderEndsInsideItsRange)
+{
+    const struct {
+        const char* label;
+        float SlamforgePlugin::*field;
+        const char* before;  // console line run first, or none
+        const char* typed;
+        float expected;
+    } cases[] = {
+        {"Target Speed (KPH)", &SlamforgePlugin::targetSpeedKph, nullptr, "123.5", 123.5f},
+        {"Target Speed (KPH)", &SlamforgePlugin::targetSpeedKph, nullptr, "1e37", 216.0f},
+        {"Target Speed (KPH)", &SlamforgePlugin::targetSpeedKph, nullptr, "-40", 0.0f},
+        // The field's own arithmetic: 200 times a factor that overflows is infinite.
+        {"Target Speed (KPH)", &SlamforgePlugin::targetSpeedKph, "sf_setspeed 200", "*1e39", 216.0f},
+        {"Post-Pinch Lift (UU/s)", &SlamforgePlugin::liftUps, nullptr, "3000", 2500.0f},
+        {"Post-Pinch Lift (UU/s)", &SlamforgePlugin::liftUps, nullptr, "-1e37", 0.0f},
+        {"Max Ball Height (UU)", &SlamforgePlugin::maxBallHeight, nullptr, "2000.5", 2000.0f},
+        {"Max Ball Height (UU)", &SlamforgePlugin::maxBallHeight, nullptr, "-0.5", 0.0f},
+        // 0 times an infinite factor is not a number.
+        {"Max Ball Height (UU)", &SlamforgePlugin::maxBallHeight, "sf_setheight 0", "*1e39", 2000.0f},
+        {"Direction Blend", &SlamforgePlugin::directionBlend, nullptr, "1.5", 1.0f},
+        {"Direction Blend", &SlamforgePlugin::directionBlend, nullptr, "-0.25", 0.0f},
+    };
+    std::map<std::string, ImVec2> centres;
+    for (const auto& c : cases) centres.emplace(c.label, ImVec2());
+    for (auto& [label, centre] : centres) centre = Centre(label.c_str());
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " <- " + c.typed);
+        if (c.before != nullptr) host.Execute(c.before);
+        const ImGuiID id = WidgetId(c.label);
+        CtrlClick(centres.at(c.label));
+        ASSERT_EQ(gui.Context()->ActiveId, id);
+        ASSERT_EQ(gui.Context()->TempInputId, id) << "no text field";
+
+        // Still typing: the game may hit the ball before Enter.
+        gui.TypeText(c.typed);
+        Frame();
+        EXPECT_EQ(settings->*c.field, c.expected);
+
+        gui.PressEnter();
+        Frame();
+        EXPECT_EQ(gui.Context()->ActiveId, 0u) << "Enter closes the field";
+        EXPECT_EQ(settings->*c.field, c.expected);
+        for (int frame = 0; frame < 3; ++frame) Frame();
+        EXPECT_EQ(settings->*c.field, c.expected);
+    }
 }
 
 TEST_P(SettingsPageTest, ConsoleChangesShowAtTheNextDraw)
