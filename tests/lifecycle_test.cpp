@@ -7,6 +7,7 @@
 #include "plugin/SlamforgePlugin.h"
 #include "plugin/module.h"
 #include "standin/standin_host.h"
+#include "tests/plugin_fixture.h"
 
 namespace {
 
@@ -163,14 +164,8 @@ TEST(OnLoad, RegistersCommandsHookAndDrawableThenLogsOnce)
     sharedConsoleManager.reset();
 }
 
-TEST(OnUnload, LeavesSettingsAndRegistrationsAlone)
+TEST_F(PluginTest, OnUnloadLeavesSettingsAndRegistrationsAlone)
 {
-    standin::Host host;
-    auto session = host.OpenSession();
-    auto plugin = std::make_shared<SlamforgePlugin>();
-    plugin->consoleManager = std::make_shared<CVarManagerWrapper>(*session);
-    plugin->gameHandle = std::make_shared<GameWrapper>(*session);
-    plugin->onLoad();
     host.Execute("sf_setspeed 100");
     host.Execute("sf_toggle");
     plugin->onUnload();
@@ -179,8 +174,6 @@ TEST(OnUnload, LeavesSettingsAndRegistrationsAlone)
     EXPECT_EQ(host.Notifiers().size(), 6u);
     EXPECT_EQ(host.Hooks().size(), 1u);
     EXPECT_EQ(host.Drawables().size(), 1u);
-    host.RemoveRegistrations(session->Owner());
-    sharedConsoleManager.reset();
 }
 
 } // namespace
