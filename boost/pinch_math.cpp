@@ -3,19 +3,16 @@
 #include <cmath>
 
 #include "plugin/clamp.h"
+#include "plugin/vector_math.h"
 
 namespace slamforge {
 namespace {
 
-// The operations are spelled out one by one so that every compiler rounds the same
-// 32-bit steps in the same order.
-float Length(const Vector& v) { return std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z); }
-
-float Dot(const Vector& a, const Vector& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
-
-Vector Subtract(const Vector& a, const Vector& b) { return Vector{a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
-
-Vector Scale(const Vector& v, float s) { return Vector{v.X * s, v.Y * s, v.Z * s}; }
+// Cosine between the car's travel and the line from car to ball.
+float AlignmentAlong(const Vector& carVel, const Vector& toBall)
+{
+    return Dot(SafeNormalize(carVel), SafeNormalize(toBall));
+}
 
 } // namespace
 
@@ -30,16 +27,16 @@ bool BallLowEnough(const Vector& ballLoc, float maxBallHeight) { return !(ballLo
 
 float PinchAlignment(const Vector& carLoc, const Vector& carVel, const Vector& ballLoc)
 {
-    return Dot(SafeNormalize(carVel), SafeNormalize(Subtract(ballLoc, carLoc)));
+    return AlignmentAlong(carVel, Subtract(ballLoc, carLoc));
 }
 
 bool PinchContactPasses(const Vector& carLoc, const Vector& carVel, const Vector& ballLoc, const Vector& ballVel)
 {
     if (carVel.Z > -kMinCarDescentUps) return false;
     if (ballVel.Z > kBallVerticalLimitUps) return false;
-    const float d = Length(Subtract(ballLoc, carLoc));
-    if (std::fabs(d - kContactDistanceUu) > kContactBandUu) return false;
-    return !(PinchAlignment(carLoc, carVel, ballLoc) < kAlignmentThreshold);
+    const Vector toBall = Subtract(ballLoc, carLoc);
+    if (std::fabs(Length(toBall) - kContactDistanceUu) > kContactBandUu) return false;
+    return !(AlignmentAlong(carVel, toBall) < kAlignmentThreshold);
 }
 
 float ShotSpeedUps(float targetSpeedKph) { return targetSpeedKph * kUpsPerKph; }

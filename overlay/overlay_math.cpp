@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "plugin/vector_math.h"
+
 namespace slamforge {
 
 float RotationToRadians(std::int32_t units) { return static_cast<float>(units) * kRadiansPerRotationUnit; }
@@ -27,11 +29,7 @@ Vector CameraUpAxis(const Rotator& rotation)
 
 bool IsInFrontOfCamera(const Vector& point, const Vector& cameraLocation, const Vector& view)
 {
-    const float dx = point.X - cameraLocation.X;
-    const float dy = point.Y - cameraLocation.Y;
-    const float dz = point.Z - cameraLocation.Z;
-    const float depth = dx * view.X + dy * view.Y + dz * view.Z;
-    return depth > kMinTextDepthUu;
+    return Dot(Subtract(point, cameraLocation), view) > kMinTextDepthUu;
 }
 
 Vector OffsetAlong(const Vector& point, const Vector& axis, float length)

@@ -13,7 +13,6 @@ namespace standin {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerRotationUnit = kPi / 32768.0;  // 65536 units make a full turn
 constexpr double kNearDepthUU = 10.0;                      // nothing nearer the camera is drawn
 
 // The field: its half length along Y, half width along X, and the grid's spacing (UU).
@@ -372,23 +371,14 @@ ViewCamera ViewOf(const Host& host)
     if (camera == 0) return view;
     view.present = true;
     view.location = host.Location(camera);
-    // The stand-in's camera axes: a positive pitch looks up, a positive yaw turns from +X to +Y.
-    const Rotator rotation = host.CameraRotation();
-    const double p = rotation.Pitch * kRadiansPerRotationUnit;
-    const double y = rotation.Yaw * kRadiansPerRotationUnit;
-    const double r = rotation.Roll * kRadiansPerRotationUnit;
-    const double sp = std::sin(p), cp = std::cos(p), sy = std::sin(y), cy = std::cos(y), sr = std::sin(r),
-                 cr = std::cos(r);
-    const double forward[3] = {cp * cy, cp * sy, sp};
-    const double right[3] = {sr * sp * cy - cr * sy, sr * sp * sy + cr * cy, -sr * cp};
-    const double up[3] = {-(cr * sp * cy + sr * sy), cy * sr - cr * sp * sy, cr * cp};
-    std::copy(forward, forward + 3, view.forward);
-    std::copy(right, right + 3, view.right);
-    std::copy(up, up + 3, view.up);
+    const CameraAxes axes = AxesOf(host.CameraRotation());
+    std::copy(axes.forward, axes.forward + 3, view.forward);
+    std::copy(axes.right, axes.right + 3, view.right);
+    std::copy(axes.up, axes.up + 3, view.up);
     const Vector2 size = host.CanvasSize();
     view.centerX = size.X / 2.0;
     view.centerY = size.Y / 2.0;
-    view.focal = view.centerX / std::tan(host.CameraFovDegrees() * kPi / 360.0);
+    view.focal = FocalLength(size.X, host.CameraFovDegrees());
     return view;
 }
 

@@ -11,26 +11,23 @@ constexpr double kRadiansPerRotationUnit = kPi / 32768.0;
 // Where a point behind the camera lands: well off any canvas.
 constexpr float kOffCanvas = -100000.0f;
 
-struct Axes {
-    double forward[3], right[3], up[3];
-};
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-// The camera's axes: a positive pitch looks up, a positive yaw turns from +X to +Y.
-Axes CameraAxes(Rotator rotation)
+} // namespace
+
+CameraAxes AxesOf(Rotator rotation)
 {
     const double p = rotation.Pitch * kRadiansPerRotationUnit;
     const double y = rotation.Yaw * kRadiansPerRotationUnit;
     const double r = rotation.Roll * kRadiansPerRotationUnit;
     const double sp = std::sin(p), cp = std::cos(p), sy = std::sin(y), cy = std::cos(y), sr = std::sin(r),
                  cr = std::cos(r);
-    return Axes{{cp * cy, cp * sy, sp},
-                {sr * sp * cy - cr * sy, sr * sp * sy + cr * cy, -sr * cp},
-                {-(cr * sp * cy + sr * sy), cy * sr - cr * sp * sy, cr * cp}};
+    return CameraAxes{{cp * cy, cp * sy, sp},
+                      {sr * sp * cy - cr * sy, sr * sp * sy + cr * cy, -sr * cp},
+                      {-(cr * sp * cy + sr * sy), cy * sr - cr * sp * sy, cr * cp}};
 }
 
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-} // namespace
+double FocalLength(int width, float fovDegrees) { return (width / 2.0) / std::tan(fovDegrees * kPi / 360.0); }
 
 Host::Host()
 {
@@ -307,14 +304,13 @@ Vector2F Host::ProjectF(ObjectAddress canvas, Vector location)
     Record("ProjectF", canvas);
     const Object* camera = Find(camera_);
     if (camera == nullptr) return Vector2F{kOffCanvas, kOffCanvas};
-    const Axes axes = CameraAxes(camera->rotation);
+    const CameraAxes axes = AxesOf(camera->rotation);
     const double d[3] = {double(location.X) - camera->location.X, double(location.Y) - camera->location.Y,
                          double(location.Z) - camera->location.Z};
     const double z = Dot(d, axes.forward);
     if (!(z > 0.0)) return Vector2F{kOffCanvas, kOffCanvas};
-    const double halfWidth = canvasSize_.X / 2.0;
-    const double k = halfWidth / std::tan(camera->fovDegrees * kPi / 360.0);
-    return Vector2F{static_cast<float>(halfWidth + k * Dot(d, axes.right) / z),
+    const double k = FocalLength(canvasSize_.X, camera->fovDegrees);
+    return Vector2F{static_cast<float>(canvasSize_.X / 2.0 + k * Dot(d, axes.right) / z),
                     static_cast<float>(canvasSize_.Y / 2.0 - k * Dot(d, axes.up) / z)};
 }
 

@@ -54,6 +54,15 @@ struct Drawable {
     int owner = 0;
 };
 
+// The stand-in camera's axes: a positive pitch looks up, a positive yaw turns from +X
+// toward +Y. Shared by ProjectF and the frame pictures so that both see one camera.
+struct CameraAxes {
+    double forward[3], right[3], up[3];
+};
+CameraAxes AxesOf(Rotator rotation);
+// Pixels per unit of (sideways / depth) on a canvas `width` pixels wide.
+double FocalLength(int width, float fovDegrees);
+
 class PluginSession;
 
 class Host final : public host::ObjectBackend {
