@@ -22,6 +22,18 @@ constexpr float kWorldTextShiftOfWidth = 0.12f;    // share of the canvas width 
 
 float RotationToRadians(std::int32_t units);
 
+struct SineCosine {
+    float sine;
+    float cosine;
+};
+
+// Sine and cosine of RotationToRadians(units) in single precision, computed here rather
+// than by the C runtime, so every compiler and runtime gives the same bits: the angle
+// is brought within a quarter turn of zero in double precision, a double polynomial
+// evaluates it there, and the result is rounded to float once. That is the correctly
+// rounded value wherever the double result lies clear of a midpoint between floats.
+SineCosine RotationSineCosine(std::int32_t units);
+
 // The direction the overlay takes as the camera's view, from pitch and yaw. Its Z is
 // -sin(pitch): the overlay's in-front test has always used that sign.
 Vector ViewDirection(const Rotator& rotation);

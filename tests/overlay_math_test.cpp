@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,64 @@ void ExpectVectorNear(const Vector& actual, const Vector& expected)
 std::string Describe(const Rotator& r)
 {
     return "pitch " + std::to_string(r.Pitch) + " yaw " + std::to_string(r.Yaw) + " roll " + std::to_string(r.Roll);
+}
+
+std::uint32_t FloatBits(float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The sine and cosine of a rotation against the C library's double-precision ones
+// rounded to float: identical bits for every unit of two turns either way, and for
+// units spread over the rest of the 32-bit range.
+TEST(OverlayMath, RotationSineAndCosineAreTheDoubleResultsRoundedToFloat)
+{
+    constexpr std::int64_t kTwoTurns = 131072;
+    constexpr std::int64_t kSampleStride = 4093;  // a prime: every residue of a turn comes up
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
+    std::vector<std::int64_t> units;
+    for (std::int64_t u = -kTwoTurns; u <= kTwoTurns; ++u) units.push_back(u);
+    for (std::int64_t u = kLowest; u <= kHighest; u += kSampleStride) units.push_back(u);
+    units.push_back(kHighest);
+
+    long long differing = 0;
+    std::string firstDifferences;
+    for (const std::int64_t u : units) {
+        const auto unit = static_cast<std::int32_t>(u);
+        const double angle = RotationToRadians(unit);
+        const SineCosine actual = RotationSineCosine(unit);
+        const float sine = static_cast<float>(std::sin(angle));
+        const float cosine = static_cast<float>(std::cos(angle));
+        if (FloatBits(actual.sine) == FloatBits(sine) && FloatBits(actual.cosine) == FloatBits(cosine)) continue;
+        if (++differing <= 5) firstDifferences += " " + std::to_string(unit);
+    }
+    EXPECT_EQ(differing, 0) << "of " << units.size() << " rotations; first at units" << firstDifferences;
+}
+
+// Where a last bit depends on rounding well: the correctly rounded results, worked out
+// with 200-bit arithmetic (some C runtimes' sinf and cosf give the float next to them),
+// and a quarter turn, whose float angle lies just past pi/2, so its cosine is not zero.
+TEST(OverlayMath, RotationSineAndCosineAreCorrectlyRoundedWhereRuntimesDiffer)
+{
+    struct Case {
+        std::int32_t units;
+        std::uint32_t sine, cosine;
+    };
+    const Case cases[] = {
+        {-130413, 0x3d814ec8, 0x3f7f7d3e},  // sine 0.0631385482827600638
+        {-125180, 0x3f090acb, 0x3f583ae6},  // cosine 0.844648748632999167
+        {16384, 0x3f800000, 0xb33bbd2e},    // cosine -4.37113900e-8
+        {0, 0x00000000, 0x3f800000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        const SineCosine actual = RotationSineCosine(c.units);
+        EXPECT_EQ(FloatBits(actual.sine), c.sine);
+        EXPECT_EQ(FloatBits(actual.cosine), c.cosine);
+    }
 }
 
 TEST(OverlayMath, ViewDirectionUsesPitchAndYawWithZOfMinusSinPitch)

@@ -41,4 +41,31 @@ TEST(OverlayModule, LoadedModuleDrawsTheCreditLineAndAfterAPinchTheBanner)
     EXPECT_EQ(host.UnbalancedReleases(), 0);
 }
 
+// The speed in the banner is the C library's %.0f of the stored speed, which must read
+// the same on every runtime: halves go to the even neighbour, the rest to the nearer.
+TEST(OverlayModule, BannerSpeedIsRoundedTheSameWayOnEveryRuntime)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"0.5", "0"}, {"1.5", "2"}, {"2.5", "2"}, {"100.5", "100"}, {"215.5", "216"},
+        {"0.49", "0"}, {"199.50002", "200"}, {"200.49998", "200"}, {"0", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        standin::Host host;
+        std::string error;
+        auto loaded = standin::LoadedPlugin::Load(host, SLAMFORGE_MODULE_PATH, error);
+        ASSERT_NE(loaded, nullptr) << error;
+        host.Execute(std::string("sf_setspeed ") + c.typed);
+        host.SetBall({0.0f, 0.0f, 93.0f}, {0.0f, 0.0f, 0.0f});
+        host.RaiseBallHit(host.AddCar({0.0f, -120.0f, 180.0f}, {0.0f, 600.0f, -400.0f}));
+        host.DrawFrame();
+        const std::vector<DrawnText> texts = DrawnTexts(host);
+        ASSERT_EQ(texts.size(), 2u);  // no camera: the credit line and the banner
+        EXPECT_EQ(texts[1].text, ActivationText(c.shown));
+    }
+}
+
 } // namespace
