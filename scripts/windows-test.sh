@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Windows stage of the test command: cross-builds SlamforgePlugin.dll with
-# MinGW-w64, checks its export and import tables, and runs the Windows tests (the
-# version resource, and the DLL loaded and driven by the stand-in host) under wine64,
-# headless. Installs what is missing on Debian first.
+# The Windows stage of the test command: cross-builds SlamforgePlugin.dll and
+# slamforge-host.exe with MinGW-w64, checks the DLL's export and import tables, and
+# runs the Windows tests under wine64, headless: the version resource, the DLL loaded
+# and driven by the stand-in host, and slamforge-host.exe on every example, its output
+# compared with the Linux suite's transcripts. Installs what is missing on Debian first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh

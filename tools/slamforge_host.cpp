@@ -10,6 +10,7 @@
 #include <string_view>
 
 #if defined(_WIN32)
+#  include <fcntl.h>
 #  include <io.h>
 #  include <windows.h>
 #else
@@ -53,10 +54,22 @@ bool StandardInputIsTerminal()
 #endif
 }
 
+// Windows output streams would turn each "\n" into "\r\n": the program writes the same
+// bytes on every system. Standard input stays in text mode, so a line typed at a
+// Windows console loses its "\r".
+void UseBinaryOutputStreams()
+{
+#if defined(_WIN32)
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    UseBinaryOutputStreams();
     hostscript::RunOptions options;
     std::string scriptPath = "-";
     bool haveModule = false, haveScript = false, haveFrames = false;

@@ -2,6 +2,8 @@
 # against a file (line by line), standard error against a file or a regular expression.
 #
 #   -DPROGRAM=path            the built program
+#   -DLAUNCHER=words          what runs the program, its words joined by "|" (optional;
+#                             wine for a Windows program on Linux)
 #   -DMODULE=path             passed as --module (optional)
 #   -DEXTRA_ARG=word          one more word before the script (optional)
 #   -DSCRIPT=path             the script argument (optional; "-" reads standard input)
@@ -16,6 +18,10 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(command ${PROGRAM})
+if(DEFINED LAUNCHER)
+  string(REPLACE "|" ";" launcher "${LAUNCHER}")
+  set(command ${launcher} ${PROGRAM})
+endif()
 if(DEFINED MODULE)
   list(APPEND command --module ${MODULE})
 endif()

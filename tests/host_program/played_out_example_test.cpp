@@ -1,0 +1,52 @@
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/host_program/script_run.h"
+
+// The Linux suite and the Windows stage both run this: the example runs on the real
+// clock, so what it shows is checked here rather than line for line.
+namespace {
+
+using ::testing::HasSubstr;
+
+// The played-out example as written. The orange car grazes the rolling ball first, on
+// the ground: no pinch, the ball keeps its 250 UU/s. Then the blue car comes down on it:
+// the ball leaves at the target speed along the car's travel, and the frame drawn next
+// shows the banner. How long the banner then stays up runs on the real clock and the
+// machine's load, so the later frames are not compared here.
+TEST(ScriptExample, ThePlayedOutPinch)
+{
+    std::ifstream file(EXAMPLES_DIR "/pinch.sfs");
+    ASSERT_TRUE(file) << EXAMPLES_DIR "/pinch.sfs";
+    std::ostringstream script;
+    script << file.rdbuf();
+    const RunResult run = RunScriptText(script.str());
+    ASSERT_EQ(run.status, hostscript::kExitOk) << run.err;
+
+    const std::vector<std::string> balls = LinesStartingWith(run.out, "ball: ");
+    ASSERT_EQ(balls.size(), 2u) << run.out;
+    EXPECT_EQ(balls[0], "ball: 0 250 0");
+    const float speed = Speed(balls[1]);
+    EXPECT_NEAR(speed, 5555.5557f, 0.5f) << balls[1];
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    std::istringstream(balls[1].substr(std::string("ball: ").size())) >> x >> y >> z;
+    EXPECT_GT(y, 0.99f * speed) << "the shot runs along the car's travel: " << balls[1];
+    EXPECT_GT(z, 0.0f) << "the shot rises: " << balls[1];
+
+    const std::string banner = "draw: text 1.39999998 1.39999998 Ball SF Activated! (200 KPH)\n";
+    const std::size_t pinch = run.out.find(balls[1]);
+    const std::string before = run.out.substr(0, pinch), after = run.out.substr(pinch);
+    EXPECT_THAT(before, ::testing::Not(HasSubstr("Activated")));
+    EXPECT_THAT(after.substr(0, after.find("frame: ")), HasSubstr(banner));
+
+    // Four simulated seconds at 30 frames a second, then the settings page.
+    EXPECT_EQ(LinesStartingWith(run.out, "frame: ").size(), 120u);
+    EXPECT_THAT(run.out, ::testing::EndsWith("frame: 120\npage: 1\n"));
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/host_script.h"
+
+// Runs a script through the script runner in-process, on the module at
+// SLAMFORGE_MODULE_PATH, and reads what it printed.
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+inline RunResult RunScriptText(const std::string& script, const std::string& framesDirectory = "")
+{
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    options.framesDirectory = framesDirectory;
+    const int status = hostscript::RunScript(in, out, err, options);
+    return RunResult{status, out.str(), err.str()};
+}
+
+inline std::vector<std::string> LinesStartingWith(const std::string& out, const std::string& start)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(start, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+inline float Speed(const std::string& ballLine)
+{
+    std::istringstream in(ballLine.substr(std::string("ball: ").size()));
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    in >> x >> y >> z;
+    return std::sqrt(x * x + y * y + z * z);
+}
