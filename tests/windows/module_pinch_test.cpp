@@ -1,7 +1,10 @@
 // Pinches through the built module, loaded at run time: the shot is the module's own
-// 32-bit arithmetic as the Windows compiler built it, checked against the worked
-// examples, with the settings changed the player's way, on the console.
-#include <cmath>
+// 32-bit arithmetic as the Windows compiler built it, with the settings changed the
+// player's way, on the console. It must be the Linux module's to the bit: the expected
+// velocities are what the Linux build prints with %.9g (the worked examples, to two
+// decimals, and the transcripts' ball lines), which reads back as the same float.
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,21 +31,33 @@ const Vector kCarLoc{0.0f, -120.0f, 180.0f};
 const Vector kAtRest{0.0f, 0.0f, 0.0f};
 const Vector kRolling{1000.0f, 0.0f, -100.0f};
 const Vector kCarDiving{0.0f, 600.0f, -400.0f};
-const Vector kShotFromRest{0.0f, 5553.98f, 132.50f};
-constexpr float kTolerance = 0.01f; // UU/s; the examples are given to two decimals
+const Vector kShotFromRest{0.0f, 5553.97559f, 132.502197f};
 
 const PinchCase kCases[] = {
     {"BallAtRest", {}, kAtRest, kCarDiving, kShotFromRest},
-    {"BallRolling", {}, kRolling, kCarDiving, {961.07f, 5471.69f, 34.43f}},
+    {"BallRolling", {}, kRolling, kCarDiving, {961.072815f, 5471.68652f, 34.431736f}},
     {"CarFallingStraightDown", {}, kAtRest, {0.0f, 0.0f, -500.0f}, kShotFromRest},
     {"CarMovingAwayIsNoPinch", {}, kRolling, {0.0f, -600.0f, -400.0f}, kRolling},
     {"DisabledFromTheConsole", {"sf_toggle"}, kRolling, kCarDiving, kRolling},
     {"BallAboveTheHeightSetOnTheConsole", {"sf_setheight 92.5"}, kRolling, kCarDiving, kRolling},
-    {"NoLiftSetOnTheConsole", {"sf_setlift 0"}, kAtRest, kCarDiving, {0.0f, 5555.5557f, 0.0f}},
-    {"FullBlendTowardsTheShot", {"sf_setblend 1", "sf_setlift 0"}, kRolling, kCarDiving, {0.0f, 5555.5557f, 0.0f}},
+    {"NoLiftSetOnTheConsole", {"sf_setlift 0"}, kAtRest, kCarDiving, {0.0f, 5555.55566f, 0.0f}},
+    {"FullBlendTowardsTheShot", {"sf_setblend 1", "sf_setlift 0"}, kRolling, kCarDiving, {0.0f, 5555.55566f, 0.0f}},
     {"HighestSpeedIs6000", {"sf_setspeed 500", "sf_setlift 0", "sf_setblend 1"}, kRolling, kCarDiving,
      {0.0f, 6000.0f, 0.0f}},
 };
+
+std::uint32_t Bits(float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Equal bits: a zero's sign counts too.
+void ExpectSameFloat(const char* component, float actual, float expected)
+{
+    EXPECT_EQ(Bits(actual), Bits(expected)) << component << ": " << actual << ", expected " << expected;
+}
 
 class ModulePinchTest : public ::testing::TestWithParam<PinchCase> {};
 
@@ -60,9 +75,9 @@ TEST_P(ModulePinchTest, SetsTheShotOnTheBall)
     host.RaiseBallHit(car);
 
     const Vector velocity = host.Velocity(ball);
-    EXPECT_NEAR(velocity.X, c.expected.X, kTolerance);
-    EXPECT_NEAR(velocity.Y, c.expected.Y, kTolerance);
-    EXPECT_NEAR(velocity.Z, c.expected.Z, kTolerance);
+    ExpectSameFloat("X", velocity.X, c.expected.X);
+    ExpectSameFloat("Y", velocity.Y, c.expected.Y);
+    ExpectSameFloat("Z", velocity.Z, c.expected.Z);
     EXPECT_EQ(host.TotalLiveHandles(), 0);
     EXPECT_EQ(host.UnbalancedReleases(), 0);
 }
