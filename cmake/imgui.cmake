@@ -20,6 +20,10 @@ if(NOT _slamforge_imgui_sources AND WIN32)
     message(FATAL_ERROR "libimgui-dev is not installed; its version names the Dear ImGui release to fetch.")
   endif()
   set(_fetch_dir ${CMAKE_BINARY_DIR}/_deps/imgui)
+  # Fine for the stand-in host, which brings the same copy; not for a DLL a player loads.
+  message(WARNING "The Windows DLL is built against Debian's Dear ImGui ${_slamforge_imgui_version}, not the "
+                  "host's: SLAMFORGE_IMGUI_SOURCE_DIR is not set. This DLL suits the tests here only; a DLL "
+                  "for the host must be built against the host's own Dear ImGui sources.")
   message(STATUS "Dear ImGui: Debian source package imgui ${_slamforge_imgui_version}")
   execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fetch-debian-imgui.sh ${_slamforge_imgui_version} ${_fetch_dir}
                   OUTPUT_VARIABLE _fetch_output RESULT_VARIABLE _result)
