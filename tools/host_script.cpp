@@ -11,11 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "standin/frame_picture.h"
 #include "standin/gui_host.h"
-#if SLAMFORGE_HOST_PICTURES
-#  include "standin/frame_picture.h"
-#  include "standin/gui_picture.h"
-#endif
+#include "standin/gui_picture.h"
 #include "standin/physics.h"
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
@@ -70,17 +68,13 @@ struct Session {
     // after the run (or after each line typed at a terminal): making one takes longer
     // than a frame lasts, and the banner's display time runs on the real clock, so the
     // lines after a frame must not wait for its picture.
-    // A build without the picture writer (the Windows one) leaves it empty.
     std::string framesDirectory;
-    long long picturesWritten = 0;
-#if SLAMFORGE_HOST_PICTURES
     standin::Font font;
     std::vector<std::pair<std::string, standin::FrameScene>> pendingFrames;
     std::vector<std::pair<std::string, standin::Picture>> pendingPages;
-#endif
+    long long picturesWritten = 0;
 };
 
-#if SLAMFORGE_HOST_PICTURES
 // frame-0001.png and on.
 std::string PictureName(const char* stem, long long number)
 {
@@ -111,9 +105,6 @@ bool WritePendingPictures(Session& session, std::string& error)
     session.pendingPages.clear();
     return written;
 }
-#else
-bool WritePendingPictures(Session& /*session*/, std::string& /*error*/) { return true; }  // none are made
-#endif
 
 // Ends a run: the pictures still to write, then the status (a bad input one when a
 // picture could not be written).
@@ -293,10 +284,8 @@ void DrawOneFrame(Session& session)
     session.host.DrawFrame();
     for (const standin::CanvasCall& call : session.host.CanvasCalls()) WriteCanvasCall(session.out, call);
     session.out << "frame: " << ToText(++session.frames) << '\n';
-#if SLAMFORGE_HOST_PICTURES
     if (!session.framesDirectory.empty())
         session.pendingFrames.emplace_back(PictureName("frame", session.frames), standin::SceneOf(session.host));
-#endif
 }
 
 Outcome RunFrame(Session& session, const Words& args, std::string& /*error*/)
@@ -350,14 +339,10 @@ Outcome RunPage(Session& session, const Words& args, std::string& /*error*/)
     if (BakkesMod::Plugin::PluginSettingsWindow* page = session.plugin->SettingsWindow()) {
         if (session.gui == nullptr) session.gui = std::make_unique<standin::GuiHost>();
         const ImDrawData* drawn = session.gui->DrawPage(*page);
-#if SLAMFORGE_HOST_PICTURES
         // The draw data lasts only until the next page: the picture is made now.
         if (!session.framesDirectory.empty())
             session.pendingPages.emplace_back(PictureName("page", session.pages + 1),
                                               standin::RenderGuiPicture(session.gui->Context(), drawn));
-#else
-        static_cast<void>(drawn);
-#endif
     }
     session.out << "page: " << ToText(++session.pages) << '\n';
     return Outcome::Done;
@@ -484,12 +469,6 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
 {
     Session session(out, options.modulePath);
     std::string error;
-#if !SLAMFORGE_HOST_PICTURES
-    if (!options.framesDirectory.empty()) {
-        err << "error: --frames: this build of slamforge-host writes no pictures\n";
-        return kExitBadInput;
-    }
-#else
     if (!options.framesDirectory.empty()) {
         session.framesDirectory = options.framesDirectory;
         std::error_code made;
@@ -503,7 +482,6 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
             return kExitBadInput;
         }
     }
-#endif
     if (!session.Load(error)) {
         out.flush();
         err << "error: " << error << '\n';

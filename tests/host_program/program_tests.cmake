@@ -47,6 +47,12 @@ slamforge_host_program_test(stdin_dash EXIT 0 SCRIPT - INPUT ${PROJECT_SOURCE_DI
 slamforge_host_program_test(stdin_default EXIT 0 INPUT ${PROJECT_SOURCE_DIR}/examples/pinch-exact.sfs
                             EXPECTED_OUT ${_expected}/pinch-exact.out)
 
+# Every frame and page written as a picture, the output unchanged.
+set(_frames ${CMAKE_CURRENT_BINARY_DIR}/host_program_frames)
+slamforge_host_program_test(frames EXIT 0 SCRIPT ${PROJECT_SOURCE_DIR}/examples/pinch-exact.sfs
+                            EXTRA_ARG "--frames|${_frames}" EXPECTED_OUT ${_expected}/pinch-exact.out
+                            ERR_REGEX "^pictures: 1 in ${_frames}\n$")
+
 # The boost's worked examples, and the tests at the edges of the distance band.
 slamforge_host_program_test(worked_examples EXIT 0 SCRIPT ${_scripts}/worked_examples.sfs
                             EXPECTED_OUT ${_expected}/worked_examples.out)
