@@ -119,7 +119,8 @@ TEST_F(PluginTest, NumbersIgnoreTheProcessLocale)
 {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     bool commaLocale = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+    // glibc's names, then the Windows runtime's.
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "German_Germany.1252"}) {
         if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
             commaLocale = true;
             break;
