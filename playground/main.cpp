@@ -121,6 +121,9 @@ struct App {
     bool wantScreenshot = false;
     standin::Picture screenshot;
     std::vector<double> frameMilliseconds;
+    std::vector<double> sceneMilliseconds;  // of which drawing the scene picture
+    std::vector<double> uploadMilliseconds;  // of which handing it to OpenGL
+    std::vector<double> swapMilliseconds;    // of which showing the frame
 };
 
 // Writes "ui: NAME X Y" once per name: where a control is, for the tests' mouse.
@@ -330,11 +333,13 @@ void DrawSceneTexture(App& app, int width, int height)
     ++app.frames;
     LogFrame(app, host.CanvasCalls());
 
+    const Clock::time_point start = Clock::now();
     const standin::FrameScene scene = standin::SceneOf(host);
     if (app.picture.Width() != width || app.picture.Height() != height) app.picture = standin::Picture(width, height);
     standin::DrawScene(app.picture, scene);
     DrawTrail(app, scene);
     standin::DrawCanvasCalls(app.picture, scene.calls, app.font);
+    const Clock::time_point drawn = Clock::now();
 
     glBindTexture(GL_TEXTURE_2D, app.sceneTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -344,6 +349,10 @@ void DrawSceneTexture(App& app, int width, int height)
         app.textureHeight = height;
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, app.picture.Data());
+    }
+    if (app.benchmarking) {
+        app.sceneMilliseconds.push_back(std::chrono::duration<double, std::milli>(drawn - start).count());
+        app.uploadMilliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - drawn).count());
     }
 }
 
@@ -533,6 +542,8 @@ bool Frame(App& app)
     glfwPollEvents();
     if (glfwWindowShouldClose(app.window)) return false;
     const Clock::time_point start = Clock::now();
+    // A script's `page` line draws on a GUI context of its own and leaves it current.
+    ImGui::SetCurrentContext(app.gui);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
@@ -560,7 +571,9 @@ bool Frame(App& app)
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (app.wantScreenshot && width > 0 && height > 0) CaptureScreenshot(app, width, height);
+    const Clock::time_point swap = Clock::now();
     glfwSwapBuffers(app.window);
+    if (app.benchmarking) app.swapMilliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - swap).count());
     if (app.frames == 1 && app.logging) *app.log << "ui: ready\n";
 
     const Clock::time_point end = Clock::now();
@@ -742,13 +755,21 @@ int main(int argc, char** argv)
                 lastPinch = Clock::now();
             }
             app.paused = true;  // the pinch stays where it was placed
+            app.wantScreenshot = !options.screenshotPath.empty() && frame + 1 == options.benchFrames;
             if (!Frame(app)) break;
         }
         const playground::FrameTimes times = playground::Percentiles(app.frameMilliseconds);
         int width = 0, height = 0;
         glfwGetFramebufferSize(window, &width, &height);
-        std::printf("frame time at %dx%d over %zu frames: median %.2f ms, 99th percentile %.2f ms\n", width, height,
-                    app.frameMilliseconds.size(), times.medianMs, times.p99Ms);
+        const playground::FrameTimes scene = playground::Percentiles(app.sceneMilliseconds);
+        const playground::FrameTimes upload = playground::Percentiles(app.uploadMilliseconds);
+        const playground::FrameTimes swap = playground::Percentiles(app.swapMilliseconds);
+        std::printf("frame time at %dx%d over %zu frames: median %.2f ms, 99th percentile %.2f ms\n"
+                    "  of which the scene picture: median %.2f ms, 99th percentile %.2f ms\n"
+                    "  of which its upload to OpenGL: median %.2f ms, 99th percentile %.2f ms\n"
+                    "  of which the buffer swap: median %.2f ms, 99th percentile %.2f ms\n",
+                    width, height, app.frameMilliseconds.size(), times.medianMs, times.p99Ms, scene.medianMs,
+                    scene.p99Ms, upload.medianMs, upload.p99Ms, swap.medianMs, swap.p99Ms);
     } else {
         if (script.is_open()) {
             status = PlayScript(app, script, error);
