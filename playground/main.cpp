@@ -508,7 +508,6 @@ void BallWindow(App& app, int width)
 void HandleShortcuts(App& app)
 {
     const ImGuiIO& io = ImGui::GetIO();
-    if (io.KeyCtrl && ImGui::IsKeyPressed(GLFW_KEY_Q, false)) glfwSetWindowShouldClose(app.window, GLFW_TRUE);
     if (io.WantCaptureKeyboard) return;
     if (ImGui::IsKeyPressed(GLFW_KEY_C, false))
         app.cameraMode = app.cameraMode == CameraMode::Follow ? CameraMode::Orbit : CameraMode::Follow;
@@ -625,6 +624,15 @@ bool ReadOptions(int argc, char** argv, Options& options)
     return true;
 }
 
+// Ctrl+Q closes the window as its close button does. Taken from the key event itself, so
+// that a press and release within one frame still count; Dear ImGui's backend passes
+// every key event on to this callback.
+void CloseOnCtrlQ(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
+{
+    if (key == GLFW_KEY_Q && action == GLFW_PRESS && (mods & GLFW_MOD_CONTROL) != 0)
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+}
+
 std::string glfwLastError;
 
 void RememberGlfwError(int /*code*/, const char* description) { glfwLastError = description; }
@@ -738,6 +746,7 @@ int main(int argc, char** argv)
     app.gui = ImGui::CreateContext();
     ImGui::SetCurrentContext(app.gui);
     ImGui::GetIO().IniFilename = nullptr;  // the windows start where they always do
+    glfwSetKeyCallback(window, CloseOnCtrlQ);
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     glGenTextures(1, &app.sceneTexture);
