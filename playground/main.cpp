@@ -20,7 +20,10 @@
 #include <vector>
 
 #define GLFW_INCLUDE_NONE
+// The few OpenGL 3 entry points used here come from GLVND's libOpenGL, which exports them.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <backends/imgui_impl_glfw.h>
@@ -83,6 +86,7 @@ struct App {
     standin::Font font;
     standin::Picture picture;
     GLuint sceneTexture = 0;
+    GLuint sceneFramebuffer = 0;  // reads the texture, for the copy into the window
     int textureWidth = 0, textureHeight = 0;
 
     bool scriptPlaying = false;
@@ -345,6 +349,9 @@ void DrawSceneTexture(App& app, int width, int height)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (app.textureWidth != width || app.textureHeight != height) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, app.picture.Data());
+        glBindFramebuffer(GL_FRAMEBUFFER, app.sceneFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, app.sceneTexture, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         app.textureWidth = width;
         app.textureHeight = height;
     } else {
@@ -555,9 +562,6 @@ bool Frame(App& app)
     glfwGetFramebufferSize(app.window, &width, &height);
     if (width > 0 && height > 0) {
         DrawSceneTexture(app, width, height);
-        const ImVec2 display = ImGui::GetIO().DisplaySize;
-        ImGui::GetBackgroundDrawList()->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(app.sceneTexture)),
-                                                 ImVec2(0.0f, 0.0f), display);
     }
     SettingsWindow(app);
     SituationsWindow(app);
@@ -566,8 +570,17 @@ bool Frame(App& app)
     ImGui::Render();
 
     glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (app.textureWidth == width && app.textureHeight == height) {
+        // The scene is copied, not drawn as a blended quad: the cheapest way for a
+        // software renderer to fill the window. Its rows run top down, the window's up.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, app.sceneFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (app.wantScreenshot && width > 0 && height > 0) CaptureScreenshot(app, width, height);
     const Clock::time_point swap = Clock::now();
@@ -750,6 +763,7 @@ int main(int argc, char** argv)
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     glGenTextures(1, &app.sceneTexture);
+    glGenFramebuffers(1, &app.sceneFramebuffer);
     glBindTexture(GL_TEXTURE_2D, app.sceneTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -806,6 +820,7 @@ int main(int argc, char** argv)
 
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
+    glDeleteFramebuffers(1, &app.sceneFramebuffer);
     glDeleteTextures(1, &app.sceneTexture);
     // The module first: its page works on the context destroyed next.
     standin::Host& host = run.Host();
