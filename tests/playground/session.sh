@@ -45,6 +45,14 @@ click() {
     sleep 0.3
 }
 
+# A key held a moment, as a hand does: Dear ImGui 1.86 sees a key only as a frame finds it.
+tap() {
+    xdotool keydown "$1"
+    sleep 0.1
+    xdotool keyup "$1"
+    sleep 0.1
+}
+
 # A pinch set up from above, the car brought down with the dive key held.
 dive_onto_ball() {
     click situation-pinch-from-above
@@ -76,21 +84,30 @@ tail -n +"$((mark + 1))" "$log" | grep -q "^touch: changed" && fail "the plugin 
 tail -n +"$((mark + 1))" "$log" | grep -q "^touch: kept" || fail "no touch that kept the ball's velocity"
 echo "ok: with the page's checkbox cleared, the dive leaves the ball its velocity"
 
-# 3. Typed in the console window: the next banner names the new speed.
+# 3. Typed in the console window, the command's name completed with Tab, and entered again
+#    from the history: the next banner names the new speed.
 click console-input
-xdotool type --delay 40 "sf_setspeed 100"
-# Held a moment, as a hand does: Dear ImGui 1.86 sees a key only as the frame finds it.
-xdotool keydown Return
-sleep 0.1
-xdotool keyup Return
+xdotool type --delay 40 "sf_setsp"
+tap Tab
+xdotool type --delay 40 "100"
+tap Return
 wait_for "^typed: sf_setspeed 100$" 10 || fail "the console did not take the typed line"
+mark=$(lines)
+tap Up
+tap Return
+wait_for "^typed: sf_setspeed 100$" 10 "$mark" || fail "Up did not bring back the typed line"
 click page-checkbox  # the plugin on again
 mark=$(lines)
 dive_onto_ball
 wait_for "^draw: text .* Ball SF Activated! (100 KPH)$" 10 "$mark" || fail "no banner reading 100 KPH after sf_setspeed 100"
-echo "ok: sf_setspeed 100 typed in the console window; the next banner reads 100 KPH"
+echo "ok: sf_setspeed 100 typed in the console window (name completed with Tab, entered again with Up); the next banner reads 100 KPH"
 
-# 4. The window closed: the module unloads, no handle left, exit status 0.
+# 4. The window resized: the canvas follows, the credit line moves to 0.46 and 0.06 of it.
+xdotool windowsize "$window" 1000 600
+wait_for "^draw: position 460 36$" 10 || fail "the canvas did not follow the window to 1000 x 600"
+echo "ok: the canvas follows the window when it is resized"
+
+# 5. The window closed: the module unloads, no handle left, exit status 0.
 xdotool mousemove --window "$window" 900 600
 xdotool key ctrl+q
 for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
