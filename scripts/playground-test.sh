@@ -78,6 +78,25 @@ else
     fi
 fi
 
+# --- One renderer: the window shows slamforge-host's frame picture ---
+# Compared where no GUI window lies over the scene: camera view, ball, car, banner, world text.
+rm -rf "$out/one-renderer"
+status=0
+"$host" --frames "$out/one-renderer" tests/playground/one-renderer.sfs >/dev/null 2>&1 || status=$?
+on_display "$playground" --script tests/playground/one-renderer.sfs --quit-after 0 \
+    --screenshot "$out/one-renderer/window.png" >/dev/null 2>&1 || status=$?
+if [ "$status" -eq 0 ]; then
+    differing=$("$probe" "$out/one-renderer/window.png" 560 110 1020 460 differs "$out/one-renderer/frame-0001.png")
+    banner=$("$probe" "$out/one-renderer/window.png" 560 110 1020 460 banner-green)
+    if [ "$differing" -eq 0 ] && [ "$banner" -gt 1000 ]; then
+        pass "the window shows the scene and overlay pixel for pixel as slamforge-host's frame picture"
+    else
+        fail "the window and slamforge-host's frame picture differ in $differing pixels (banner green $banner)"
+    fi
+else
+    fail "the one-renderer script did not run (status $status)"
+fi
+
 # --- Real mouse and keyboard ---
 if on_display bash tests/playground/session.sh "$playground" "$out/session.log"; then
     pass "session with real X input"
