@@ -54,7 +54,6 @@ constexpr const char* kUsage =
     "                       then prints the frame time's median and 99th percentile\n";
 
 constexpr double kTargetFrameSeconds = 1.0 / 60.0;
-constexpr int kMaxStepsPerFrame = 12;  // a stalled frame does not make the world race to catch up
 constexpr float kSlowMotion[] = {1.0f, 0.5f, 0.25f};
 constexpr const char* kSlowMotionNames[] = {"1", "1/2", "1/4"};
 constexpr standin::Rgba kTrailColour{255, 214, 64, 230};
@@ -93,10 +92,8 @@ struct App {
     CameraMode cameraMode = CameraMode::Follow;
     playground::Orbit orbit;
     playground::Driver driver;
-    bool paused = false;
-    bool stepOnce = false;
-    int slowMotion = 0;
-    double accumulator = 0.0;
+    playground::StepClock clock;
+    int slowMotion = 0;  // index into kSlowMotion
     Clock::time_point lastUpdate = Clock::now();
     Clock::time_point nextFrame = Clock::now();
     bool benchmarking = false;
@@ -121,6 +118,9 @@ struct App {
     std::vector<standin::CanvasCall> loggedCalls;
     bool loggedAnyFrame = false;
     std::set<std::string> loggedPlaces;
+    bool loggedPaused = false;
+    int loggedSlowMotion = 0;
+    CameraMode loggedCameraMode = CameraMode::Follow;
 
     bool wantScreenshot = false;
     standin::Picture screenshot;
@@ -172,6 +172,19 @@ void LogFrame(App& app, const std::vector<standin::CanvasCall>& calls)
     out << "view: frame " << app.frames << '\n';
     app.loggedCalls = calls;
     app.loggedAnyFrame = true;
+}
+
+// "world: paused", "world: slow motion 1/2", "camera: orbit" and the like, as they change.
+void LogStateChanges(App& app)
+{
+    if (!app.logging) return;
+    if (app.clock.paused != app.loggedPaused) *app.log << "world: " << (app.clock.paused ? "paused" : "running") << '\n';
+    if (app.slowMotion != app.loggedSlowMotion) *app.log << "world: slow motion " << kSlowMotionNames[app.slowMotion] << '\n';
+    if (app.cameraMode != app.loggedCameraMode)
+        *app.log << "camera: " << kCameraModeNames[static_cast<int>(app.cameraMode)] << '\n';
+    app.loggedPaused = app.clock.paused;
+    app.loggedSlowMotion = app.slowMotion;
+    app.loggedCameraMode = app.cameraMode;
 }
 
 // Forgets the ball's last state: the next look does not judge a change against it (a
@@ -255,15 +268,10 @@ void StepWorld(App& app)
     const double elapsed = std::chrono::duration<double>(now - app.lastUpdate).count();
     app.lastUpdate = now;
     if (app.scriptPlaying) return;  // the script's own `simulate` moves the world
-    if (!app.paused) app.accumulator += elapsed * kSlowMotion[app.slowMotion];
-    int steps = static_cast<int>(app.accumulator / standin::kPhysicsStepSeconds);
-    app.accumulator -= steps * double(standin::kPhysicsStepSeconds);
-    if (steps > kMaxStepsPerFrame) {
-        steps = kMaxStepsPerFrame;
-        app.accumulator = 0.0;
-    }
-    if (app.paused && app.stepOnce) steps = 1;
-    app.stepOnce = false;
+    app.clock.timeScale = kSlowMotion[app.slowMotion];
+    const bool oneStep = app.clock.paused && app.clock.stepOnce;
+    const int steps = playground::StepsDue(app.clock, elapsed);
+    if (oneStep && app.logging) *app.log << "world: one step\n";
 
     standin::Host& host = app.run->Host();
     const playground::DriveInput input = ReadDriveInput(app);
@@ -370,7 +378,7 @@ void RunSituation(App& app, const playground::Situation& situation)
         if (line != nullptr) app.run->RunLine(line, 1, error);  // the table's lines are all good
     ForgetBall(app);
     app.trail.clear();
-    app.accumulator = 0.0;
+    app.clock.accumulator = 0.0;
     if (app.logging) *app.log << "situation: " << situation.name << '\n';
 }
 
@@ -408,11 +416,11 @@ void SituationsWindow(App& app)
             for (const char* c = situation.name; *c != '\0'; ++c) name += *c == ' ' ? '-' : char(std::tolower(*c));
             LogPlace(app, name, ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f));
         }
-        ImGui::Checkbox("Pause (P)", &app.paused);
+        ImGui::Checkbox("Pause (P)", &app.clock.paused);
         ImGui::SameLine();
         if (ImGui::Button("Step (N)")) {
-            app.paused = true;
-            app.stepOnce = true;
+            app.clock.paused = true;
+            app.clock.stepOnce = true;
         }
         ImGui::SameLine();
         ImGui::SetNextItemWidth(70.0f);
@@ -519,10 +527,10 @@ void HandleShortcuts(App& app)
     if (ImGui::IsKeyPressed(GLFW_KEY_C, false))
         app.cameraMode = app.cameraMode == CameraMode::Follow ? CameraMode::Orbit : CameraMode::Follow;
     if (app.scriptPlaying) return;
-    if (ImGui::IsKeyPressed(GLFW_KEY_P, false)) app.paused = !app.paused;
+    if (ImGui::IsKeyPressed(GLFW_KEY_P, false)) app.clock.paused = !app.clock.paused;
     if (ImGui::IsKeyPressed(GLFW_KEY_N)) {
-        app.paused = true;
-        app.stepOnce = true;
+        app.clock.paused = true;
+        app.clock.stepOnce = true;
     }
     if (ImGui::IsKeyPressed(GLFW_KEY_T, false)) app.slowMotion = (app.slowMotion + 1) % IM_ARRAYSIZE(kSlowMotion);
     if (ImGui::IsKeyPressed(GLFW_KEY_R, false)) RunSituation(app, playground::Situations().front());
@@ -568,6 +576,7 @@ bool Frame(App& app)
     ConsoleWindow(app, height);
     BallWindow(app, width);
     ImGui::Render();
+    LogStateChanges(app);
 
     glViewport(0, 0, width, height);
     if (app.textureWidth == width && app.textureHeight == height) {
@@ -777,7 +786,7 @@ int main(int argc, char** argv)
                 BenchmarkPinch(app);
                 lastPinch = Clock::now();
             }
-            app.paused = true;  // the pinch stays where it was placed
+            app.clock.paused = true;  // the pinch stays where it was placed
             app.wantScreenshot = !options.screenshotPath.empty() && frame + 1 == options.benchFrames;
             if (!Frame(app)) break;
         }

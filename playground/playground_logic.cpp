@@ -49,6 +49,20 @@ Vector Drive(const standin::Body& car, const DriveInput& input, float dt, Driver
     return velocity;
 }
 
+int StepsDue(StepClock& clock, double elapsedSeconds)
+{
+    if (!clock.paused) clock.accumulator += elapsedSeconds * clock.timeScale;
+    int steps = static_cast<int>(clock.accumulator / standin::kPhysicsStepSeconds);
+    clock.accumulator -= steps * double(standin::kPhysicsStepSeconds);
+    if (steps > kMaxStepsPerFrame) {
+        steps = kMaxStepsPerFrame;
+        clock.accumulator = 0.0;
+    }
+    if (clock.paused && clock.stepOnce) steps = 1;
+    clock.stepOnce = false;
+    return steps;
+}
+
 Rotator LookAt(Vector from, Vector to)
 {
     const float dx = to.X - from.X, dy = to.Y - from.Y, dz = to.Z - from.Z;

@@ -43,6 +43,19 @@ bool OnGround(const standin::Body& car);
 // then moves it). Hands off returns the velocity unchanged.
 Vector Drive(const standin::Body& car, const DriveInput& input, float dt, Driver& driver);
 
+// The world's clock: fixed physics steps under the display's varying frames, with pause,
+// single step and slow motion.
+constexpr int kMaxStepsPerFrame = 12;  // a stalled frame does not make the world race to catch up
+struct StepClock {
+    bool paused = false;
+    bool stepOnce = false;   // one step while paused, at the next frame
+    float timeScale = 1.0f;  // 1, 1/2 or 1/4
+    double accumulator = 0.0;
+};
+// The steps due after `elapsedSeconds` of real time; at most kMaxStepsPerFrame, the
+// time beyond them dropped.
+int StepsDue(StepClock& clock, double elapsedSeconds);
+
 // A camera as the stand-in host takes it.
 struct CameraPose {
     Vector location;

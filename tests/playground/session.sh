@@ -107,8 +107,33 @@ xdotool windowsize "$window" 1000 600
 wait_for "^draw: position 460 36$" 10 || fail "the canvas did not follow the window to 1000 x 600"
 echo "ok: the canvas follows the window when it is resized"
 
-# 5. The window closed: the module unloads, no handle left, exit status 0.
-xdotool mousemove --window "$window" 900 600
+# 5. Pause, one step, slow motion from the keyboard; the camera dragged into orbit and back.
+# (The window is 1000 x 600 now; the pointer goes where no GUI window is.)
+xdotool mousemove --window "$window" 800 420
+sleep 0.2
+expect_after_key() {
+    local key=$1 pattern=$2 mark
+    mark=$(lines)
+    tap "$key"
+    wait_for "$pattern" 5 "$mark" || fail "key $key did not give '$pattern'"
+}
+expect_after_key p "^world: paused$"
+expect_after_key n "^world: one step$"
+expect_after_key p "^world: running$"
+expect_after_key t "^world: slow motion 1/2$"
+expect_after_key t "^world: slow motion 1/4$"
+expect_after_key t "^world: slow motion 1$"
+mark=$(lines)
+xdotool mousedown 3
+sleep 0.1
+xdotool mousemove --window "$window" 860 460
+sleep 0.2
+xdotool mouseup 3
+wait_for "^camera: orbit$" 5 "$mark" || fail "dragging with the right button did not orbit the camera"
+expect_after_key c "^camera: follow$"
+echo "ok: pause, one step, slow motion, orbit and follow from the keys and the mouse"
+
+# 6. The window closed: the module unloads, no handle left, exit status 0.
 xdotool key ctrl+q
 for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the playground did not end when its window was closed"
