@@ -195,6 +195,20 @@ void ForgetBall(App& app)
     app.touching.clear();
 }
 
+// A touch of the ball: shown in the ball window, logged, and the ball's coming flight
+// becomes the trail.
+bool SameVelocity(Vector a, Vector b) { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; }
+
+void ReportTouch(App& app, const standin::Body& ball, bool changed)
+{
+    ++app.touches;
+    app.lastTouchChanged = changed;
+    app.trail = playground::PreviewFlight(ball);
+    if (app.logging)
+        *app.log << "touch: " << (changed ? "changed " : "kept ") << hostscript::FormatG9(ball.velocity.X) << ' '
+                 << hostscript::FormatG9(ball.velocity.Y) << ' ' << hostscript::FormatG9(ball.velocity.Z) << '\n';
+}
+
 // Looks at the world after one physics step: a car whose contact with the ball began, or
 // a ball whose velocity is not what the step alone gives, is a touch; its outcome is
 // shown and the ball's coming flight becomes the trail.
@@ -217,16 +231,8 @@ void ObserveStep(App& app)
     }
     if (app.previousValid) {
         const Vector expected = standin::StepBall(app.previousBall, standin::kPhysicsStepSeconds).velocity;
-        const bool changed =
-            now.velocity.X != expected.X || now.velocity.Y != expected.Y || now.velocity.Z != expected.Z;
-        if (began || changed) {
-            ++app.touches;
-            app.lastTouchChanged = changed;
-            app.trail = playground::PreviewFlight(now);
-            if (app.logging)
-                *app.log << "touch: " << (changed ? "changed " : "kept ") << hostscript::FormatG9(now.velocity.X) << ' '
-                         << hostscript::FormatG9(now.velocity.Y) << ' ' << hostscript::FormatG9(now.velocity.Z) << '\n';
-        }
+        const bool changed = !SameVelocity(now.velocity, expected);
+        if (began || changed) ReportTouch(app, now, changed);
     }
     app.previousBall = now;
     app.previousValid = true;
@@ -678,9 +684,18 @@ int PlayScript(App& app, std::istream& script, std::string& error)
     });
     std::string line;
     int status = hostscript::kExitOk;
+    standin::Host& host = app.run->Host();
     for (long long number = 1; std::getline(script, line); ++number) {
         ForgetBall(app);
+        // A `hit` line is a touch too: the velocity before and after it tells its outcome.
+        const std::vector<std::string_view> words = hostscript::SplitScriptLine(line);
+        const bool hit = !words.empty() && words[0] == "hit" && app.run->Plugin() != nullptr;
+        const standin::ObjectAddress ball = host.Ball();
+        const Vector before = ball != 0 ? host.Velocity(ball) : Vector{};
         status = app.run->RunLine(line, number, error);
+        if (status == hostscript::kExitOk && hit && ball != 0 && host.Ball() == ball)
+            ReportTouch(app, standin::Body{host.Location(ball), host.Velocity(ball)},
+                        !SameVelocity(host.Velocity(ball), before));
         if (status != hostscript::kExitOk || glfwWindowShouldClose(app.window)) break;
     }
     app.scriptPlaying = false;
@@ -832,10 +847,10 @@ int main(int argc, char** argv)
     glDeleteFramebuffers(1, &app.sceneFramebuffer);
     glDeleteTextures(1, &app.sceneTexture);
     // The module first: its page works on the context destroyed next.
-    standin::Host& host = run.Host();
+    standin::Host& world = run.Host();
     run.Unload();
     if (app.logging)
-        *app.log << "unloaded: " << host.TotalLiveHandles() << " handles alive, " << host.UnbalancedReleases()
+        *app.log << "unloaded: " << world.TotalLiveHandles() << " handles alive, " << world.UnbalancedReleases()
                  << " unbalanced releases\n";
     ImGui::DestroyContext(app.gui);
     glfwDestroyWindow(window);
