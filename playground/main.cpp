@@ -300,7 +300,10 @@ void PlaceCamera(App& app)
             app.cameraMode = CameraMode::Orbit;
             playground::TurnOrbit(app.orbit, io.MouseDelta.x, io.MouseDelta.y);
         }
-        if (io.MouseWheel != 0.0f && app.cameraMode == CameraMode::Orbit) playground::ZoomOrbit(app.orbit, io.MouseWheel);
+        if (io.MouseWheel != 0.0f && app.cameraMode == CameraMode::Orbit) {
+            playground::ZoomOrbit(app.orbit, io.MouseWheel);
+            if (app.logging) *app.log << "camera: orbit at " << std::lround(app.orbit.distanceUU) << " UU\n";
+        }
     }
     const standin::ObjectAddress car = app.run->Car();
     const standin::ObjectAddress ball = host.Ball();

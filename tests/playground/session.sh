@@ -130,8 +130,26 @@ xdotool mousemove --window "$window" 860 460
 sleep 0.2
 xdotool mouseup 3
 wait_for "^camera: orbit$" 5 "$mark" || fail "dragging with the right button did not orbit the camera"
+mark=$(lines)
+xdotool click 4  # the wheel, one step nearer
+wait_for "^camera: orbit at 1620 UU$" 5 "$mark" || fail "the wheel did not bring the orbiting camera nearer"
 expect_after_key c "^camera: follow$"
-echo "ok: pause, one step, slow motion, orbit and follow from the keys and the mouse"
+mark=$(lines)
+xdotool mousedown 1
+sleep 0.1
+xdotool mousemove --window "$window" 800 420
+sleep 0.2
+xdotool mouseup 1
+wait_for "^camera: orbit$" 5 "$mark" || fail "dragging on the scene with the left button did not orbit the camera"
+expect_after_key r "^situation: Reset$"
+# Throttle held: the car drives from its place behind the ball into it (a touch on the
+# ground, no pinch).
+mark=$(lines)
+xdotool keydown w
+sleep 2.5
+xdotool keyup w
+wait_for "^touch: kept" 5 "$mark" || fail "the throttle did not drive the car into the ball"
+echo "ok: pause, one step, slow motion, reset, throttle, orbit (either button), zoom and follow from the keys and the mouse"
 
 # 6. The window closed: the module unloads, no handle left, exit status 0.
 xdotool key ctrl+q
