@@ -5,6 +5,7 @@
 //     slamforge-playground [--module PATH] [--script FILE] [--size WxH] [--screenshot FILE]
 //                          [--quit-after SECONDS] [--log] [--bench FRAMES]
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -696,6 +697,8 @@ int PlayScript(App& app, std::istream& script, std::string& error)
         const standin::ObjectAddress ball = host.Ball();
         const Vector before = ball != 0 ? host.Velocity(ball) : Vector{};
         status = app.run->RunLine(line, number, error);
+        // A ball placed anew has another flight ahead of it than the one shown.
+        if (status == hostscript::kExitOk && !words.empty() && words[0] == "ball") app.trail.clear();
         if (status == hostscript::kExitOk && hit && ball != 0 && host.Ball() == ball)
             ReportTouch(app, standin::Body{host.Location(ball), host.Velocity(ball)},
                         !SameVelocity(host.Velocity(ball), before));

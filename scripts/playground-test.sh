@@ -83,7 +83,7 @@ fi
 rm -rf "$out/one-renderer"
 status=0
 "$host" --frames "$out/one-renderer" tests/playground/one-renderer.sfs >/dev/null 2>&1 || status=$?
-on_display "$playground" --script tests/playground/one-renderer.sfs --quit-after 0 \
+on_display "$playground" --script tests/playground/one-renderer.sfs --quit-after 0.3 \
     --screenshot "$out/one-renderer/window.png" >/dev/null 2>&1 || status=$?
 if [ "$status" -eq 0 ]; then
     differing=$("$probe" "$out/one-renderer/window.png" 560 110 1020 460 differs "$out/one-renderer/frame-0001.png")
