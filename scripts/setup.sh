@@ -17,7 +17,7 @@ slamforge_require() {
 }
 
 # What every build needs.
-SLAMFORGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libimgui-dev libstb-dev fonts-dejavu-core)
+SLAMFORGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libimgui-dev libstb-dev fonts-dejavu-core libglfw3-dev libgl-dev libopengl-dev)
 
 # The Windows stage: the MinGW-w64 cross compiler (posix threads), wine to run the
 # tests, GoogleTest's sources to build them, and apt's source support (dpkg-source,
@@ -29,3 +29,7 @@ SLAMFORGE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest dpkg-de
 SLAMFORGE_SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)
 SLAMFORGE_BENCH_PACKAGES=(libbenchmark-dev)
 SLAMFORGE_MEMCHECK_PACKAGES=(valgrind)
+
+# The playground's tests: an X server without a screen, Mesa's software OpenGL, and
+# real X input events.
+SLAMFORGE_PLAYGROUND_PACKAGES=(xvfb xauth xdotool libgl1-mesa-dri)

@@ -15,6 +15,9 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure
 
+# The playground on an X server without a screen, with real mouse and keyboard events.
+bash scripts/playground-test.sh
+
 # The Windows DLL: cross build, export check, and the Windows tests under wine.
 bash scripts/windows-test.sh
 

@@ -19,22 +19,8 @@
 #include "standin/standin_host.h"
 
 namespace hostscript {
-namespace {
 
-using Words = std::vector<std::string_view>;
-
-// The longest `wait` a script may ask for, in seconds: a day.
-constexpr float kMaxWaitSeconds = 86400.0f;
-// The longest `simulate`, in seconds (it runs in real time), and its frames a second.
-constexpr float kMaxSimulateSeconds = 600.0f;
-constexpr int kDefaultSimulateFramesPerSecond = 30;
-
-std::string ToText(long long value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return std::string(buffer, result.ptr);
-}
+using Clock = std::chrono::steady_clock;
 
 // Everything a run works on: the stand-in world, the loaded module and the counters of
 // the output lines.
@@ -63,6 +49,12 @@ struct Session {
     long long pages = 0;
     // Made at the first `simulate`; remembers which contacts have begun.
     std::unique_ptr<standin::HostPhysics> physics;
+    // How `simulate` and `wait` let real time pass: sleeping, unless a program with its
+    // own loop (the playground) keeps drawing meanwhile. False ends the line early.
+    Waiter waitUntil = [](Clock::time_point until) {
+        std::this_thread::sleep_until(until);
+        return true;
+    };
 
     // Pictures, with --frames. A frame is kept as a snapshot and made into a picture only
     // after the run (or after each line typed at a terminal): making one takes longer
@@ -74,6 +66,23 @@ struct Session {
     std::vector<std::pair<std::string, standin::Picture>> pendingPages;
     long long picturesWritten = 0;
 };
+
+namespace {
+
+using Words = std::vector<std::string_view>;
+
+// The longest `wait` a script may ask for, in seconds: a day.
+constexpr float kMaxWaitSeconds = 86400.0f;
+// The longest `simulate`, in seconds (it runs in real time), and its frames a second.
+constexpr float kMaxSimulateSeconds = 600.0f;
+constexpr int kDefaultSimulateFramesPerSecond = 30;
+
+std::string ToText(long long value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, result.ptr);
+}
 
 // frame-0001.png and on.
 std::string PictureName(const char* stem, long long number)
@@ -317,10 +326,10 @@ Outcome RunSimulate(Session& session, const Words& args, std::string& error)
     }
     if (session.physics == nullptr) session.physics = std::make_unique<standin::HostPhysics>(session.host);
     const int steps = standin::StepsFor(seconds);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     const std::chrono::duration<double> stepTime(1.0 / standin::kPhysicsStepsPerSecond);
     for (int step = 1; step <= steps; ++step) {
-        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(step * stepTime));
+        if (!session.waitUntil(start + std::chrono::duration_cast<Clock::duration>(step * stepTime))) break;
         const std::vector<standin::ObjectAddress> hits = session.physics->Step();
         for (std::size_t i = 0; i < hits.size(); ++i) {
             const Vector velocity = session.host.Velocity(session.host.Ball());
@@ -348,7 +357,7 @@ Outcome RunPage(Session& session, const Words& args, std::string& /*error*/)
     return Outcome::Done;
 }
 
-Outcome RunWait(Session&, const Words& args, std::string& error)
+Outcome RunWait(Session& session, const Words& args, std::string& error)
 {
     if (args.size() != 1) return Outcome::BadShape;
     float seconds = 0.0f;
@@ -357,7 +366,7 @@ Outcome RunWait(Session&, const Words& args, std::string& error)
         error = "'" + std::string(args[0]) + "' is not a time from 0 to 86400 seconds";
         return Outcome::BadWord;
     }
-    std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<long long>(double(seconds) * 1e9)));
+    session.waitUntil(Clock::now() + std::chrono::nanoseconds(static_cast<long long>(double(seconds) * 1e9)));
     return Outcome::Done;
 }
 
@@ -420,6 +429,31 @@ std::string UnknownLine(std::string_view word)
         error += kind.word;
     }
     return error;
+}
+
+// Runs one script line. kExitOk, or the run's exit status with the message to print
+// after "error: " in `error`.
+int RunOneLine(Session& session, std::string_view line, long long number, std::string& error)
+{
+    const Words words = SplitScriptLine(line);
+    if (words.empty()) return kExitOk;
+
+    const LineKind* kind = FindKind(words[0]);
+    Outcome outcome = Outcome::BadState;
+    error.clear();
+    if (kind == nullptr)
+        error = UnknownLine(words[0]);
+    else if (session.plugin == nullptr && !kind->allowedWhileUnloaded)
+        error = "the module is unloaded; expected load";
+    else
+        outcome = kind->run(session, Words(words.begin() + 1, words.end()), error);
+
+    if (outcome == Outcome::Done) return kExitOk;
+    if (outcome == Outcome::ModuleFailed) return kExitModuleFailed;
+    if (outcome == Outcome::BadShape) error = std::string("expected ") + kind->expected;
+    if (outcome == Outcome::BadWord) error = error + "; expected " + kind->expected;
+    error = "line " + ToText(number) + ": " + error;
+    return kExitBadInput;
 }
 
 } // namespace
@@ -495,20 +529,8 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
             err << "> " << std::flush;
         }
         if (!std::getline(script, line)) break;
-        const Words words = SplitScriptLine(line);
-        if (words.empty()) continue;
-
-        const LineKind* kind = FindKind(words[0]);
-        Outcome outcome = Outcome::BadState;
-        error.clear();
-        if (kind == nullptr)
-            error = UnknownLine(words[0]);
-        else if (session.plugin == nullptr && !kind->allowedWhileUnloaded)
-            error = "the module is unloaded; expected load";
-        else
-            outcome = kind->run(session, Words(words.begin() + 1, words.end()), error);
-
-        if (outcome == Outcome::Done) {
+        const int status = RunOneLine(session, line, number, error);
+        if (status == kExitOk) {
             // Someone at a terminal waits for each picture; a script's wait till the end.
             if (options.interactive && !WritePendingPictures(session, error)) {
                 out.flush();
@@ -517,17 +539,47 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
             continue;
         }
         out.flush();
-        if (outcome == Outcome::ModuleFailed) {
-            err << "error: " << error << '\n';
-            return FinishRun(session, out, err, kExitModuleFailed);
-        }
-        if (outcome == Outcome::BadShape) error = std::string("expected ") + kind->expected;
-        if (outcome == Outcome::BadWord) error = error + "; expected " + kind->expected;
-        err << "error: line " << ToText(number) << ": " << error << '\n';
-        if (!options.interactive) return FinishRun(session, out, err, kExitBadInput);
+        err << "error: " << error << '\n';
+        if (status == kExitModuleFailed || !options.interactive) return FinishRun(session, out, err, status);
     }
     if (options.interactive) err << '\n';
     return FinishRun(session, out, err, kExitOk);
+}
+
+ScriptRun::ScriptRun(std::ostream& out, const RunOptions& options)
+    : session_(std::make_unique<Session>(out, options.modulePath))
+{
+}
+
+ScriptRun::~ScriptRun() = default;
+
+bool ScriptRun::Load(std::string& error) { return session_->Load(error); }
+
+int ScriptRun::RunLine(std::string_view line, long long number, std::string& error)
+{
+    return RunOneLine(*session_, line, number, error);
+}
+
+void ScriptRun::SetWaiter(Waiter waiter) { session_->waitUntil = std::move(waiter); }
+
+standin::Host& ScriptRun::Host() { return session_->host; }
+
+standin::LoadedPlugin* ScriptRun::Plugin() const { return session_->plugin.get(); }
+
+standin::ObjectAddress ScriptRun::Car() const { return session_->car; }
+
+standin::HostPhysics& ScriptRun::Physics()
+{
+    if (session_->physics == nullptr) session_->physics = std::make_unique<standin::HostPhysics>(session_->host);
+    return *session_->physics;
+}
+
+long long ScriptRun::PagesDrawn() const { return session_->pages; }
+
+void ScriptRun::Unload()
+{
+    session_->gui.reset();
+    session_->plugin.reset();
 }
 
 } // namespace hostscript

@@ -1,9 +1,19 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "standin/standin_host.h"
+
+namespace standin {
+class HostPhysics;
+class LoadedPlugin;
+} // namespace standin
 
 // The stand-in host driven by a script: one command a line sets up the world, types on
 // the console, raises a ball hit or draws a frame, and every event the plugin causes is
@@ -41,5 +51,42 @@ bool ParseScriptInt(std::string_view word, int& value);
 
 // `%.9g`, whatever the process locale.
 std::string FormatG9(float value);
+
+// Lets real time pass until the given moment; false ends the `simulate` or `wait` early.
+using Waiter = std::function<bool(std::chrono::steady_clock::time_point until)>;
+
+struct Session;
+
+// A run driven one line at a time by a program with a loop of its own (the playground):
+// the same lines, output and errors as RunScript, without pictures.
+class ScriptRun {
+public:
+    ScriptRun(std::ostream& out, const RunOptions& options);
+    ~ScriptRun();
+    ScriptRun(const ScriptRun&) = delete;
+    ScriptRun& operator=(const ScriptRun&) = delete;
+
+    // Loads the module; false with the reason in `error` (status kExitModuleFailed).
+    bool Load(std::string& error);
+    // Runs one line, `number` counting from 1. kExitOk, or the exit status with the
+    // message RunScript prints after "error: " in `error`.
+    int RunLine(std::string_view line, long long number, std::string& error);
+    // `simulate` and `wait` call this in place of sleeping.
+    void SetWaiter(Waiter waiter);
+
+    standin::Host& Host();
+    standin::LoadedPlugin* Plugin() const;  // null while unloaded
+    // The car `hit` raises the event with; 0 until a `car` line placed one.
+    standin::ObjectAddress Car() const;
+    // The physics `simulate` plays the world with, made at first use.
+    standin::HostPhysics& Physics();
+    // Settings pages drawn by `page` lines (each on a GUI context of the run's own).
+    long long PagesDrawn() const;
+    // Unloads the module in the safe order.
+    void Unload();
+
+private:
+    std::unique_ptr<Session> session_;
+};
 
 } // namespace hostscript

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The playground on a real X server (Xvfb) with Mesa's software OpenGL: its failures
+# against slamforge-host's, a scripted pinch's screenshot checked pixel by pixel, a
+# session played with real X mouse and keyboard events (xdotool), and a run under
+# valgrind's memcheck (X11, GLVND and Mesa's own leaks suppressed:
+# tests/playground/mesa-x11.supp). Uses the build in build/test, building what is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+
+slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_PLAYGROUND_PACKAGES[@]}" "${SLAMFORGE_MEMCHECK_PACKAGES[@]}"
+
+build=build/test
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+cmake --build "$build" -j2 --target slamforge-playground slamforge-host png-probe SlamforgePlugin
+playground=$build/bin/slamforge-playground
+host=$build/bin/slamforge-host
+probe=$build/bin/png-probe
+out=$build/playground-test
+rm -rf "$out"
+mkdir -p "$out"
+
+# Mesa's software renderer, whatever else the machine has.
+export LIBGL_ALWAYS_SOFTWARE=1
+on_display() { xvfb-run -a -s "-screen 0 1280x720x24" "$@"; }
+
+failed=0
+pass() { echo "ok: $*"; }
+fail() { echo "FAIL: $*"; failed=1; }
+
+# --- Failures, as slamforge-host has them ---
+
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$playground" >"$out/nodisplay.out" 2>"$out/nodisplay.err" || status=$?
+if [ "$status" -eq 1 ] && [ "$(wc -l <"$out/nodisplay.err")" -eq 1 ] && grep -q "xvfb-run" "$out/nodisplay.err" &&
+    grep -q "desktop session" "$out/nodisplay.err"; then
+    pass "no display: exit 1 and one line naming the remedy"
+else
+    fail "no display: status $status, stderr: $(cat "$out/nodisplay.err")"
+fi
+
+# Same stderr and status from both programs.
+same_as_host() {
+    local what=$1 script=$2
+    shift 2
+    local host_status=0 playground_status=0
+    "$host" "$@" "$script" >/dev/null 2>"$out/host.err" || host_status=$?
+    on_display "$playground" "$@" --script "$script" --quit-after 0 >/dev/null 2>"$out/playground.err" || playground_status=$?
+    if [ "$host_status" -ne 0 ] && [ "$host_status" -eq "$playground_status" ] && cmp -s "$out/host.err" "$out/playground.err"; then
+        pass "$what: status $host_status and the message of slamforge-host: $(cat "$out/host.err")"
+    else
+        fail "$what: slamforge-host $host_status '$(cat "$out/host.err")', playground $playground_status '$(cat "$out/playground.err")'"
+    fi
+}
+same_as_host "a module that cannot be loaded" examples/pinch-exact.sfs --module "$out/no-such-module.so"
+printf 'console sf_help\nball 0 0\nframe\n' >"$out/bad-line.sfs"
+same_as_host "a bad script line" "$out/bad-line.sfs"
+
+# --- A scripted pinch, then the screenshot ---
+# On 1280 x 720 the credit line starts at (588, 43) and the banner at (588, 403).
+status=0
+on_display "$playground" --script examples/pinch-exact.sfs --quit-after 0.3 --screenshot "$out/pinch.png" \
+    >/dev/null 2>"$out/pinch.err" || status=$?
+if [ "$status" -ne 0 ] || [ ! -f "$out/pinch.png" ]; then
+    fail "scripted pinch: status $status, no screenshot: $(cat "$out/pinch.err")"
+else
+    count() { "$probe" "$out/pinch.png" "$@"; }
+    banner_green=$(count 588 403 1280 463 banner-green)
+    banner_grey=$(count 588 403 1280 463 credit-grey)
+    credit_grey=$(count 588 43 1010 103 credit-grey)
+    credit_green=$(count 588 43 1010 103 banner-green)
+    above_banner=$(count 588 330 1280 390 banner-green)
+    if [ "$banner_green" -gt 3000 ] && [ "$credit_grey" -gt 1500 ] && [ "$banner_grey" -eq 0 ] &&
+        [ "$credit_green" -eq 0 ] && [ "$above_banner" -eq 0 ]; then
+        pass "scripted pinch: the banner's green text at its place ($banner_green pixels), the credit line's grey at its own ($credit_grey)"
+    else
+        fail "scripted pinch: banner green $banner_green (grey $banner_grey), credit grey $credit_grey (green $credit_green), green above the banner $above_banner"
+    fi
+fi
+
+# --- One renderer: the window shows slamforge-host's frame picture ---
+# Compared where no GUI window lies over the scene: camera view, ball, car, banner, world text.
+rm -rf "$out/one-renderer"
+status=0
+"$host" --frames "$out/one-renderer" tests/playground/one-renderer.sfs >/dev/null 2>&1 || status=$?
+on_display "$playground" --script tests/playground/one-renderer.sfs --quit-after 0.3 \
+    --screenshot "$out/one-renderer/window.png" >/dev/null 2>&1 || status=$?
+if [ "$status" -eq 0 ]; then
+    differing=$("$probe" "$out/one-renderer/window.png" 560 110 1020 460 differs "$out/one-renderer/frame-0001.png")
+    banner=$("$probe" "$out/one-renderer/window.png" 560 110 1020 460 banner-green)
+    if [ "$differing" -eq 0 ] && [ "$banner" -gt 1000 ]; then
+        pass "the window shows the scene and overlay pixel for pixel as slamforge-host's frame picture"
+    else
+        fail "the window and slamforge-host's frame picture differ in $differing pixels (banner green $banner)"
+    fi
+else
+    fail "the one-renderer script did not run (status $status)"
+fi
+
+# --- Real mouse and keyboard ---
+if on_display bash tests/playground/session.sh "$playground" "$out/session.log"; then
+    pass "session with real X input"
+else
+    fail "session with real X input (log $out/session.log)"
+fi
+
+# --- The memory check: a played-out pinch with the settings page, then the window closes ---
+status=0
+on_display valgrind --quiet --keep-debuginfo=yes --suppressions=tests/playground/mesa-x11.supp \
+    --leak-check=full --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \
+    --num-callers=40 --error-exitcode=99 --log-file="$out/memcheck.log" \
+    "$playground" --log --script examples/pinch.sfs --quit-after 0.2 >"$out/memcheck.out" 2>&1 || status=$?
+if [ "$status" -eq 0 ] && grep -q "^unloaded: 0 handles alive, 0 unbalanced releases$" "$out/memcheck.out"; then
+    pass "memcheck: the module unloaded cleanly, no memory error, no leaked block"
+else
+    fail "memcheck: status $status (log $out/memcheck.log)"
+    cat "$out/memcheck.log"
+fi
+
+exit $failed

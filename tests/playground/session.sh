@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# One playground session on the X display this runs on, played with real X input
+# (xdotool): the page's checkbox clicked, dives onto the ball, a command typed in the
+# console window, and the window closed with Ctrl+Q.
+#
+#     session.sh PLAYGROUND LOGFILE
+#
+# Exits non-zero, saying why, at the first thing that does not happen.
+set -uo pipefail
+playground=$1
+log=$2
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- playground log (last 40 lines)"
+    tail -n 40 "$log"
+    kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# Waits up to $2 seconds (default 20) for a line matching $1 after line $3 of the log.
+wait_for() {
+    local pattern=$1 seconds=${2:-20} after=${3:-0}
+    for ((i = 0; i < seconds * 10; i++)); do
+        tail -n +"$((after + 1))" "$log" | grep -q -- "$pattern" && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+lines() { wc -l <"$log"; }
+
+# Where the playground says a control is, in window pixels.
+place() { grep -m1 "^ui: $1 " "$log" | cut -d' ' -f3-; }
+
+click() {
+    local at
+    at=$(place "$1")
+    [ -n "$at" ] || fail "the playground did not say where $1 is"
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$window" $at
+    sleep 0.2
+    xdotool click 1
+    sleep 0.3
+}
+
+# A key held a moment, as a hand does: Dear ImGui 1.86 sees a key only as a frame finds it.
+tap() {
+    xdotool keydown "$1"
+    sleep 0.1
+    xdotool keyup "$1"
+    sleep 0.1
+}
+
+# A pinch set up from above, the car brought down with the dive key held.
+dive_onto_ball() {
+    click situation-pinch-from-above
+    xdotool mousemove --window "$window" 900 600  # off the GUI windows: the keys drive
+    sleep 0.1
+    xdotool keydown Shift_L
+    sleep 1.5
+    xdotool keyup Shift_L
+}
+
+"$playground" --log >"$log" 2>&1 &
+pid=$!
+wait_for "^ui: ready" 30 || fail "no window came up"
+window=$(xdotool search --sync --name "Slamforge Playground" | head -n1)
+[ -n "$window" ] || fail "no window named Slamforge Playground"
+
+# 1. The plugin as loaded: a dive onto the ball is a pinch, the ball's velocity replaced.
+mark=$(lines)
+dive_onto_ball
+wait_for "^touch: changed" 10 "$mark" || fail "a dive onto the ball with the plugin on left the ball as it was"
+echo "ok: a dive onto the ball with the plugin enabled changes the ball's velocity"
+
+# 2. The page's checkbox clicked (the plugin off): the same dive leaves the ball's velocity.
+click page-checkbox
+mark=$(lines)
+dive_onto_ball
+wait_for "^touch: " 10 "$mark" || fail "the dive did not touch the ball"
+tail -n +"$((mark + 1))" "$log" | grep -q "^touch: changed" && fail "the plugin changed the ball after its checkbox was cleared"
+tail -n +"$((mark + 1))" "$log" | grep -q "^touch: kept" || fail "no touch that kept the ball's velocity"
+echo "ok: with the page's checkbox cleared, the dive leaves the ball its velocity"
+
+# 3. Typed in the console window, the command's name completed with Tab, and entered again
+#    from the history: the next banner names the new speed.
+click console-input
+xdotool type --delay 40 "sf_setsp"
+tap Tab
+xdotool type --delay 40 "100"
+tap Return
+wait_for "^typed: sf_setspeed 100$" 10 || fail "the console did not take the typed line"
+mark=$(lines)
+tap Up
+tap Return
+wait_for "^typed: sf_setspeed 100$" 10 "$mark" || fail "Up did not bring back the typed line"
+click page-checkbox  # the plugin on again
+mark=$(lines)
+dive_onto_ball
+wait_for "^draw: text .* Ball SF Activated! (100 KPH)$" 10 "$mark" || fail "no banner reading 100 KPH after sf_setspeed 100"
+echo "ok: sf_setspeed 100 typed in the console window (name completed with Tab, entered again with Up); the next banner reads 100 KPH"
+
+# 4. The window resized: the canvas follows, the credit line moves to 0.46 and 0.06 of it.
+xdotool windowsize "$window" 1000 600
+wait_for "^draw: position 460 36$" 10 || fail "the canvas did not follow the window to 1000 x 600"
+echo "ok: the canvas follows the window when it is resized"
+
+# 5. Pause, one step, slow motion from the keyboard; the camera dragged into orbit and back.
+# (The window is 1000 x 600 now; the pointer goes where no GUI window is.)
+xdotool mousemove --window "$window" 800 420
+sleep 0.2
+expect_after_key() {
+    local key=$1 pattern=$2 mark
+    mark=$(lines)
+    tap "$key"
+    wait_for "$pattern" 5 "$mark" || fail "key $key did not give '$pattern'"
+}
+expect_after_key p "^world: paused$"
+expect_after_key n "^world: one step$"
+expect_after_key p "^world: running$"
+expect_after_key t "^world: slow motion 1/2$"
+expect_after_key t "^world: slow motion 1/4$"
+expect_after_key t "^world: slow motion 1$"
+mark=$(lines)
+xdotool mousedown 3
+sleep 0.1
+xdotool mousemove --window "$window" 860 460
+sleep 0.2
+xdotool mouseup 3
+wait_for "^camera: orbit$" 5 "$mark" || fail "dragging with the right button did not orbit the camera"
+mark=$(lines)
+xdotool click 4  # the wheel, one step nearer
+wait_for "^camera: orbit at 1620 UU$" 5 "$mark" || fail "the wheel did not bring the orbiting camera nearer"
+expect_after_key c "^camera: follow$"
+mark=$(lines)
+xdotool mousedown 1
+sleep 0.1
+xdotool mousemove --window "$window" 800 420
+sleep 0.2
+xdotool mouseup 1
+wait_for "^camera: orbit$" 5 "$mark" || fail "dragging on the scene with the left button did not orbit the camera"
+expect_after_key r "^situation: Reset$"
+# Throttle held: the car drives from its place behind the ball into it (a touch on the
+# ground, no pinch).
+mark=$(lines)
+xdotool keydown w
+sleep 2.5
+xdotool keyup w
+wait_for "^touch: kept" 5 "$mark" || fail "the throttle did not drive the car into the ball"
+echo "ok: pause, one step, slow motion, reset, throttle, orbit (either button), zoom and follow from the keys and the mouse"
+
+# 6. The window closed: the module unloads, no handle left, exit status 0.
+xdotool key ctrl+q
+for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the playground did not end when its window was closed"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "the playground ended with status $status"
+grep -q "^unloaded: 0 handles alive, 0 unbalanced releases$" "$log" || fail "the module did not unload cleanly"
+echo "ok: closing the window unloads the module with no handle left"
