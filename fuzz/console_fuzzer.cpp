@@ -173,7 +173,10 @@ ReferenceValue ReadAsStrtof(const std::string& word)
     const bool hexadecimal = word.compare(digits, 2, "0x") == 0 || word.compare(digits, 2, "0X") == 0;
     // "0x" with no hexadecimal digit after it reads as its 0.
     if (hexadecimal && end > word.c_str() + digits + 1) return ReadHexadecimal(word.substr(0, static_cast<std::size_t>(end - word.c_str())));
-    return {errno == ERANGE ? Verdict::NotANumber : Verdict::Number, value};
+    // glibc also sets ERANGE when the digits of a nan(...) payload overflow its integer;
+    // that says nothing of the number, which is a NaN all the same.
+    const bool rangeError = errno == ERANGE && !std::isnan(value);
+    return {rangeError ? Verdict::NotANumber : Verdict::Number, value};
 }
 
 // The setters' clamp, written out here so that the check does not lean on the
