@@ -68,7 +68,7 @@ struct HitScene {
 bool TookPath(HitPath path, const std::vector<standin::HostCall>& calls)
 {
     switch (path) {
-    case HitPath::Disabled: return calls.empty();
+    case HitPath::Disabled: return standin::HostOperations(calls).empty();
     case HitPath::RejectedOnHeight: return !calls.empty() && !bench::Called(calls, "GetVelocity");
     case HitPath::RejectedOnAlignment:
         return bench::Called(calls, "GetVelocity") && !bench::Called(calls, "SetVelocity");
