@@ -13,7 +13,7 @@ fi
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build build/test
-ctest --test-dir build/test --output-on-failure
+ctest --test-dir build/test --output-on-failure -j 2
 
 # The Windows DLL: cross build, export check, and the Windows tests under wine.
 bash scripts/windows-test.sh
