@@ -1,8 +1,9 @@
 // Runs the benchmarks with the console table, then sets the figures against their
 // targets: no heap allocation on any hit path or on an idle frame, a frame with the
 // banner showing allocating no more than its texts force, and the boosted hit within
-// 1.5 times its floor (the same host calls without the plugin's arithmetic, measured
-// in the same run).
+// 1.5 times its floor (the same host calls and clock read without the plugin's
+// arithmetic, measured in the same run). The showing frame's ratio to its own floor is
+// reported with no target.
 
 #include <cstdio>
 #include <map>
@@ -65,26 +66,10 @@ public:
         } else {
             Line("frame, banner showing: heap allocations", nullptr, 0.0, false, "");
         }
-        const Figures* boosted = Find("BM_Hit/boosted");
-        const Figures* floor = Find("BM_HitFloor/boosted_host_calls_only");
-        if (boosted != nullptr && floor != nullptr && floor->seconds > 0.0 && floor->cpuSeconds > 0.0) {
-            // Processor time as well: on a busy machine it leaves out the time the
-            // benchmark was not running at all.
-            const double ratio = boosted->seconds / floor->seconds;
-            const double cpuRatio = boosted->cpuSeconds / floor->cpuSeconds;
-            std::printf("  %-52s %.1f ns / %.1f ns = %.2fx (processor time %.2fx)   target at most %.1fx   %s\n",
-                        "boosted hit against its floor:", boosted->seconds * 1e9, floor->seconds * 1e9, ratio,
-                        cpuRatio, kFloorRatioTarget, ratio <= kFloorRatioTarget ? "met" : "MISSED");
-        } else {
-            std::printf("  %-52s not measured\n", "boosted hit against its floor:");
-        }
-        // What is left without the clock read that arms the banner.
-        const Figures* freeClock = Find("BM_Hit/boosted_with_a_free_clock");
-        if (freeClock != nullptr && floor != nullptr && floor->seconds > 0.0 && floor->cpuSeconds > 0.0) {
-            std::printf("  %-52s %.1f ns / %.1f ns = %.2fx (processor time %.2fx)\n",
-                        "  the same with a clock that costs nothing:", freeClock->seconds * 1e9, floor->seconds * 1e9,
-                        freeClock->seconds / floor->seconds, freeClock->cpuSeconds / floor->cpuSeconds);
-        }
+        Ratio("boosted hit against its floor:", Find("BM_Hit/boosted"), Find("BM_HitFloor/boosted_host_calls_only"),
+              true);
+        Ratio("showing frame against its floor:", showing, Find("BM_FrameFloor/banner_showing_host_calls_only"),
+              false);
     }
 
 private:
@@ -92,6 +77,24 @@ private:
     {
         auto it = figures_.find(name);
         return it == figures_.end() ? nullptr : &it->second;
+    }
+
+    // Real time, and processor time as well: on a busy machine it leaves out the time
+    // the benchmark was not running at all. Only the boosted hit has a target.
+    static void Ratio(const char* what, const Figures* measured, const Figures* floor, bool target)
+    {
+        if (measured == nullptr || floor == nullptr || floor->seconds <= 0.0 || floor->cpuSeconds <= 0.0) {
+            std::printf("  %-52s not measured\n", what);
+            return;
+        }
+        const double ratio = measured->seconds / floor->seconds;
+        const double cpuRatio = measured->cpuSeconds / floor->cpuSeconds;
+        std::printf("  %-52s %.1f ns / %.1f ns = %.2fx (processor time %.2fx)", what, measured->seconds * 1e9,
+                    floor->seconds * 1e9, ratio, cpuRatio);
+        if (target) {
+            std::printf("   target at most %.1fx   %s", kFloorRatioTarget, ratio <= kFloorRatioTarget ? "met" : "MISSED");
+        }
+        std::printf("\n");
     }
 
     static void Line(const std::string& what, const Figures* f, double value, bool met, const char* target)

@@ -28,6 +28,20 @@ inline const host::NotifierCallback* FindNotifier(const standin::Host& host, con
     return nullptr;
 }
 
+// The same operations on the same objects, in the same order.
+inline bool SameCalls(const std::vector<standin::HostCall>& a, const std::vector<standin::HostCall>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::strcmp(a[i].operation, b[i].operation) != 0 || a[i].object != b[i].object) return false;
+    }
+    return true;
+}
+
+// Routes the plugin's steady clock through `host`, which logs each read; the monotonic
+// clock still gives the time. nullptr restores the plain monotonic clock.
+void LogClockReadsIn(standin::Host* host);
+
 inline bool Called(const std::vector<standin::HostCall>& calls, const char* operation)
 {
     for (const standin::HostCall& call : calls) {

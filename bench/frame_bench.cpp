@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_counter.h"
 #include "bench/bench_support.h"
+#include "bench/frame_floor.h"
 #include "fuzz/attached_plugin.h"
 #include "plugin/steady_clock.h"
 
@@ -73,9 +75,79 @@ void BM_Frame(benchmark::State& state, bool bannerShowing, int expectedTexts)
     state.counters["forced_allocs"] = forced;
 }
 
+std::vector<bench::FloorText> TextsOf(const std::vector<standin::CanvasCall>& calls)
+{
+    std::vector<bench::FloorText> texts;
+    bench::FloorText pen;
+    for (const standin::CanvasCall& call : calls) {
+        switch (call.kind) {
+        case standin::CanvasCall::Kind::Color:
+            pen.red = call.red;
+            pen.green = call.green;
+            pen.blue = call.blue;
+            pen.alpha = call.alpha;
+            break;
+        case standin::CanvasCall::Kind::Position: pen.position = call.position; break;
+        case standin::CanvasCall::Kind::Text:
+            pen.text = call.text;
+            pen.scale = call.xScale;
+            texts.push_back(pen);
+            break;
+        }
+    }
+    return texts;
+}
+
+bool SameCanvasCalls(const std::vector<standin::CanvasCall>& a, const std::vector<standin::CanvasCall>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const standin::CanvasCall &x = a[i], &y = b[i];
+        if (x.kind != y.kind || x.red != y.red || x.green != y.green || x.blue != y.blue || x.alpha != y.alpha ||
+            x.position.X != y.position.X || x.position.Y != y.position.Y || x.text != y.text ||
+            x.xScale != y.xScale || x.yScale != y.yScale || x.dropShadow != y.dropShadow || x.wrapText != y.wrapText)
+            return false;
+    }
+    return true;
+}
+
+// The floor of the showing frame, in place of the plugin's drawable, once it has been
+// shown to make the plugin's host calls, handle traffic and clock reads, and to leave
+// the same canvas.
+void BM_FrameFloor(benchmark::State& state)
+{
+    FrameScene scene(true);
+    standin::Host& host = scene.attached.host;
+    bench::LogClockReadsIn(&host);
+    host.SetCallLogging(true);
+    host.DrawFrame();
+    const std::vector<standin::HostCall> pluginCalls = host.Calls();
+    const std::vector<standin::CanvasCall> pluginCanvas = host.CanvasCalls();
+    host.ClearCalls();
+
+    host.RemoveRegistrations(scene.attached.session->Owner());
+    bench::RegisterFrameFloor(*scene.attached.plugin->gameHandle, TextsOf(pluginCanvas));
+    host.DrawFrame();
+    const bool same = bench::SameCalls(pluginCalls, host.Calls()) && SameCanvasCalls(pluginCanvas, host.CanvasCalls());
+    host.SetCallLogging(false);
+    host.ClearCalls();
+    bench::LogClockReadsIn(nullptr);
+    if (TextsOf(pluginCanvas).size() != 4) return state.SkipWithError("the plugin's frame draws other texts");
+    if (!same) return state.SkipWithError("the floor's host calls differ from the showing frame's");
+
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        host.DrawFrame();
+        allocations += bench::AllocationCount() - before;
+    }
+    bench::ReportAllocations(state, allocations);
+}
+
 // Idle: the credit line alone. Showing: the credit line, the banner, and the text at
-// both world anchors.
+// both world anchors; and that frame's floor.
 BENCHMARK_CAPTURE(BM_Frame, banner_idle, false, 1);
 BENCHMARK_CAPTURE(BM_Frame, banner_showing_with_world_text, true, 4);
+BENCHMARK(BM_FrameFloor)->Name("BM_FrameFloor/banner_showing_host_calls_only");
 
 } // namespace

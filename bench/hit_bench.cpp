@@ -50,7 +50,7 @@ struct HitScene {
     // A boosted ball flies off and would fail the next hit: put it back at rest.
     void ResetBall() { attached.host.Place(ball, ballLoc, kAtRest); }
 
-    // The host calls one hit through `callback` makes.
+    // The host calls one hit through `callback` makes, with its handle traffic.
     std::vector<standin::HostCall> CallsOfOneHit(const host::EventCallback& callback)
     {
         attached.host.SetCallLogging(true);
@@ -62,13 +62,22 @@ struct HitScene {
         ResetBall();
         return calls;
     }
+
+    // The same, with each read of the steady clock logged among them.
+    std::vector<standin::HostCall> CallsAndClockReadsOfOneHit(const host::EventCallback& callback)
+    {
+        bench::LogClockReadsIn(&attached.host);
+        std::vector<standin::HostCall> calls = CallsOfOneHit(callback);
+        bench::LogClockReadsIn(nullptr);
+        return calls;
+    }
 };
 
 // Whether one hit went down `path`, judged by the host calls it made.
 bool TookPath(HitPath path, const std::vector<standin::HostCall>& calls)
 {
     switch (path) {
-    case HitPath::Disabled: return calls.empty();
+    case HitPath::Disabled: return standin::HostOperations(calls).empty();
     case HitPath::RejectedOnHeight: return !calls.empty() && !bench::Called(calls, "GetVelocity");
     case HitPath::RejectedOnAlignment:
         return bench::Called(calls, "GetVelocity") && !bench::Called(calls, "SetVelocity");
@@ -104,28 +113,15 @@ void BM_HitFloor(benchmark::State& state)
     const host::EventCallback* hit = bench::FindHook(scene.attached.host, kBallHitEvent);
     const host::EventCallback* floor = bench::FindHook(scene.attached.host, kFloorEvent);
     if (hit == nullptr || floor == nullptr) return state.SkipWithError("a hook is missing");
-    // The floor must make exactly the host calls of the plugin's boosted hit.
-    const auto plugin = scene.CallsOfOneHit(*hit);
-    const auto bare = scene.CallsOfOneHit(*floor);
-    bool same = plugin.size() == bare.size();
-    for (std::size_t i = 0; same && i < plugin.size(); ++i) {
-        same = std::string(plugin[i].operation) == bare[i].operation && plugin[i].object == bare[i].object;
-    }
-    if (!same) return state.SkipWithError("the floor's host calls differ from the boosted hit's");
+    // The floor must make exactly the host calls, handle traffic and clock reads of the
+    // plugin's boosted hit.
+    const auto plugin = scene.CallsAndClockReadsOfOneHit(*hit);
+    const auto bare = scene.CallsAndClockReadsOfOneHit(*floor);
+    if (!bench::SameCalls(plugin, bare)) return state.SkipWithError("the floor's host calls differ from the boosted hit's");
     RunHits(state, scene, *floor);
 }
 
-// For reading the figures: the boosted hit with a clock that costs nothing, and the
-// one clock read with which a boost arms the banner.
-std::int64_t FixedClock() { return 1; }
-
-void BM_HitBoostedFixedClock(benchmark::State& state)
-{
-    slamforge::SetClockSource(FixedClock);
-    BM_Hit(state, HitPath::Boosted);
-    slamforge::SetClockSource(nullptr);
-}
-
+// For reading the figures: the one clock read with which a boost arms the banner.
 void BM_SteadyClockRead(benchmark::State& state)
 {
     for (auto _ : state) benchmark::DoNotOptimize(slamforge::SteadyNowNs());
@@ -136,7 +132,6 @@ BENCHMARK_CAPTURE(BM_Hit, rejected_on_height, HitPath::RejectedOnHeight);
 BENCHMARK_CAPTURE(BM_Hit, rejected_on_alignment, HitPath::RejectedOnAlignment);
 BENCHMARK_CAPTURE(BM_Hit, boosted, HitPath::Boosted);
 BENCHMARK(BM_HitFloor)->Name("BM_HitFloor/boosted_host_calls_only");
-BENCHMARK(BM_HitBoostedFixedClock)->Name("BM_Hit/boosted_with_a_free_clock");
 BENCHMARK(BM_SteadyClockRead);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "host/wrappers.h"
+#include "plugin/steady_clock.h"
 
 // Kept in a translation unit of its own so that, like the plugin's member
 // functions, these are real calls rather than code folded into the benchmark loop.
@@ -18,6 +19,8 @@ void FloorBoost(BallWrapper ball, CarWrapper car)
     benchmark::DoNotOptimize(carLoc);
     benchmark::DoNotOptimize(ballLoc);
     ball.SetVelocity(ballVel);
+    // The one clock read that arms the banner: a fixed cost of a boost.
+    benchmark::DoNotOptimize(slamforge::SteadyNowNs());
 }
 
 void FloorCheck(CarWrapper car, BallWrapper ball)

@@ -5,9 +5,10 @@
 // the line follows the name as typed, blanks included, and the whole line is entered
 // on the stand-in console, which splits it into words. After every line:
 // - a setter has either refused (its field unchanged, exactly one reply: its usage line
-//   when no value was typed, "Invalid number." when one was) or stored, silently, the
-//   value the C library's strtof reads from the word, clamped to the setter's range
-//   (the lift unclamped);
+//   when no value was typed, "Invalid number." when one was, exactly when the C
+//   library's strtof reads nothing or reports a range error) or stored, silently, the
+//   value strtof reads from the word, clamped to the setter's range (the lift
+//   unclamped); hexadecimal numbers are read by MPFR under strtof's rule (see below);
 // - sf_toggle has flipped `enabled` and named the new state in one line;
 // - sf_help has written the help line and changed nothing;
 // - any other word is the host's: one "Unknown command" line and nothing changed;
@@ -25,6 +26,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <mpfr.h>
 
 #include "fuzz/attached_plugin.h"
 
@@ -114,26 +117,66 @@ std::vector<std::string> Words(const std::string& line)
     return words;
 }
 
-// What the C library makes of a word typed as a number.
-enum class Verdict { Number, NotANumber, Either };
+// What a word typed as a number reads as: a number, or refused (nothing converts, or a
+// range error: beyond the largest float, or an underflow).
+enum class Verdict { Number, NotANumber };
 struct ReferenceValue {
     Verdict verdict;
     float value;
 };
 
+// glibc's strtof misrounds some hexadecimal subnormals and misses the range error on
+// others (0x1.3e7f4bp-127 comes back as 0x1.3e7f48p-127; 0x1.3e7f49p-127, which no float
+// holds, without ERANGE), so a hexadecimal number is read by MPFR under the same rule: a
+// range error when it overflows, or when it is tiny (below the smallest normal float
+// after rounding to a float's precision with no exponent bound) and not held exactly.
+ReferenceValue ReadHexadecimal(const std::string& number)
+{
+    constexpr mpfr_exp_t kFloatEmin = -148;  // 2^-149, the smallest subnormal, is 0.5 x 2^-148
+    constexpr mpfr_exp_t kFloatEmax = 128;
+    mpfr_t x;
+    mpfr_init2(x, FLT_MANT_DIG);
+    char* stop = nullptr;
+    const int wideTernary = mpfr_strtofr(x, number.c_str(), &stop, 16, MPFR_RNDN);
+    if (stop != number.c_str() + number.size()) {
+        mpfr_clear(x);
+        return {Verdict::NotANumber, 0.0f};
+    }
+    // A zero that is not exact lies below even MPFR's own exponent range.
+    const bool tiny = mpfr_zero_p(x) ? wideTernary != 0
+                                     : mpfr_cmp_si_2exp(x, 1, -126) < 0 && mpfr_cmp_si_2exp(x, -1, -126) > 0;
+
+    const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
+    mpfr_set_emin(kFloatEmin);
+    mpfr_set_emax(kFloatEmax);
+    int ternary = mpfr_strtofr(x, number.c_str(), &stop, 16, MPFR_RNDN);
+    ternary = mpfr_subnormalize(x, ternary, MPFR_RNDN);
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
+
+    const float value = mpfr_get_flt(x, MPFR_RNDN);
+    const bool overflow = mpfr_inf_p(x) != 0;
+    mpfr_clear(x);
+    if (overflow || (tiny && ternary != 0)) return {Verdict::NotANumber, value};
+    return {Verdict::Number, value};
+}
+
+// The C library's strtof with its range error; hexadecimal numbers as above.
 ReferenceValue ReadAsStrtof(const std::string& word)
 {
     errno = 0;
     char* end = nullptr;
     const float value = std::strtof(word.c_str(), &end);
     if (end == word.c_str()) return {Verdict::NotANumber, 0.0f};
-    if (errno == ERANGE) {
-        // Beyond a float: refused. Below the normal range the C library reports a
-        // range error too, though the number is within the float's range; the
-        // setter may take it or refuse it.
-        return {std::isinf(value) ? Verdict::NotANumber : Verdict::Either, value};
-    }
-    return {Verdict::Number, value};
+    const std::size_t sign = word.find_first_not_of(" \t\n\v\f\r");
+    const std::size_t digits = sign + (word[sign] == '+' || word[sign] == '-' ? 1 : 0);
+    const bool hexadecimal = word.compare(digits, 2, "0x") == 0 || word.compare(digits, 2, "0X") == 0;
+    // "0x" with no hexadecimal digit after it reads as its 0.
+    if (hexadecimal && end > word.c_str() + digits + 1) return ReadHexadecimal(word.substr(0, static_cast<std::size_t>(end - word.c_str())));
+    // glibc also sets ERANGE when the digits of a nan(...) payload overflow its integer;
+    // that says nothing of the number, which is a NaN all the same.
+    const bool rangeError = errno == ERANGE && !std::isnan(value);
+    return {rangeError ? Verdict::NotANumber : Verdict::Number, value};
 }
 
 // The setters' clamp, written out here so that the check does not lean on the
@@ -156,14 +199,14 @@ void CheckSetter(const Setter& setter, const std::vector<std::string>& words, co
             Require(lines[0] == setter.usage, line, "the reply to a missing value is not the usage line");
         } else {
             Require(lines[0] == kInvalidNumberLine, line, "the reply to a value is not \"Invalid number.\"");
-            Require(ReadAsStrtof(words[1]).verdict != Verdict::Number, line, "a number strtof reads was refused");
+            Require(ReadAsStrtof(words[1]).verdict == Verdict::NotANumber, line, "a number strtof reads was refused");
         }
         return;
     }
     Require(lines.empty(), line, "a setter wrote more than one line");
     Require(words.size() >= 2, line, "a setter stored a value without one");
     const ReferenceValue reference = ReadAsStrtof(words[1]);
-    Require(reference.verdict != Verdict::NotANumber, line, "a word strtof refuses was stored");
+    Require(reference.verdict == Verdict::Number, line, "a word strtof refuses was stored");
     if (setter.clamped) {
         Require(stored >= 0.0f && stored <= setter.upper, line, "a stored value lies outside its range");
         Require(SameNumber(stored, ReferenceClamp(reference.value, setter.upper)), line,

@@ -151,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++velocitySets;
         }
     }
-    Require(plugin.enabled || host.Calls().empty(), s, "the plugin switched off called the host");
+    Require(plugin.enabled || standin::HostOperations(host.Calls()).empty(), s,
+            "the plugin switched off called the host");
     Require(velocitySets <= 1, s, "the ball's velocity was set more than once");
     Require(host.TotalLiveHandles() == 0 && host.UnbalancedReleases() == 0, s, "wrapper handles left unbalanced");
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/backend.h"
+#include "host/shield.h"
 #include "host/wrappers.h"
 
 // The running game as the plugin sees it.
@@ -13,7 +14,8 @@ public:
     explicit GameWrapper(host::GameBackend& game) : game_(&game) {}
 
     // Calls `callback` whenever the game runs the named event function, with the
-    // object that runs it as a `T` handle.
+    // object that runs it as a `T` handle. The host's call ends in the module: nothing
+    // thrown on the way (making the handle included) reaches the host.
     template <typename T>
     void HookEventWithCaller(std::string eventName, std::function<void(T caller, void* params, std::string eventName)> callback)
     {
@@ -21,16 +23,16 @@ public:
         game_->HookEventWithCaller(std::move(eventName),
                                    [objects, callback = std::move(callback)](host::ObjectAddress caller, void* params,
                                                                              std::string name) {
-                                       callback(T(caller, objects), params, std::move(name));
+                                       host::Shielded([&] { callback(T(caller, objects), params, std::move(name)); });
                                    });
     }
 
-    // Calls `callback` each time the host draws its overlay.
+    // Calls `callback` each time the host draws its overlay; shielded as the hook is.
     void RegisterDrawable(std::function<void(CanvasWrapper)> callback)
     {
         host::ObjectBackend* objects = &game_->Objects();
         game_->RegisterDrawable([objects, callback = std::move(callback)](host::ObjectAddress canvas) {
-            callback(CanvasWrapper(canvas, objects));
+            host::Shielded([&] { callback(CanvasWrapper(canvas, objects)); });
         });
     }
 

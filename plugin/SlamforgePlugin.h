@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/plugin_api.h"
@@ -10,15 +11,17 @@
 
 // The pinch plugin: recognises a car coming down onto a low ball, fires the ball off
 // at the configured speed, and shows an activation banner.
+// Nothing it throws reaches the host: every operation the host calls is noexcept and
+// ends a failed call inside the module.
 class SlamforgePlugin : public BakkesMod::Plugin::BakkesModPlugin, public BakkesMod::Plugin::PluginSettingsWindow {
 public:
-    void onLoad() override;
-    void onUnload() override;
+    void onLoad() noexcept override;
+    void onUnload() noexcept override;
 
     // Settings page
-    void DrawSettingsPage() override;
-    std::string GetPageTitle() override;
-    void AdoptGuiContext(std::uintptr_t context) override;
+    void DrawSettingsPage() noexcept override;
+    std::string GetPageTitle() noexcept override;
+    void AdoptGuiContext(std::uintptr_t context) noexcept override;
 
     // Console commands; each takes the typed words, the command first.
     void CmdToggle();
@@ -49,3 +52,8 @@ public:
     float bannerSeconds = 2.0f;       // s
     std::int64_t bannerStart = 0;     // steady-clock ns
 };
+
+// Destroyed by the host through the settings window's destructor, and releasing the
+// host's handles in the base's: neither may throw.
+static_assert(std::is_nothrow_destructible_v<SlamforgePlugin>);
+static_assert(std::is_nothrow_destructible_v<BakkesMod::Plugin::BakkesModPlugin>);

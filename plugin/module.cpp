@@ -8,7 +8,7 @@
 std::shared_ptr<SlamforgePlugin> pluginInstance;
 std::shared_ptr<CVarManagerWrapper> sharedConsoleManager;
 
-std::uintptr_t getPlugin()
+std::uintptr_t getPlugin() noexcept
 {
     if (!pluginInstance) {
         // A failed allocation leaves the instance empty; the host sees an empty pointer.
@@ -20,7 +20,7 @@ std::uintptr_t getPlugin()
     return reinterpret_cast<std::uintptr_t>(&pluginInstance);
 }
 
-void deleteMe() { pluginInstance.reset(); }
+void deleteMe() noexcept { pluginInstance.reset(); }
 
 // The record names the main source by its path inside the project so builds are
 // reproducible wherever they run.

@@ -15,8 +15,8 @@ extern std::shared_ptr<CVarManagerWrapper> sharedConsoleManager;
 
 extern "C" {
 // Creates the plugin on first call; returns the address of `pluginInstance`.
-SLAMFORGE_EXPORT std::uintptr_t getPlugin();
-// Releases the module's reference to the plugin.
-SLAMFORGE_EXPORT void deleteMe();
+SLAMFORGE_EXPORT std::uintptr_t getPlugin() noexcept;
+// Releases the module's reference to the plugin; destroying it throws nothing.
+SLAMFORGE_EXPORT void deleteMe() noexcept;
 SLAMFORGE_EXPORT extern const BakkesMod::Plugin::PluginExportRecord exports;
 }

@@ -12,5 +12,7 @@ slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_BENCH_PACKAGES[@
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSLAMFORGE_BUILD_BENCHMARKS=ON \
     -DSLAMFORGE_BUILD_TESTS=OFF -DSLAMFORGE_BUILD_TOOLS=OFF
 cmake --build build/bench -j2 --target slamforge_bench
-# Five repetitions each; the medians are shown and compared.
-build/bench/bin/slamforge_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
+# Five repetitions each, interleaved in random order so that a change in load falls
+# on a benchmark and its floor alike; the medians are shown and compared.
+build/bench/bin/slamforge_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_enable_random_interleaving=true "$@"

@@ -27,6 +27,8 @@ SLAMFORGE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest dpkg-de
 # The sanitizer suite and the fuzz targets (clang with its sanitizer and libFuzzer
 # runtimes), the benchmarks, and the memory check of the host program.
 SLAMFORGE_SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)
+# The console fuzz target reads hexadecimal numbers with MPFR for its reference.
+SLAMFORGE_FUZZ_PACKAGES=(libmpfr-dev)
 SLAMFORGE_BENCH_PACKAGES=(libbenchmark-dev)
 SLAMFORGE_MEMCHECK_PACKAGES=(valgrind)
 

@@ -13,7 +13,7 @@ fi
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build build/test
-ctest --test-dir build/test --output-on-failure
+ctest --test-dir build/test --output-on-failure -j 2
 
 # The playground on an X server without a screen, with real mouse and keyboard events.
 bash scripts/playground-test.sh

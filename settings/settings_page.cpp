@@ -1,5 +1,6 @@
 #include <imgui.h>
 
+#include "host/shield.h"
 #include "plugin/SlamforgePlugin.h"
 #include "plugin/clamp.h"
 #include "plugin/setting_limits.h"
@@ -33,26 +34,36 @@ const SliderRow kSliderRows[] = {
 // velocity), so every edit is brought back inside the slider's range, NaN to the top. An
 // untouched slider leaves its field alone: a lift the console set beyond its range stays
 // until that slider is moved.
-void SlamforgePlugin::DrawSettingsPage()
+void SlamforgePlugin::DrawSettingsPage() noexcept
 {
     // Until the host hands over its context there is nothing to draw on.
     if (ImGui::GetCurrentContext() == nullptr) return;
 
-    ImGui::Checkbox("Plugin Enabled", &enabled);
-    ImGui::Spacing();
-    ImGui::Separator();
-    ImGui::Spacing();
-    for (const SliderRow& row : kSliderRows) {
-        float& value = this->*row.field;
-        if (ImGui::SliderFloat(row.label, &value, 0.0f, row.max, row.format, kLinearSliderPower))
-            value = slamforge::Clamp(value, 0.0f, row.max);
+    host::Shielded([this] {
+        ImGui::Checkbox("Plugin Enabled", &enabled);
+        ImGui::Spacing();
+        ImGui::Separator();
+        ImGui::Spacing();
+        for (const SliderRow& row : kSliderRows) {
+            float& value = this->*row.field;
+            if (ImGui::SliderFloat(row.label, &value, 0.0f, row.max, row.format, kLinearSliderPower))
+                value = slamforge::Clamp(value, 0.0f, row.max);
+        }
+    });
+}
+
+// A title that cannot be made is an empty one.
+std::string SlamforgePlugin::GetPageTitle() noexcept
+{
+    try {
+        return kPageTitle;
+    } catch (...) {
+        return {};
     }
 }
 
-std::string SlamforgePlugin::GetPageTitle() { return kPageTitle; }
-
 // The context is the host's: the module works on it and never creates or destroys one.
-void SlamforgePlugin::AdoptGuiContext(std::uintptr_t context)
+void SlamforgePlugin::AdoptGuiContext(std::uintptr_t context) noexcept
 {
     ImGui::SetCurrentContext(reinterpret_cast<ImGuiContext*>(context));
 }

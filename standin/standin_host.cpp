@@ -1,6 +1,7 @@
 #include "standin/standin_host.h"
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 namespace standin {
@@ -28,6 +29,21 @@ CameraAxes AxesOf(Rotator rotation)
 }
 
 double FocalLength(int width, float fovDegrees) { return (width / 2.0) / std::tan(fovDegrees * kPi / 360.0); }
+
+bool IsHostOperation(const HostCall& call)
+{
+    return std::strcmp(call.operation, kRetainCall) != 0 && std::strcmp(call.operation, kReleaseCall) != 0 &&
+           std::strcmp(call.operation, kClockReadCall) != 0;
+}
+
+std::vector<HostCall> HostOperations(const std::vector<HostCall>& calls)
+{
+    std::vector<HostCall> operations;
+    for (const HostCall& call : calls) {
+        if (IsHostOperation(call)) operations.push_back(call);
+    }
+    return operations;
+}
 
 Host::Host()
 {
@@ -208,11 +224,13 @@ void Host::RemoveRegistrations(int owner)
 
 void Host::Retain(ObjectAddress object)
 {
+    Record(kRetainCall, object);
     if (Object* found = Find(object)) ++found->handles;
 }
 
 void Host::Release(ObjectAddress object)
 {
+    Record(kReleaseCall, object);
     Object* found = Find(object);
     if (found == nullptr || found->handles == 0) {
         ++unbalancedReleases_;

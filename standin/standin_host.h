@@ -18,11 +18,22 @@ using host::ObjectAddress;
 
 enum class ObjectKind { Car, Ball, Server, Camera, Canvas };
 
-// One call the plugin made on the host, when call logging is on.
+// One call the plugin made on the host, when call logging is on. Besides the host's
+// operations the log holds the handle traffic ("Retain" and "Release" of the object a
+// handle is made or dropped for) and, where a test routes the plugin's steady clock
+// through the host (Host::ReadClock), each read of it ("SteadyNowNs", object 0).
 struct HostCall {
     const char* operation;
     ObjectAddress object;
 };
+
+constexpr const char* kRetainCall = "Retain";
+constexpr const char* kReleaseCall = "Release";
+constexpr const char* kClockReadCall = "SteadyNowNs";
+
+// A host operation proper: neither handle traffic nor a clock read.
+bool IsHostOperation(const HostCall& call);
+std::vector<HostCall> HostOperations(const std::vector<HostCall>& calls);
 
 // One call made on the canvas during a frame.
 struct CanvasCall {
@@ -124,6 +135,9 @@ public:
 
     // --- Calls the plugin made ---
     void SetCallLogging(bool on) { logCalls_ = on; }
+    // Logs one read of the plugin's steady clock. The clock is the module's own; a test
+    // that links the plugin in-process routes it here with a clock source that calls this.
+    void ReadClock() { Record(kClockReadCall, 0); }
     const std::vector<HostCall>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
 

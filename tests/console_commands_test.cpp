@@ -1,5 +1,6 @@
 #include <clocale>
 #include <locale.h>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -60,6 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"sf_setblend +-1", &SlamforgePlugin::directionBlend, kBlend, "Invalid number."},
         SetterCase{"sf_setspeed 1e40", &SlamforgePlugin::targetSpeedKph, kSpeed, "Invalid number."},
         SetterCase{"sf_setlift -1e40", &SlamforgePlugin::liftUps, kLift, "Invalid number."},
+        SetterCase{"sf_setlift 1e-40", &SlamforgePlugin::liftUps, kLift, "Invalid number."},
+        SetterCase{"sf_setlift 1e-46", &SlamforgePlugin::liftUps, kLift, "Invalid number."},
+        SetterCase{"sf_setblend 1e-40", &SlamforgePlugin::directionBlend, kBlend, "Invalid number."},
+        SetterCase{"sf_setlift 0e-50", &SlamforgePlugin::liftUps, 0.0f, nullptr},
+        SetterCase{"sf_setlift 1.17549435e-38", &SlamforgePlugin::liftUps, FLT_MIN, nullptr},
         SetterCase{"sf_setspeed 150", &SlamforgePlugin::targetSpeedKph, 150.0f, nullptr},
         SetterCase{"sf_setspeed 300", &SlamforgePlugin::targetSpeedKph, 216.0f, nullptr},
         SetterCase{"sf_setspeed -20", &SlamforgePlugin::targetSpeedKph, 0.0f, nullptr},
@@ -153,12 +159,28 @@ TEST(ParseConsoleFloat, FollowsStrtofInTheCLocale)
         {"0xnan", true, 0.0f},   {"-0xinf", true, -0.0f}, {"0x1p+-4", true, 1.0f}, {"1e+-4", true, 1.0f},
         {"1e", true, 1.0f},      {"2e+", true, 2.0f},     {"0x.8", true, 0.5f},   {"0x1P-2", true, 0.25f},
         {"0x1p+-150", true, 1.0f}, {".e5", false, 0.0f},  {"0x1p200", false, 0.0f},
+        // Underflow: a non-zero value that a float holds only as a rounded subnormal, or
+        // not at all, is refused; zeros, exact subnormals and the smallest normal are not.
+        {"1e-40", false, 0.0f},  {"1e-46", false, 0.0f},  {"-1e-40", false, 0.0f},
+        {"1.4012984643248171e-45", false, 0.0f},           {"0x1.3e7f49p-127", false, 0.0f},
+        {"0x1090c.a30p-143", false, 0.0f},                 {"0x1p-150", false, 0.0f},
+        {"0x0.000000000000000000001p-100", false, 0.0f},
+        {"0", true, 0.0f},       {"-0", true, -0.0f},     {"0e-50", true, 0.0f},  {"0x0p-200", true, 0.0f},
+        {"000.000e-99999999999", true, 0.0f},
+        {"1.17549435e-38", true, FLT_MIN},                 {"0x1p-126", true, FLT_MIN},
+        {"-0x1p-126", true, -FLT_MIN},                     {"0x1p-149", true, 0x1p-149f},
+        {"0x1.fffffcp-127", true, 0x1.fffffcp-127f},       {"0x0.00008p-130", true, 0x1p-147f},
+        // Just below the smallest normal: at a float's precision it rounds up to it
+        // (not tiny) from the halfway point on, and is tiny below that.
+        {"0x1.ffffffp-127", true, FLT_MIN},                {"1.17549432e-38", true, FLT_MIN},
+        {"0x1.fffffe8p-127", false, 0.0f},                 {"1.17549430e-38", false, 0.0f},
     };
     for (const Case& c : cases) {
         float value = -1.0f;
         EXPECT_EQ(slamforge::ParseConsoleFloat(c.word, value), c.ok) << c.word;
         if (c.ok) {
             EXPECT_EQ(value, c.value) << c.word;
+            EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.word;
         }
     }
 }

@@ -78,12 +78,15 @@ inline DrawnText Banner(Vector2 position, const std::string& number = "200")
 constexpr std::int64_t kNsPerSecond = 1000000000;
 constexpr std::int64_t kNsPerMs = 1000000;
 
-// A steady clock the test sets; each reading then moves it on by stepPerRead.
+// A steady clock the test sets; each reading then moves it on by stepPerRead, and is
+// logged by the host it is routed through.
 struct TestClock {
     static inline std::int64_t now = 0;
     static inline std::int64_t stepPerRead = 0;
+    static inline standin::Host* host = nullptr;
     static std::int64_t Read()
     {
+        if (host != nullptr) host->ReadClock();
         const std::int64_t reading = now;
         now += stepPerRead;
         return reading;
@@ -97,9 +100,14 @@ protected:
     {
         TestClock::now = 0;
         TestClock::stepPerRead = 0;
+        TestClock::host = &host;
         slamforge::SetClockSource(&TestClock::Read);
     }
-    ~OverlayTest() override { slamforge::SetClockSource(nullptr); }
+    ~OverlayTest() override
+    {
+        slamforge::SetClockSource(nullptr);
+        TestClock::host = nullptr;
+    }
 
     // What a boost leaves behind for the overlay.
     void ArmBanner(std::int64_t atNs)
@@ -120,7 +128,7 @@ protected:
     std::vector<std::string> CallNames() const
     {
         std::vector<std::string> names;
-        for (const standin::HostCall& call : host.Calls()) names.push_back(call.operation);
+        for (const standin::HostCall& call : standin::HostOperations(host.Calls())) names.push_back(call.operation);
         return names;
     }
 

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -82,7 +83,9 @@ std::ostream& operator<<(std::ostream& out, const LoggedCall& c) { return out <<
 std::vector<LoggedCall> Logged(const standin::Host& host)
 {
     std::vector<LoggedCall> calls;
-    for (const standin::HostCall& call : host.Calls()) calls.push_back({call.operation, call.object});
+    for (const standin::HostCall& call : standin::HostOperations(host.Calls())) {
+        calls.push_back({call.operation, call.object});
+    }
     return calls;
 }
 
@@ -133,24 +136,21 @@ TEST_P(PinchHitTest, CallsTheHostInOrderAndReleasesEveryHandle)
 INSTANTIATE_TEST_SUITE_P(Hits, PinchHitTest, ::testing::ValuesIn(kHitCases),
                          [](const ::testing::TestParamInfo<HitCase>& info) { return info.param.name; });
 
-// A clock the tests set by hand; it notes each reading and how many host calls had
-// been made by then.
+// A clock the tests set by hand; each reading is counted and logged by the host.
 struct ManualClock {
     static std::int64_t now;
     static int reads;
-    static std::size_t callsAtLastRead;
-    static const standin::Host* host;
+    static standin::Host* host;
     static std::int64_t Read()
     {
         ++reads;
-        callsAtLastRead = host->Calls().size();
+        host->ReadClock();
         return now;
     }
 };
 std::int64_t ManualClock::now = 0;
 int ManualClock::reads = 0;
-std::size_t ManualClock::callsAtLastRead = 0;
-const standin::Host* ManualClock::host = nullptr;
+standin::Host* ManualClock::host = nullptr;
 
 class PinchBannerTest : public PluginTest {
 protected:
@@ -158,7 +158,6 @@ protected:
     {
         ManualClock::now = 0;
         ManualClock::reads = 0;
-        ManualClock::callsAtLastRead = 0;
         ManualClock::host = &host;
         slamforge::SetClockSource(&ManualClock::Read);
         host.SetCallLogging(true);
@@ -176,10 +175,18 @@ TEST_F(PinchBannerTest, EachBoostRestartsTheBanner)
     host.RaiseBallHit(car);
     EXPECT_TRUE(plugin->bannerActive);
     EXPECT_EQ(plugin->bannerStart, kFirstNs);
-    // Read once, after the velocity was set.
+    // Read once, right after the velocity was set.
     EXPECT_EQ(ManualClock::reads, 1);
-    EXPECT_EQ(ManualClock::callsAtLastRead, host.Calls().size());
-    EXPECT_STREQ(host.Calls().back().operation, "SetVelocity");
+    std::vector<std::string> operations;
+    for (const standin::HostCall& call : host.Calls()) {
+        if (std::strcmp(call.operation, standin::kRetainCall) != 0 &&
+            std::strcmp(call.operation, standin::kReleaseCall) != 0) {
+            operations.push_back(call.operation);
+        }
+    }
+    ASSERT_GE(operations.size(), 2u);
+    EXPECT_EQ(operations.back(), standin::kClockReadCall);
+    EXPECT_EQ(operations[operations.size() - 2], "SetVelocity");
 
     // The boosted ball now rises, so the next touch is no pinch and leaves the banner be.
     ASSERT_GT(host.Velocity(ball).Z, 0.0f);
