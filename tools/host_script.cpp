@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <system_error>
+#include <limits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -28,6 +34,11 @@ constexpr float kMaxWaitSeconds = 86400.0f;
 // The longest `simulate`, in seconds (it runs in real time), and its frames a second.
 constexpr float kMaxSimulateSeconds = 600.0f;
 constexpr int kDefaultSimulateFramesPerSecond = 30;
+// Progress while pictures are written: the bar redrawn at most this often, a line
+// this often when standard error is not a terminal (seconds), and the bar's width.
+constexpr double kProgressBarSeconds = 0.1;
+constexpr double kProgressLineSeconds = 3.0;
+constexpr int kProgressBarWidth = 30;
 
 std::string ToText(long long value)
 {
@@ -36,12 +47,32 @@ std::string ToText(long long value)
     return std::string(buffer, result.ptr);
 }
 
+// A word of a script line as an error message shows it: in quotes, with control bytes
+// and the backslash written as escapes, so that what a terminal shows is what was read.
+std::string Quoted(std::string_view word)
+{
+    std::string quoted = "'";
+    for (unsigned char c : word) {
+        if (c == '\\') {
+            quoted += "\\\\";
+        } else if (c < 0x20 || c == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+            quoted += escape;
+        } else {
+            quoted += static_cast<char>(c);
+        }
+    }
+    return quoted + "'";
+}
+
 // Everything a run works on: the stand-in world, the loaded module and the counters of
 // the output lines.
 struct Session {
     Session(std::ostream& out, std::string modulePath) : out(out), modulePath(std::move(modulePath))
     {
         host.SetConsoleListener([this](const std::string& line) { this->out << "console: " << line << '\n'; });
+        host.KeepConsoleLines(false);  // printed as they come; a long run keeps none
     }
 
     bool Load(std::string& error)
@@ -67,12 +98,16 @@ struct Session {
     // Pictures, with --frames. A frame is kept as a snapshot and made into a picture only
     // after the run (or after each line typed at a terminal): making one takes longer
     // than a frame lasts, and the banner's display time runs on the real clock, so the
-    // lines after a frame must not wait for its picture.
+    // lines after a frame must not wait for its picture. A page's draw data lasts only
+    // until the next page, so its picture is made at once and kept as PNG bytes.
     std::string framesDirectory;
     standin::Font font;
     std::vector<std::pair<std::string, standin::FrameScene>> pendingFrames;
-    std::vector<std::pair<std::string, standin::Picture>> pendingPages;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> pendingPages;
     long long picturesWritten = 0;
+    long long maxPictures = kDefaultMaxPictures;
+    bool progressBar = false;
+    bool realTime = true;
 };
 
 // frame-0001.png and on.
@@ -83,24 +118,87 @@ std::string PictureName(const char* stem, long long number)
     return name;
 }
 
-// Writes the pictures not yet written; false, with the path in `error`, at the first
-// that cannot be.
-bool WritePendingPictures(Session& session, std::string& error)
+long long PicturesMade(const Session& session) { return session.framesDirectory.empty() ? 0 : session.frames + session.pages; }
+
+// Whether `more` pictures fit under the run's limit; when not, says so in `error`.
+bool PicturesFit(const Session& session, long long more, std::string& error)
 {
-    const std::filesystem::path directory(session.framesDirectory);
-    auto write = [&](const std::string& name, const standin::Picture& picture) {
-        const std::string path = (directory / name).string();
-        if (standin::WritePng(picture, path)) {
-            ++session.picturesWritten;
-            return true;
+    if (session.framesDirectory.empty() || PicturesMade(session) + more <= session.maxPictures) return true;
+    error = "this would make " + ToText(PicturesMade(session) + more) + " pictures in all, more than the limit of " +
+            ToText(session.maxPictures) + " (--max-pictures N raises it)";
+    return false;
+}
+
+// Shows how far the writing of `total` pictures has come on standard error: a bar
+// redrawn in place at a terminal, otherwise a line every few seconds.
+class PictureProgress {
+public:
+    PictureProgress(std::ostream& err, bool bar, long long total)
+        : err_(err), bar_(bar), total_(total), last_(std::chrono::steady_clock::now())
+    {
+    }
+    void Update(long long done)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const double interval = bar_ ? kProgressBarSeconds : kProgressLineSeconds;
+        if (done < total_ && std::chrono::duration<double>(now - last_).count() < interval) return;
+        last_ = now;
+        if (bar_) {
+            err_ << '\r' << ProgressBar(done, total_, kProgressBarWidth) << (done == total_ ? "\n" : "") << std::flush;
+            shown_ = true;
+        } else if (done < total_) {
+            err_ << "pictures: " << ToText(done) << " of " << ToText(total_) << " written\n" << std::flush;
         }
-        error = "cannot write the picture " + path;
-        return false;
-    };
+    }
+
+private:
+    std::ostream& err_;
+    bool bar_;
+    long long total_;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point last_;
+};
+
+// Writes the pictures not yet written, announcing how many first when `announce`; each
+// that cannot be written is reported and the others are still written. False when any
+// was not.
+bool WritePendingPictures(Session& session, std::ostream& out, std::ostream& err, bool announce)
+{
+    const long long total = static_cast<long long>(session.pendingFrames.size() + session.pendingPages.size());
+    if (total == 0) return true;
+    out.flush();
+    if (announce) err << "pictures: writing " << ToText(total) << " into " << session.framesDirectory << '\n';
+    PictureProgress progress(err, session.progressBar && announce, total);
+    const std::filesystem::path directory(session.framesDirectory);
     bool written = true;
-    for (const auto& [name, scene] : session.pendingFrames)
-        written = written && write(name, standin::RenderFramePicture(scene, session.font));
-    for (const auto& [name, picture] : session.pendingPages) written = written && write(name, picture);
+    long long done = 0;
+    auto report = [&](const std::string& path, const std::string& reason) {
+        if (session.progressBar && announce) err << '\n';
+        err << "error: cannot write the picture " << path << ": " << reason << '\n';
+        written = false;
+    };
+    for (const auto& [name, scene] : session.pendingFrames) {
+        const std::string path = (directory / name).string();
+        const Vector2 size = scene.canvasSize;
+        if (!standin::PictureSizeFits(size.X, size.Y)) {
+            report(path, "the canvas is " + ToText(size.X) + " x " + ToText(size.Y) + " pixels; a picture is 1 to " +
+                             ToText(standin::kMaxPictureSidePixels) + " pixels a side");
+        } else if (standin::WritePng(standin::RenderFramePicture(scene, session.font), path)) {
+            ++session.picturesWritten;
+        } else {
+            report(path, std::strerror(errno));
+        }
+        progress.Update(++done);
+    }
+    for (const auto& [name, bytes] : session.pendingPages) {
+        const std::string path = (directory / name).string();
+        std::ofstream file(path, std::ios::binary);
+        if (!bytes.empty() && file.write(reinterpret_cast<const char*>(bytes.data()), bytes.size()) && file.flush())
+            ++session.picturesWritten;
+        else
+            report(path, bytes.empty() ? "the page has no size" : std::strerror(errno));
+        progress.Update(++done);
+    }
     session.pendingFrames.clear();
     session.pendingPages.clear();
     return written;
@@ -110,10 +208,8 @@ bool WritePendingPictures(Session& session, std::string& error)
 // picture could not be written).
 int FinishRun(Session& session, std::ostream& out, std::ostream& err, int status)
 {
-    std::string error;
-    const bool written = WritePendingPictures(session, error);
+    const bool written = WritePendingPictures(session, out, err, true);
     out.flush();
-    if (!written) err << "error: " << error << '\n';
     if (!session.framesDirectory.empty())
         err << "pictures: " << ToText(session.picturesWritten) << " in " << session.framesDirectory << '\n';
     return written ? status : kExitBadInput;
@@ -136,12 +232,66 @@ struct LineKind {
     Outcome (*run)(Session& session, const Words& args, std::string& error);
 };
 
+// from_chars takes no plus sign (nor any locale); one leading plus is allowed here so
+// that "+5" reads as a person means it.
+std::string_view WithoutPlus(std::string_view word)
+{
+    if (word.size() > 1 && word[0] == '+' && word[1] != '-' && word[1] != '+') word.remove_prefix(1);
+    return word;
+}
+
+// For a decimal number too large or too small for a double: whether it is too small,
+// from the place of its first non-zero digit and its exponent.
+bool BelowEveryDouble(std::string_view word)
+{
+    const std::size_t e = word.find_first_of("eE");
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        const std::string_view digits = WithoutPlus(word.substr(e + 1));
+        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        if (read.ec != std::errc()) return !digits.empty() && digits[0] == '-';  // beyond even a long long
+    }
+    const std::string_view mantissa = word.substr(0, e);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return true;
+    // The first non-zero digit stands for 10^order.
+    const long long order = first < point ? static_cast<long long>(point - first) - 1
+                                          : -static_cast<long long>(first - point);
+    return order + exponent < 0;
+}
+
+enum class FloatWord { Number, TooLarge, NotANumber };
+
+// A decimal number, or `nan` or `inf`. One too small for a float is the nearest float
+// (0 or a subnormal), as strtof reads it; one too large for a float is told apart from
+// a word that is no number at all.
+FloatWord ReadFloatWord(std::string_view word, float& value)
+{
+    word = WithoutPlus(word);
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value, std::chars_format::general);
+    if (result.ptr != end || word.empty()) return FloatWord::NotANumber;
+    if (result.ec == std::errc()) return FloatWord::Number;
+    if (result.ec != std::errc::result_out_of_range) return FloatWord::NotANumber;
+    const bool negative = word[0] == '-';
+    double wide = 0.0;
+    const auto read = std::from_chars(word.data(), end, wide, std::chars_format::general);
+    const bool tooSmall = read.ec == std::errc() ? std::fabs(wide) <= std::numeric_limits<float>::max()
+                                                 : BelowEveryDouble(word);
+    if (!tooSmall) return FloatWord::TooLarge;
+    value = read.ec == std::errc() ? static_cast<float>(wide) : (negative ? -0.0f : 0.0f);
+    return FloatWord::Number;
+}
+
 // Reads `count` numbers from args[first...] into `values`; on failure names the word.
 bool ReadFloats(const Words& args, std::size_t first, std::size_t count, float* values, std::string& error)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        if (!ParseScriptFloat(args[first + i], values[i])) {
-            error = "'" + std::string(args[first + i]) + "' is not a number";
+        const FloatWord read = ReadFloatWord(args[first + i], values[i]);
+        if (read != FloatWord::Number) {
+            error = Quoted(args[first + i]) +
+                    (read == FloatWord::TooLarge ? " is too large for a 32-bit float" : " is not a number");
             return false;
         }
     }
@@ -152,7 +302,7 @@ bool ReadInts(const Words& args, std::size_t first, std::size_t count, int* valu
 {
     for (std::size_t i = 0; i < count; ++i) {
         if (!ParseScriptInt(args[first + i], values[i])) {
-            error = "'" + std::string(args[first + i]) + "' is not a whole number";
+            error = Quoted(args[first + i]) + " is not a whole number";
             return false;
         }
     }
@@ -288,9 +438,10 @@ void DrawOneFrame(Session& session)
         session.pendingFrames.emplace_back(PictureName("frame", session.frames), standin::SceneOf(session.host));
 }
 
-Outcome RunFrame(Session& session, const Words& args, std::string& /*error*/)
+Outcome RunFrame(Session& session, const Words& args, std::string& error)
 {
     if (!args.empty()) return Outcome::BadShape;
+    if (!PicturesFit(session, 1, error)) return Outcome::BadState;
     DrawOneFrame(session);
     return Outcome::Done;
 }
@@ -304,23 +455,25 @@ Outcome RunSimulate(Session& session, const Words& args, std::string& error)
     float seconds = 0.0f;
     if (!ReadFloats(args, 0, 1, &seconds, error)) return Outcome::BadWord;
     if (!(seconds >= 0.0f && seconds <= kMaxSimulateSeconds)) {
-        error = "'" + std::string(args[0]) + "' is not a time from 0 to 600 seconds";
+        error = Quoted(args[0]) + " is not a time from 0 to 600 seconds";
         return Outcome::BadWord;
     }
     int framesPerSecond = kDefaultSimulateFramesPerSecond;
     if (args.size() == 2) {
         if (!ReadInts(args, 1, 1, &framesPerSecond, error)) return Outcome::BadWord;
         if (framesPerSecond < 1 || framesPerSecond > standin::kPhysicsStepsPerSecond) {
-            error = "'" + std::string(args[1]) + "' is not a rate from 1 to 120 frames a second";
+            error = Quoted(args[1]) + " is not a rate from 1 to 120 frames a second";
             return Outcome::BadWord;
         }
     }
-    if (session.physics == nullptr) session.physics = std::make_unique<standin::HostPhysics>(session.host);
     const int steps = standin::StepsFor(seconds);
+    if (!PicturesFit(session, standin::FramesDueBy(steps, framesPerSecond), error)) return Outcome::BadState;
+    if (session.physics == nullptr) session.physics = std::make_unique<standin::HostPhysics>(session.host);
     const auto start = std::chrono::steady_clock::now();
     const std::chrono::duration<double> stepTime(1.0 / standin::kPhysicsStepsPerSecond);
     for (int step = 1; step <= steps; ++step) {
-        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(step * stepTime));
+        if (session.realTime)
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(step * stepTime));
         const std::vector<standin::ObjectAddress> hits = session.physics->Step();
         for (std::size_t i = 0; i < hits.size(); ++i) {
             const Vector velocity = session.host.Velocity(session.host.Ball());
@@ -333,31 +486,33 @@ Outcome RunSimulate(Session& session, const Words& args, std::string& error)
     return Outcome::Done;
 }
 
-Outcome RunPage(Session& session, const Words& args, std::string& /*error*/)
+Outcome RunPage(Session& session, const Words& args, std::string& error)
 {
     if (!args.empty()) return Outcome::BadShape;
+    if (!PicturesFit(session, 1, error)) return Outcome::BadState;
     if (BakkesMod::Plugin::PluginSettingsWindow* page = session.plugin->SettingsWindow()) {
         if (session.gui == nullptr) session.gui = std::make_unique<standin::GuiHost>();
         const ImDrawData* drawn = session.gui->DrawPage(*page);
         // The draw data lasts only until the next page: the picture is made now.
         if (!session.framesDirectory.empty())
             session.pendingPages.emplace_back(PictureName("page", session.pages + 1),
-                                              standin::RenderGuiPicture(session.gui->Context(), drawn));
+                                              standin::EncodePng(standin::RenderGuiPicture(session.gui->Context(), drawn)));
     }
     session.out << "page: " << ToText(++session.pages) << '\n';
     return Outcome::Done;
 }
 
-Outcome RunWait(Session&, const Words& args, std::string& error)
+Outcome RunWait(Session& session, const Words& args, std::string& error)
 {
     if (args.size() != 1) return Outcome::BadShape;
     float seconds = 0.0f;
     if (!ReadFloats(args, 0, 1, &seconds, error)) return Outcome::BadWord;
     if (!(seconds >= 0.0f && seconds <= kMaxWaitSeconds)) {
-        error = "'" + std::string(args[0]) + "' is not a time from 0 to 86400 seconds";
+        error = Quoted(args[0]) + " is not a time from 0 to 86400 seconds";
         return Outcome::BadWord;
     }
-    std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<long long>(double(seconds) * 1e9)));
+    if (session.realTime)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<long long>(double(seconds) * 1e9)));
     return Outcome::Done;
 }
 
@@ -404,17 +559,22 @@ const LineKind* FindKind(std::string_view word)
     return nullptr;
 }
 
-// from_chars takes no plus sign (nor any locale); one leading plus is allowed here so
-// that "+5" reads as a person means it.
-std::string_view WithoutPlus(std::string_view word)
+// The next line of the script; false at its end, and also when it cannot be read
+// further, with the reason in `readError`.
+bool ReadScriptLine(std::istream& script, std::string& line, std::string& readError)
 {
-    if (word.size() > 1 && word[0] == '+' && word[1] != '-' && word[1] != '+') word.remove_prefix(1);
-    return word;
+    try {
+        if (std::getline(script, line)) return true;
+        if (script.bad()) readError = "a read error";
+    } catch (const std::exception& failure) {
+        readError = failure.what();
+    }
+    return false;
 }
 
 std::string UnknownLine(std::string_view word)
 {
-    std::string error = "unknown command '" + std::string(word) + "'; expected one of";
+    std::string error = "unknown command " + Quoted(word) + "; expected one of";
     for (const LineKind& kind : kLineKinds) {
         error += ' ';
         error += kind.word;
@@ -440,10 +600,8 @@ std::vector<std::string_view> SplitScriptLine(std::string_view line)
 
 bool ParseScriptFloat(std::string_view word, float& value)
 {
-    word = WithoutPlus(word);
     float parsed = 0.0f;
-    const auto result = std::from_chars(word.data(), word.data() + word.size(), parsed, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != word.data() + word.size() || word.empty()) return false;
+    if (ReadFloatWord(word, parsed) != FloatWord::Number) return false;
     value = parsed;
     return true;
 }
@@ -465,9 +623,37 @@ std::string FormatG9(float value)
     return std::string(buffer, result.ptr);
 }
 
+std::string ProgressBar(long long done, long long total, int width)
+{
+    if (total <= 0 || width <= 0) return "";
+    done = std::clamp(done, 0LL, total);
+    const int filled = static_cast<int>(done * width / total);
+    return "[" + std::string(filled, '#') + std::string(width - filled, ' ') + "] " + ToText(done) + "/" +
+           ToText(total) + " pictures";
+}
+
+CFileBuffer::int_type CFileBuffer::underflow()
+{
+    const int c = std::getc(file_);
+    if (c == EOF) {
+        if (std::ferror(file_)) {
+            const int reason = errno;
+            std::clearerr(file_);
+            throw std::system_error(reason != 0 ? reason : EIO, std::generic_category());
+        }
+        return traits_type::eof();
+    }
+    byte_ = static_cast<char>(c);
+    setg(&byte_, &byte_, &byte_ + 1);
+    return traits_type::to_int_type(byte_);
+}
+
 int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const RunOptions& options)
 {
     Session session(out, options.modulePath);
+    session.realTime = options.realTime;
+    session.maxPictures = options.maxPictures;
+    session.progressBar = options.progressBar;
     std::string error;
     if (!options.framesDirectory.empty()) {
         session.framesDirectory = options.framesDirectory;
@@ -488,13 +674,15 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
         return kExitModuleFailed;
     }
 
-    std::string line;
-    for (long long number = 1;; ++number) {
+    std::string line, readError;
+    bool anyBadLine = false;  // at a terminal, where a bad line does not end the session
+    long long number = 1;
+    for (;; ++number) {
         if (options.interactive) {
             out.flush();
             err << "> " << std::flush;
         }
-        if (!std::getline(script, line)) break;
+        if (!ReadScriptLine(script, line, readError)) break;
         const Words words = SplitScriptLine(line);
         if (words.empty()) continue;
 
@@ -510,10 +698,7 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
 
         if (outcome == Outcome::Done) {
             // Someone at a terminal waits for each picture; a script's wait till the end.
-            if (options.interactive && !WritePendingPictures(session, error)) {
-                out.flush();
-                err << "error: " << error << '\n';
-            }
+            if (options.interactive && !WritePendingPictures(session, out, err, false)) anyBadLine = true;
             continue;
         }
         out.flush();
@@ -525,9 +710,17 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
         if (outcome == Outcome::BadWord) error = error + "; expected " + kind->expected;
         err << "error: line " << ToText(number) << ": " << error << '\n';
         if (!options.interactive) return FinishRun(session, out, err, kExitBadInput);
+        anyBadLine = true;
     }
     if (options.interactive) err << '\n';
-    return FinishRun(session, out, err, kExitOk);
+    if (!readError.empty()) {
+        out.flush();
+        err << "error: cannot read " << options.scriptName;
+        if (number > 1) err << " after line " << ToText(number - 1);
+        err << ": " << readError << '\n';
+        return FinishRun(session, out, err, kExitBadInput);
+    }
+    return FinishRun(session, out, err, anyBadLine ? kExitBadInput : kExitOk);
 }
 
 } // namespace hostscript

@@ -2,9 +2,11 @@
 // runs a script of world set-ups, console lines, hits and frames, and prints every event.
 //
 //     slamforge-host [--module PATH] [SCRIPT] [--frames DIR]
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -20,10 +22,12 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: slamforge-host [--module PATH] [SCRIPT] [--frames DIR]\n"
-                               "  SCRIPT is a file of script lines; '-' or none reads standard input.\n"
-                               "  Without --module the module built beside this program is loaded.\n"
-                               "  --frames DIR writes every frame and page as a PNG picture into DIR.\n";
+constexpr const char* kUsage =
+    "usage: slamforge-host [--module PATH] [SCRIPT] [--frames DIR] [--max-pictures N]\n"
+    "  SCRIPT is a file of script lines; '-' or none reads standard input.\n"
+    "  Without --module the module built beside this program is loaded.\n"
+    "  --frames DIR writes every frame and page as a PNG picture into DIR.\n"
+    "  --max-pictures N lets a run write up to N pictures (5000 unless given).\n";
 
 std::filesystem::path ProgramPath(const char* argv0)
 {
@@ -44,13 +48,20 @@ std::string ModuleBesideProgram(const char* argv0)
     return (ProgramPath(argv0).parent_path() / SLAMFORGE_MODULE_FILE_NAME).string();
 }
 
-bool StandardInputIsTerminal()
+bool IsTerminal(std::FILE* stream)
 {
 #if defined(_WIN32)
-    return _isatty(_fileno(stdin)) != 0;
+    return _isatty(_fileno(stream)) != 0;
 #else
-    return isatty(fileno(stdin)) != 0;
+    return isatty(fileno(stream)) != 0;
 #endif
+}
+
+// A whole number of at least 1.
+bool ReadCount(std::string_view word, long long& count)
+{
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), count);
+    return result.ec == std::errc() && result.ptr == word.data() + word.size() && count >= 1;
 }
 
 } // namespace
@@ -59,7 +70,7 @@ int main(int argc, char** argv)
 {
     hostscript::RunOptions options;
     std::string scriptPath = "-";
-    bool haveModule = false, haveScript = false, haveFrames = false;
+    bool haveModule = false, haveScript = false, haveFrames = false, haveLimit = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--module" && i + 1 < argc && !haveModule) {
@@ -68,6 +79,12 @@ int main(int argc, char** argv)
         } else if (arg == "--frames" && i + 1 < argc && !haveFrames) {
             options.framesDirectory = argv[++i];
             haveFrames = true;
+        } else if (arg == "--max-pictures" && i + 1 < argc && !haveLimit) {
+            if (!ReadCount(argv[++i], options.maxPictures)) {
+                std::cerr << "error: --max-pictures needs a whole number of at least 1\n";
+                return hostscript::kExitBadInput;
+            }
+            haveLimit = true;
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return hostscript::kExitOk;
@@ -80,15 +97,35 @@ int main(int argc, char** argv)
         }
     }
     if (!haveModule) options.modulePath = ModuleBesideProgram(argv[0]);
-
-    if (scriptPath == "-") {
-        options.interactive = StandardInputIsTerminal();
-        return hostscript::RunScript(std::cin, std::cout, std::cerr, options);
-    }
-    std::ifstream script(scriptPath, std::ios::binary);
-    if (!script) {
-        std::cerr << "error: cannot read the script " << scriptPath << '\n';
+    if (haveFrames && options.framesDirectory.empty()) {
+        std::cerr << "error: --frames needs a folder; '' names none\n";
         return hostscript::kExitBadInput;
     }
-    return hostscript::RunScript(script, std::cout, std::cerr, options);
+
+    // Read through the C stream, so that a read error (a folder given as the script, a
+    // device error) is reported with its reason instead of taken for the end.
+    std::FILE* file = stdin;
+    if (scriptPath == "-") {
+        options.interactive = IsTerminal(stdin);
+        options.scriptName = "standard input";
+    } else {
+        options.scriptName = "the script " + scriptPath;
+        std::error_code notFolder;
+        if (std::filesystem::is_directory(scriptPath, notFolder)) {
+            std::cerr << "error: cannot read " << options.scriptName << ": it is a folder\n";
+            return hostscript::kExitBadInput;
+        }
+        file = std::fopen(scriptPath.c_str(), "rb");
+        if (file == nullptr) {
+            std::cerr << "error: cannot read " << options.scriptName << ": " << std::strerror(errno) << '\n';
+            return hostscript::kExitBadInput;
+        }
+    }
+    options.progressBar = IsTerminal(stderr);
+    hostscript::CFileBuffer buffer(file);
+    std::istream script(&buffer);
+    script.exceptions(std::ios::badbit);
+    const int status = hostscript::RunScript(script, std::cout, std::cerr, options);
+    if (file != stdin) std::fclose(file);
+    return status;
 }

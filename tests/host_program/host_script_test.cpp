@@ -4,6 +4,8 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <streambuf>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -94,6 +96,9 @@ TEST(ScriptNumbers, ReadWholeDecimalWordsOnly)
     } good[] = {
         {"93", 93.0f},     {"-120", -120.0f}, {"+5", 5.0f},   {"0.85", 0.85f},     {".5", 0.5f},
         {"1e3", 1000.0f},  {"-2.5E-1", -0.25f}, {"inf", inf},  {"-Infinity", -inf}, {"3.4e38", 3.4e38f},
+        // Too small for a float: the nearest one, as strtof reads it.
+        {"1e-40", 1e-40f}, {"-1e-45", -1e-45f}, {"1e-50", 0.0f}, {"-1e-50", -0.0f}, {"1e-400", 0.0f},
+        {"0.000001e-999999999999999999999", 0.0f},
     };
     for (const auto& c : good) {
         float value = 0.0f;
@@ -177,8 +182,15 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
         {"ball 1 2 3 4 5 6 7\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball off now\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball 1 2 3 4 5 1,5\n", "error: line 1: '1,5' is not a number; expected ball X Y Z VX VY VZ or ball off\n"},
+        // Control bytes and the backslash are shown escaped, as they were read.
+        {"ball 1 2 3 4 5 \x1b[31m\n",
+         "error: line 1: '\\x1b[31m' is not a number; expected ball X Y Z VX VY VZ or ball off\n"},
+        {"h\x7f\\t\n",
+         "error: line 1: unknown command 'h\\x7f\\\\t'; expected one of console ball car car2 camera server canvas hit "
+         "frame page simulate wait unload load\n"},
         {"car 0 -120 180 0 600\n", "error: line 1: expected car X Y Z VX VY VZ\n"},
-        {"car 0 -120 180 0 600 1e40\n", "error: line 1: '1e40' is not a number; expected car X Y Z VX VY VZ\n"},
+        {"car 0 -120 180 0 600 1e40\n",
+         "error: line 1: '1e40' is too large for a 32-bit float; expected car X Y Z VX VY VZ\n"},
         {"car2 0 120 18 0 600 0 0\n", "error: line 1: expected car2 X Y Z VX VY VZ\n"},
         {"camera 0 0 300 0 16384\n",
          "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off\n"},
@@ -280,7 +292,8 @@ TEST(ScriptRun, InteractiveBadLinesChangeNothingAndTheSessionGoesOn)
                                 "load\n"
                                 "hit\n",
                             true);
-    EXPECT_EQ(run.status, hostscript::kExitOk);
+    // The session went on to its end, and then says that lines were bad.
+    EXPECT_EQ(run.status, hostscript::kExitBadInput);
     EXPECT_EQ(BallLines(run.out), clean);
     EXPECT_THAT(run.err, StartsWith("> "));
     for (const char* reported : {"error: line 3: ", "error: line 4: ", "error: line 5: ", "error: line 6: ",
@@ -306,6 +319,63 @@ TEST(ScriptRun, AMissingModuleFailsBeforeAnyLineRuns)
     EXPECT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitModuleFailed);
     EXPECT_EQ(out.str(), "");
     EXPECT_THAT(err.str(), StartsWith("error: cannot load /nonexistent/SlamforgePlugin.so"));
+}
+
+// A NUL byte is a byte of the word, not its end: the message shows it.
+TEST(ScriptRun, ANulByteInALineIsShownEscaped)
+{
+    const RunResult run = RunText(std::string("hit\0\nframe\n", 11));
+    EXPECT_EQ(run.status, hostscript::kExitBadInput);
+    EXPECT_THAT(run.err, StartsWith("error: line 1: unknown command 'hit\\x00'; expected one of"));
+}
+
+// Gives `text`, then fails the next read as a device would.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::string text) : text_(std::move(text)) { setg(&text_[0], &text_[0], &text_[0] + text_.size()); }
+
+protected:
+    int_type underflow() override { throw std::system_error(EIO, std::generic_category()); }
+
+private:
+    std::string text_;
+};
+
+// A script that cannot be read to its end is no success: what was read ran, and the
+// error names where and why reading stopped.
+TEST(ScriptRun, AReadErrorPartWayIsReportedWithItsReason)
+{
+    for (bool throwing : {true, false}) {
+        FailingBuffer buffer("console sf_toggle\nframe\n");
+        std::istream in(&buffer);
+        if (throwing) in.exceptions(std::ios::badbit);
+        std::ostringstream out, err;
+        hostscript::RunOptions options;
+        options.modulePath = SLAMFORGE_MODULE_PATH;
+        options.scriptName = "the script s.sfs";
+        EXPECT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitBadInput);
+        EXPECT_THAT(out.str(), HasSubstr("frame: 1\n"));
+        EXPECT_EQ(err.str(), throwing ? "error: cannot read the script s.sfs after line 2: " +
+                                            std::error_code(EIO, std::generic_category()).message() + "\n"
+                                      : std::string("error: cannot read the script s.sfs after line 2: a read error\n"));
+    }
+}
+
+TEST(ScriptProgress, TheBarFillsWithThePicturesWritten)
+{
+    struct Case {
+        long long done, total;
+        const char* bar;
+    };
+    const Case cases[] = {
+        {0, 600, "[          ] 0/600 pictures"},
+        {300, 600, "[#####     ] 300/600 pictures"},
+        {599, 600, "[######### ] 599/600 pictures"},
+        {600, 600, "[##########] 600/600 pictures"},
+        {700, 600, "[##########] 600/600 pictures"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hostscript::ProgressBar(c.done, c.total, 10), c.bar) << c.done;
+    EXPECT_EQ(hostscript::ProgressBar(0, 0, 10), "");
 }
 
 } // namespace
