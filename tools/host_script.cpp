@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "standin/animation.h"
 #include "standin/frame_picture.h"
 #include "standin/gui_host.h"
 #include "standin/gui_picture.h"
@@ -39,6 +40,14 @@ constexpr int kDefaultSimulateFramesPerSecond = 30;
 constexpr double kProgressBarSeconds = 0.1;
 constexpr double kProgressLineSeconds = 3.0;
 constexpr int kProgressBarWidth = 30;
+// The owner of the script's own hook: plugins are owners 1 and on.
+constexpr int kScriptHookOwner = 0;
+// Game speed per km/h (250/9, as the plugin converts), and the words that mark the banner.
+constexpr double kUpsPerKph = 250.0 / 9.0;
+constexpr const char* kBannerWords = "Activated!";
+// The animation's frames are the pictures shrunk a whole number of times to this width
+// at most: a 1920-pixel canvas gives 480.
+constexpr int kGifMaxWidthPixels = 480;
 
 std::string ToText(long long value)
 {
@@ -69,10 +78,21 @@ std::string Quoted(std::string_view word)
 // Everything a run works on: the stand-in world, the loaded module and the counters of
 // the output lines.
 struct Session {
-    Session(std::ostream& out, std::string modulePath) : out(out), modulePath(std::move(modulePath))
+    Session(std::ostream& out, std::string modulePath, std::ostream* story)
+        : out(out), story(story), modulePath(std::move(modulePath))
     {
-        host.SetConsoleListener([this](const std::string& line) { this->out << "console: " << line << '\n'; });
+        host.SetConsoleListener([this](const std::string& line) {
+            this->out << "console: " << line << '\n';
+            if (this->story != nullptr) *this->story << "console: " << line << '\n';
+        });
         host.KeepConsoleLines(false);  // printed as they come; a long run keeps none
+        // Registered before any plugin's hook, so it sees the ball as the touch found it.
+        host.AddHook(standin::Hook{standin::Host::kBallHitEvent,
+                                   [this](standin::ObjectAddress car, void*, std::string) {
+                                       const standin::ObjectAddress ball = host.Ball();
+                                       touches.push_back(Touch{car, ball != 0 ? host.Velocity(ball) : Vector{}});
+                                   },
+                                   kScriptHookOwner});
     }
 
     bool Load(std::string& error)
@@ -82,6 +102,7 @@ struct Session {
     }
 
     std::ostream& out;
+    std::ostream* story;  // the short account, when asked for
     std::string modulePath;
     standin::Host host;  // outlives the module, which is unloaded first
     std::unique_ptr<standin::LoadedPlugin> plugin;
@@ -102,12 +123,41 @@ struct Session {
     // until the next page, so its picture is made at once and kept as PNG bytes.
     std::string framesDirectory;
     standin::Font font;
-    std::vector<std::pair<std::string, standin::FrameScene>> pendingFrames;
+    struct PendingFrame {
+        std::string name;
+        standin::FrameScene scene;
+        double drawnAtSeconds;  // since the run began, for the animation's pace
+    };
+    std::vector<PendingFrame> pendingFrames;
+    // The animation, with --gif: each frame is added when the next one tells how long
+    // it shows, so the last made waits here until the run ends.
+    std::string gifPath;
+    standin::GifAnimation gif;
+    standin::Picture gifHeld;
+    double gifHeldAtSeconds = 0.0;
+    int gifLastDelayCentiseconds = 0;
+    bool gifFailed = false;
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> pendingPages;
     long long picturesWritten = 0;
     long long maxPictures = kDefaultMaxPictures;
     bool progressBar = false;
     bool realTime = true;
+
+    // For the story: the touches of the hit or step being run, with the ball's velocity
+    // before each; every touch so far; simulated time; the banner's first frame and when
+    // it was drawn; the first frame after the first boost.
+    struct Touch {
+        standin::ObjectAddress car;
+        Vector before;
+    };
+    std::vector<Touch> touches;
+    long long touchesTold = 0;
+    double simulatedSeconds = 0.0;
+    long long bannerFirstFrame = 0;
+    std::chrono::steady_clock::time_point bannerShownAt;
+    long long pinchFrame = 0;
+    bool boostedBeforeFrame = false;
 };
 
 // frame-0001.png and on.
@@ -159,6 +209,52 @@ private:
     std::chrono::steady_clock::time_point last_;
 };
 
+// Adds the held frame to the animation, shown until `nextAtSeconds`.
+void AddHeldFrame(Session& session, double nextAtSeconds, std::ostream& err)
+{
+    if (session.gifHeld.Empty() || session.gifFailed) return;
+    const int delay = static_cast<int>(std::lround(nextAtSeconds * 100.0) - std::lround(session.gifHeldAtSeconds * 100.0));
+    std::string error;
+    if (!session.gif.AddFrame(session.gifHeld, delay, error)) {
+        err << "error: cannot write the animation " << session.gifPath << ": " << error << '\n';
+        session.gifFailed = true;
+    }
+    session.gifLastDelayCentiseconds = delay;
+    session.gifHeld = standin::Picture();
+}
+
+// One more frame for the animation, shrunk to its width: the one before it is added now.
+void AnimateFrame(Session& session, const standin::Picture& picture, double drawnAtSeconds, std::ostream& err)
+{
+    if (session.gifFailed) return;
+    const int factor = (picture.Width() + kGifMaxWidthPixels - 1) / kGifMaxWidthPixels;
+    standin::Picture small = standin::Shrink(picture, factor);
+    std::string error;
+    if (!session.gif.IsOpen() && !session.gif.Open(session.gifPath, small.Width(), small.Height(), error)) {
+        err << "error: cannot write the animation " << session.gifPath << ": " << error << '\n';
+        session.gifFailed = true;
+        return;
+    }
+    // A frame of another canvas size than the first has no place in the animation.
+    if (small.Width() != session.gif.Width() || small.Height() != session.gif.Height()) return;
+    AddHeldFrame(session, drawnAtSeconds, err);
+    session.gifHeld = std::move(small);
+    session.gifHeldAtSeconds = drawnAtSeconds;
+}
+
+// Ends the animation: the last frame shows as long as the one before it.
+bool FinishAnimation(Session& session, std::ostream& err)
+{
+    if (session.gifPath.empty()) return true;
+    AddHeldFrame(session, session.gifHeldAtSeconds + session.gifLastDelayCentiseconds / 100.0, err);
+    std::string error;
+    if (!session.gif.Close(error)) {
+        err << "error: cannot write the animation " << session.gifPath << ": " << error << '\n';
+        session.gifFailed = true;
+    }
+    return !session.gifFailed;
+}
+
 // Writes the pictures not yet written, announcing how many first when `announce`; each
 // that cannot be written is reported and the others are still written. False when any
 // was not.
@@ -177,17 +273,21 @@ bool WritePendingPictures(Session& session, std::ostream& out, std::ostream& err
         err << "error: cannot write the picture " << path << ": " << reason << '\n';
         written = false;
     };
-    for (const auto& [name, scene] : session.pendingFrames) {
-        const std::string path = (directory / name).string();
-        const Vector2 size = scene.canvasSize;
+    for (const Session::PendingFrame& frame : session.pendingFrames) {
+        const std::string path = (directory / frame.name).string();
+        const Vector2 size = frame.scene.canvasSize;
         if (!standin::PictureSizeFits(size.X, size.Y)) {
             report(path, "the canvas is " + ToText(size.X) + " x " + ToText(size.Y) + " pixels; a picture is 1 to " +
                              ToText(standin::kMaxPictureSidePixels) + " pixels a side");
-        } else if (standin::WritePng(standin::RenderFramePicture(scene, session.font), path)) {
-            ++session.picturesWritten;
-        } else {
-            report(path, std::strerror(errno));
+            progress.Update(++done);
+            continue;
         }
+        const standin::Picture picture = standin::RenderFramePicture(frame.scene, session.font);
+        if (standin::WritePng(picture, path))
+            ++session.picturesWritten;
+        else
+            report(path, std::strerror(errno));
+        if (!session.gifPath.empty()) AnimateFrame(session, picture, frame.drawnAtSeconds, err);
         progress.Update(++done);
     }
     for (const auto& [name, bytes] : session.pendingPages) {
@@ -204,14 +304,39 @@ bool WritePendingPictures(Session& session, std::ostream& out, std::ostream& err
     return written;
 }
 
+// The story's end: a banner still showing, and where the pictures are.
+void TellTheEnd(Session& session)
+{
+    std::ostream& story = *session.story;
+    if (session.bannerFirstFrame != 0)
+        story << "banner: still showing at the end, frames " << ToText(session.bannerFirstFrame) << " to "
+              << ToText(session.frames) << '\n';
+    if (session.framesDirectory.empty() || session.frames + session.pages == 0) return;
+    auto names = [](const char* stem, long long count) {
+        return count == 1 ? PictureName(stem, 1) : PictureName(stem, 1) + " to " + PictureName(stem, count);
+    };
+    story << "pictures: ";
+    if (session.frames > 0) story << names("frame", session.frames);
+    if (session.frames > 0 && session.pages > 0) story << " and ";
+    if (session.pages > 0) story << names("page", session.pages);
+    story << " in " << session.framesDirectory << '\n';
+    if (!session.gifPath.empty() && !session.gifFailed && session.gif.Width() > 0)
+        story << "animation: " << session.gifPath << '\n';
+    if (session.pinchFrame > 0)
+        story << "the first frame after the boost: " << (std::filesystem::path(session.framesDirectory) /
+                                                         PictureName("frame", session.pinchFrame)).string()
+              << '\n';
+}
+
 // Ends a run: the pictures still to write, then the status (a bad input one when a
 // picture could not be written).
 int FinishRun(Session& session, std::ostream& out, std::ostream& err, int status)
 {
-    const bool written = WritePendingPictures(session, out, err, true);
+    const bool written = WritePendingPictures(session, out, err, true) && FinishAnimation(session, err);
     out.flush();
     if (!session.framesDirectory.empty())
         err << "pictures: " << ToText(session.picturesWritten) << " in " << session.framesDirectory << '\n';
+    if (session.story != nullptr) TellTheEnd(session);
     return written ? status : kExitBadInput;
 }
 
@@ -399,10 +524,68 @@ Outcome RunCanvas(Session& session, const Words& args, std::string& error)
     return Outcome::Done;
 }
 
+double KphOf(Vector velocity)
+{
+    return std::sqrt(double(velocity.X) * velocity.X + double(velocity.Y) * velocity.Y +
+                     double(velocity.Z) * velocity.Z) /
+           kUpsPerKph;
+}
+
+std::string Fixed(double value, int decimals)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// Tells the touches of the last hit or step, each with what became of it: the ball's
+// velocity after one touch is the velocity before the next, or the ball's now.
+void TellTouches(Session& session, const char* when)
+{
+    const std::vector<Session::Touch> touches = std::move(session.touches);
+    session.touches.clear();
+    if (session.story == nullptr || session.host.Ball() == 0) return;
+    for (std::size_t i = 0; i < touches.size(); ++i) {
+        const Vector before = touches[i].before;
+        const Vector after = i + 1 < touches.size() ? touches[i + 1].before : session.host.Velocity(session.host.Ball());
+        const bool boosted = std::memcmp(&before, &after, sizeof before) != 0;
+        const standin::ObjectAddress car = touches[i].car;
+        const char* who = car == 0 ? "no car" : car == session.car ? "the blue car" : "the orange car";
+        *session.story << "touch " << ToText(++session.touchesTold) << ' ' << when << " by " << who << ": "
+                       << (boosted ? "boosted" : "left alone") << ", ball " << Fixed(KphOf(before), 0)
+                       << " km/h before, " << Fixed(KphOf(after), 0) << " km/h after\n";
+        session.boostedBeforeFrame = session.boostedBeforeFrame || boosted;
+    }
+}
+
+// Follows the banner from frame to frame and tells how long it showed when it goes.
+void FollowBanner(Session& session)
+{
+    bool showing = false;
+    for (const standin::CanvasCall& call : session.host.CanvasCalls())
+        showing = showing || (call.kind == standin::CanvasCall::Kind::Text &&
+                              call.text.find(kBannerWords) != std::string::npos);
+    const auto now = std::chrono::steady_clock::now();
+    if (session.boostedBeforeFrame && session.pinchFrame == 0) session.pinchFrame = session.frames;
+    session.boostedBeforeFrame = false;
+    if (showing && session.bannerFirstFrame == 0) {
+        session.bannerFirstFrame = session.frames;
+        session.bannerShownAt = now;
+    } else if (!showing && session.bannerFirstFrame != 0) {
+        if (session.story != nullptr)
+            *session.story << "banner: showed for "
+                           << Fixed(std::chrono::duration<double>(now - session.bannerShownAt).count(), 2)
+                           << " s, frames " << ToText(session.bannerFirstFrame) << " to " << ToText(session.frames - 1)
+                           << '\n';
+        session.bannerFirstFrame = 0;
+    }
+}
+
 Outcome RunHit(Session& session, const Words& args, std::string& /*error*/)
 {
     if (!args.empty()) return Outcome::BadShape;
     session.host.RaiseBallHit(session.car);
+    TellTouches(session, "(hit)");
     // Without a ball in the world there is no velocity to show.
     if (session.host.Ball() != 0) {
         const Vector velocity = session.host.Velocity(session.host.Ball());
@@ -434,8 +617,11 @@ void DrawOneFrame(Session& session)
     session.host.DrawFrame();
     for (const standin::CanvasCall& call : session.host.CanvasCalls()) WriteCanvasCall(session.out, call);
     session.out << "frame: " << ToText(++session.frames) << '\n';
+    FollowBanner(session);
     if (!session.framesDirectory.empty())
-        session.pendingFrames.emplace_back(PictureName("frame", session.frames), standin::SceneOf(session.host));
+        session.pendingFrames.push_back(Session::PendingFrame{
+            PictureName("frame", session.frames), standin::SceneOf(session.host),
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - session.startedAt).count()});
 }
 
 Outcome RunFrame(Session& session, const Words& args, std::string& error)
@@ -475,6 +661,8 @@ Outcome RunSimulate(Session& session, const Words& args, std::string& error)
         if (session.realTime)
             std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(step * stepTime));
         const std::vector<standin::ObjectAddress> hits = session.physics->Step();
+        session.simulatedSeconds += standin::kPhysicsStepSeconds;
+        TellTouches(session, ("at " + Fixed(session.simulatedSeconds, 2) + " s").c_str());
         for (std::size_t i = 0; i < hits.size(); ++i) {
             const Vector velocity = session.host.Velocity(session.host.Ball());
             session.out << "ball: " << FormatG9(velocity.X) << ' ' << FormatG9(velocity.Y) << ' '
@@ -499,6 +687,7 @@ Outcome RunPage(Session& session, const Words& args, std::string& error)
                                               standin::EncodePng(standin::RenderGuiPicture(session.gui->Context(), drawn)));
     }
     session.out << "page: " << ToText(++session.pages) << '\n';
+    if (session.story != nullptr) *session.story << "page " << ToText(session.pages) << ": the settings page\n";
     return Outcome::Done;
 }
 
@@ -623,6 +812,39 @@ std::string FormatG9(float value)
     return std::string(buffer, result.ptr);
 }
 
+std::vector<std::string> ScriptLineKinds()
+{
+    std::vector<std::string> kinds;
+    for (const LineKind& kind : kLineKinds) kinds.push_back(kind.word);
+    return kinds;
+}
+
+std::vector<std::string> CompleteScriptWord(std::string_view typed, const std::vector<std::string>& consoleCommands)
+{
+    if (typed.find('#') != std::string_view::npos) return {};  // inside a comment
+    std::vector<std::string_view> words = SplitScriptLine(typed);
+    const bool newWord = typed.empty() || typed.find_last_of(" \t") == typed.size() - 1;
+    const std::string_view partial = newWord || words.empty() ? std::string_view() : words.back();
+    if (!newWord && !words.empty()) words.pop_back();
+
+    std::vector<std::string> choices;
+    if (words.empty()) {
+        choices = ScriptLineKinds();
+    } else if (words.size() == 1 && words[0] == "console") {
+        choices = consoleCommands;
+    } else if (words.size() == 1 && (words[0] == "ball" || words[0] == "camera")) {
+        choices = {"off"};
+    } else if (words.size() == 1 && words[0] == "server") {
+        choices = {"on", "off"};
+    }
+    std::vector<std::string> matches;
+    for (const std::string& choice : choices)
+        if (choice.compare(0, partial.size(), partial) == 0) matches.push_back(choice);
+    std::sort(matches.begin(), matches.end());
+    matches.erase(std::unique(matches.begin(), matches.end()), matches.end());
+    return matches;
+}
+
 std::string ProgressBar(long long done, long long total, int width)
 {
     if (total <= 0 || width <= 0) return "";
@@ -650,10 +872,11 @@ CFileBuffer::int_type CFileBuffer::underflow()
 
 int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const RunOptions& options)
 {
-    Session session(out, options.modulePath);
+    Session session(out, options.modulePath, options.story);
     session.realTime = options.realTime;
     session.maxPictures = options.maxPictures;
     session.progressBar = options.progressBar;
+    session.gifPath = options.framesDirectory.empty() ? "" : options.gifPath;
     std::string error;
     if (!options.framesDirectory.empty()) {
         session.framesDirectory = options.framesDirectory;
@@ -678,9 +901,15 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
     bool anyBadLine = false;  // at a terminal, where a bad line does not end the session
     long long number = 1;
     for (;; ++number) {
+        if (options.registeredCommands != nullptr) {
+            options.registeredCommands->clear();
+            for (const standin::Notifier& notifier : session.host.Notifiers())
+                options.registeredCommands->push_back(notifier.name);
+        }
         if (options.interactive) {
             out.flush();
-            err << "> " << std::flush;
+            if (options.showPrompt) err << "> ";
+            err << std::flush;
         }
         if (!ReadScriptLine(script, line, readError)) break;
         const Words words = SplitScriptLine(line);

@@ -30,6 +30,9 @@ struct RunOptions {
     // Where every `frame` (also those `simulate` draws) and `page` is written as a PNG
     // picture, frame-0001.png and page-0001.png on; empty for no pictures.
     std::string framesDirectory;
+    // With framesDirectory: where the frames are also written as one animated GIF, at
+    // the pace they were drawn, shrunk to 480 pixels wide at most; empty for none.
+    std::string gifPath;
     // `wait` and `simulate` take real time, because the banner's display time runs on
     // the module's own clock. Off, they take none (the fuzz target's runs, where only
     // what happens matters, not when).
@@ -39,6 +42,17 @@ struct RunOptions {
     // Progress while the pictures are written, on `err`: a bar redrawn in place when it
     // is a terminal; otherwise a line every few seconds.
     bool progressBar = false;
+    // When set, a short account of the run is written here besides the full output:
+    // the console lines, each touch with what became of it and the ball's speed in km/h
+    // before and after, how long the banner showed, each page, and where the pictures
+    // are.
+    std::ostream* story = nullptr;
+    // Whether `interactive` shows its own prompt; off when the reader shows one (the
+    // program's line editor at a terminal).
+    bool showPrompt = true;
+    // When set, kept up to date with the console commands registered, for a reader that
+    // completes them.
+    std::vector<std::string>* registeredCommands = nullptr;
     // How error messages name the script: a path, or "standard input".
     std::string scriptName = "the script";
 };
@@ -65,6 +79,15 @@ private:
 // script that cannot be read to its end is a bad input, with the reason the stream
 // gives (its exception's, with badbit exceptions on).
 int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const RunOptions& options);
+
+// The first words of every kind of script line, in the order the errors list them.
+std::vector<std::string> ScriptLineKinds();
+
+// Completion at a terminal: the words that can stand where the last word of `typed`
+// (the line up to the cursor; empty when it ends in a blank) begins, each starting with
+// what is typed of it: a line kind as the first word, a registered console command after
+// `console`, `off` after `ball` or `camera`, `on` and `off` after `server`. Sorted.
+std::vector<std::string> CompleteScriptWord(std::string_view typed, const std::vector<std::string>& consoleCommands);
 
 // The words of one script line: a '#' starts a comment, blanks and tabs separate words.
 std::vector<std::string_view> SplitScriptLine(std::string_view line);

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -19,15 +22,19 @@
 #endif
 
 #include "tools/host_script.h"
+#include "tools/line_editor.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: slamforge-host [--module PATH] [SCRIPT] [--frames DIR] [--max-pictures N]\n"
+    "                      [--gif FILE] [--story FILE]\n"
     "  SCRIPT is a file of script lines; '-' or none reads standard input.\n"
     "  Without --module the module built beside this program is loaded.\n"
     "  --frames DIR writes every frame and page as a PNG picture into DIR.\n"
-    "  --max-pictures N lets a run write up to N pictures (5000 unless given).\n";
+    "  --max-pictures N lets a run write up to N pictures (5000 unless given).\n"
+    "  --gif FILE writes the frames also as one animated GIF (with --frames).\n"
+    "  --story FILE prints a short account of the run and writes the full output to FILE.\n";
 
 std::filesystem::path ProgramPath(const char* argv0)
 {
@@ -70,7 +77,8 @@ int main(int argc, char** argv)
 {
     hostscript::RunOptions options;
     std::string scriptPath = "-";
-    bool haveModule = false, haveScript = false, haveFrames = false, haveLimit = false;
+    bool haveModule = false, haveScript = false, haveFrames = false, haveLimit = false, haveStory = false;
+    std::string transcriptPath;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--module" && i + 1 < argc && !haveModule) {
@@ -85,6 +93,11 @@ int main(int argc, char** argv)
                 return hostscript::kExitBadInput;
             }
             haveLimit = true;
+        } else if (arg == "--gif" && i + 1 < argc && options.gifPath.empty() && argv[i + 1][0] != '\0') {
+            options.gifPath = argv[++i];
+        } else if (arg == "--story" && i + 1 < argc && !haveStory && argv[i + 1][0] != '\0') {
+            transcriptPath = argv[++i];
+            haveStory = true;
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return hostscript::kExitOk;
@@ -97,6 +110,10 @@ int main(int argc, char** argv)
         }
     }
     if (!haveModule) options.modulePath = ModuleBesideProgram(argv[0]);
+    if (!options.gifPath.empty() && !haveFrames) {
+        std::cerr << "error: --gif needs --frames DIR\n";
+        return hostscript::kExitBadInput;
+    }
     if (haveFrames && options.framesDirectory.empty()) {
         std::cerr << "error: --frames needs a folder; '' names none\n";
         return hostscript::kExitBadInput;
@@ -123,9 +140,41 @@ int main(int argc, char** argv)
     }
     options.progressBar = IsTerminal(stderr);
     hostscript::CFileBuffer buffer(file);
-    std::istream script(&buffer);
+    // At a terminal: line editing, history and completion when the build has them.
+    std::vector<std::string> commands;
+    std::unique_ptr<hostscript::LineEditorBuffer> editor;
+    if (options.interactive && hostscript::HaveLineEditor()) {
+        editor = std::make_unique<hostscript::LineEditorBuffer>("> ", &commands);
+        options.showPrompt = false;
+        options.registeredCommands = &commands;
+    }
+    std::istream script(editor != nullptr ? static_cast<std::streambuf*>(editor.get()) : &buffer);
     script.exceptions(std::ios::badbit);
-    const int status = hostscript::RunScript(script, std::cout, std::cerr, options);
+
+    // With --story the full output goes to the transcript file, the story to standard output.
+    std::ofstream transcript;
+    if (haveStory) {
+        std::error_code made;
+        const std::filesystem::path folder = std::filesystem::path(transcriptPath).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, made);
+        transcript.open(transcriptPath, std::ios::binary);
+        if (made || !transcript) {
+            std::cerr << "error: cannot write the transcript " << transcriptPath << '\n';
+            if (file != stdin) std::fclose(file);
+            return hostscript::kExitBadInput;
+        }
+        options.story = &std::cout;
+    }
+    const int status = hostscript::RunScript(script, haveStory ? static_cast<std::ostream&>(transcript) : std::cout,
+                                             std::cerr, options);
     if (file != stdin) std::fclose(file);
+    if (haveStory) {
+        transcript.close();
+        if (!transcript) {
+            std::cerr << "error: cannot write the transcript " << transcriptPath << '\n';
+            return hostscript::kExitBadInput;
+        }
+        std::cout << "transcript: " << transcriptPath << '\n';
+    }
     return status;
 }

@@ -378,4 +378,95 @@ TEST(ScriptProgress, TheBarFillsWithThePicturesWritten)
     EXPECT_EQ(hostscript::ProgressBar(0, 0, 10), "");
 }
 
+// The story of a run: its console lines, each touch with what became of it and the
+// ball's speed before and after, and the banner from its first frame to its last.
+TEST(ScriptStory, TellsTouchesAndTheBanner)
+{
+    std::istringstream in("ball 0 0 93 0 250 0\n"
+                          "car 0 -600 18 0 1500 0\n"  // on the ground: no pinch
+                          "hit\n"
+                          "car 0 -120 180 0 600 -400\n"
+                          "hit\n"
+                          "frame\nframe\nwait 2.1\nframe\npage\n");
+    std::ostringstream out, err, story;
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    options.story = &story;
+    ASSERT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitOk) << err.str();
+    const std::string told = story.str();
+    EXPECT_THAT(told, StartsWith("console: Slamforge loaded. F2 -> Plugins -> Slamforge for settings.\n"
+                                 "touch 1 (hit) by the blue car: left alone, ball 9 km/h before, 9 km/h after\n"
+                                 "touch 2 (hit) by the blue car: boosted, ball 9 km/h before, 200 km/h after\n"
+                                 "banner: showed for "));
+    EXPECT_THAT(told, ::testing::EndsWith(" s, frames 1 to 2\npage 1: the settings page\n"));
+    const double shown = std::stod(told.substr(told.find("showed for ") + 11));
+    EXPECT_GE(shown, 2.0) << told;
+    // The full output is as without a story.
+    EXPECT_THAT(out.str(), HasSubstr("\nball: 0 250 0\nball: 0 5554.41406 112.630959\n"));
+    EXPECT_THAT(out.str(), ::testing::EndsWith("frame: 3\npage: 1\n"));
+}
+
+// Completion at a terminal, as a function of the line up to the cursor.
+TEST(ScriptCompletion, OffersTheWordsThatCanStandThere)
+{
+    const std::vector<std::string> commands = {"sf_toggle", "sf_setspeed", "sf_setlift", "sf_help"};
+    using Words = std::vector<std::string>;
+    struct Case {
+        const char* typed;
+        Words words;
+    };
+    const Case cases[] = {
+        {"", {"ball", "camera", "canvas", "car", "car2", "console", "frame", "hit", "load", "page", "server",
+              "simulate", "unload", "wait"}},
+        {"c", {"camera", "canvas", "car", "car2", "console"}},
+        {"car", {"car", "car2"}},
+        {"  si", {"simulate"}},
+        {"console ", {"sf_help", "sf_setlift", "sf_setspeed", "sf_toggle"}},
+        {"console sf_set", {"sf_setlift", "sf_setspeed"}},
+        {"console sf_setspeed ", {}},  // a number: nothing to offer
+        {"server o", {"off", "on"}},
+        {"camera ", {"off"}},
+        {"ball 0 ", {}},
+        {"bounce ", {}},
+        {"# con", {}},                 // a comment
+    };
+    for (const Case& c : cases) EXPECT_EQ(hostscript::CompleteScriptWord(c.typed, commands), c.words) << c.typed;
+    // The commands offered are the ones registered now: none after an unload.
+    EXPECT_EQ(hostscript::CompleteScriptWord("console sf", {}), Words{});
+}
+
+// The registered commands are handed to the reader before each line: the plugin's six
+// while it is loaded, none once it is unloaded.
+TEST(ScriptCompletion, TheReaderIsToldTheRegisteredCommands)
+{
+    std::vector<std::string> commands;
+    std::vector<std::size_t> counts;
+    struct CountingBuffer : std::streambuf {
+        std::string text;
+        std::vector<std::string>* commands;
+        std::vector<std::size_t>* counts;
+        int_type underflow() override
+        {
+            counts->push_back(commands->size());
+            const std::size_t end = text.find('\n');
+            if (end == std::string::npos) return traits_type::eof();
+            line = text.substr(0, end + 1);
+            text.erase(0, end + 1);
+            setg(&line[0], &line[0], &line[0] + line.size());
+            return traits_type::to_int_type(line[0]);
+        }
+        std::string line;
+    } buffer;
+    buffer.text = "console sf_help\nunload\nload\n";
+    buffer.commands = &commands;
+    buffer.counts = &counts;
+    std::istream in(&buffer);
+    std::ostringstream out, err;
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    options.registeredCommands = &commands;
+    ASSERT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitOk) << err.str();
+    EXPECT_EQ(counts, (std::vector<std::size_t>{6, 6, 0, 6}));
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -317,6 +319,31 @@ TEST_F(ScriptPictures, ALineThatWouldPassThePictureLimitIsRefused)
             EXPECT_THAT(err.str(), HasSubstr("pictures in all, more than the limit of 2 (--max-pictures N raises it)"))
                 << c.script;
     }
+}
+
+// With --gif the frames are also one animation beside the pictures, frames of another
+// canvas size left out of it.
+TEST_F(ScriptPictures, TheFramesAlsoMakeOneAnimation)
+{
+    std::istringstream in("canvas 64 32\nframe\nframe\ncanvas 32 32\nframe\ncanvas 64 32\nframe\n");
+    std::ostringstream out, err;
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    options.framesDirectory = directory.string();
+    options.gifPath = (directory / "run.gif").string();
+    ASSERT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitOk) << err.str();
+    std::ifstream file(options.gifPath, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    int* delays = nullptr;
+    int width = 0, height = 0, frames = 0, channels = 0;
+    unsigned char* pixels = stbi_load_gif_from_memory(bytes.data(), static_cast<int>(bytes.size()), &delays, &width,
+                                                      &height, &frames, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    stbi_image_free(pixels);
+    std::free(delays);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 32);
+    EXPECT_EQ(frames, 3);
 }
 
 } // namespace
