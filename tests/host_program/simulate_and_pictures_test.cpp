@@ -241,13 +241,13 @@ TEST_F(ScriptPictures, AFolderThatCannotBeMadeStopsTheRunBeforeItStarts)
 // nothing can be seen through draws the plain background that no camera draws.
 TEST_F(ScriptPictures, HostileCamerasStillMakeTheirFrames)
 {
-    const std::string pinch = "ball 0 0 93 0 0 0\ncar 0 -120 180 0 600 -400\nhit\n";
+    const std::string pinch = "canvas 320 180\nball 0 0 93 0 0 0\ncar 0 -120 180 0 600 -400\nhit\n";
     struct Case {
         std::string script;
         bool plainBackground;
     };
     const Case cases[] = {
-        {"camera 0 0 100 0 0 0 fov nan\nframe\n", true},                 // a colour from not a number
+        {"canvas 320 180\ncamera 0 0 100 0 0 0 fov nan\nframe\n", true}, // a colour from not a number
         {pinch + "camera 0 0 642 0 16384 0 fov 0\nframe\n", true},       // the banner's world text 2.1e9 off
         {pinch + "camera -inf 0 0 0 0 0\nframe\n", true},                // ... and at the end of the ints
         {"canvas 36 16\ncamera 1e-45 1e-45 1e-45 2147483647 -2147483648 2147483647 fov 1e-45\nframe\n", false},
