@@ -250,9 +250,9 @@ TEST_F(ScriptPictures, HostileCamerasStillMakeTheirFrames)
         {"canvas 320 180\ncamera 0 0 100 0 0 0 fov nan\nframe\n", true}, // a colour from not a number
         {pinch + "camera 0 0 642 0 16384 0 fov 0\nframe\n", true},       // the banner's world text 2.1e9 off
         {pinch + "camera -inf 0 0 0 0 0\nframe\n", true},                // ... and at the end of the ints
-        {"canvas 36 16\ncamera 1e-45 1e-45 1e-45 2147483647 -2147483648 2147483647 fov 1e-45\nframe\n", false},
-        {"canvas 36 16\ncamera 1e-45 -1e-45 1e-44 -2147483648 2147483647 -2147483648 fov 1e-38\nframe\n", false},
-        {"canvas 36 16\ncamera 0 0 1e-45 0 0 0 fov 179.99999\nframe\n", false},
+        // Subnormal numbers, huge rotations and a tiny field of view: grid lines whose ends
+        // are so far apart that their distance overflows a float.
+        {"canvas 36 16\ncamera -1e-43 -0 1e-44 -2147483648 4510 24980 fov 1e-36\nframe\n", false},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(directory);
