@@ -315,9 +315,10 @@ TEST_F(ScriptPictures, ALineThatWouldPassThePictureLimitIsRefused)
         options.maxPictures = 2;
         EXPECT_EQ(hostscript::RunScript(in, out, err, options), c.status) << c.script << err.str();
         EXPECT_EQ(LinesStartingWith(out.str(), "frame: ").size(), c.frames) << c.script;
-        if (c.status == hostscript::kExitBadInput)
+        if (c.status == hostscript::kExitBadInput) {
             EXPECT_THAT(err.str(), HasSubstr("pictures in all, more than the limit of 2 (--max-pictures N raises it)"))
                 << c.script;
+        }
     }
 }
 
