@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the module and the stand-in host, and plays out the
-# pinch example: the console lines, the ball's velocity after each touch and every
-# frame's drawing on standard output, and every frame and the settings page as PNG
-# pictures in build/demo/frames, named at the end.
+# pinch example. It tells the story on standard output: the console lines, each touch
+# with what became of it and the ball's speed before and after, how long the banner
+# showed, and where the pictures are. Every frame and the settings page are written as
+# PNG pictures into build/demo/frames, the played-out pinch as an animated GIF beside
+# them, and the full output, line by line as documented, into transcript.txt there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -10,7 +12,7 @@ source scripts/setup.sh
 slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}"
 cmake -S . -B build/demo -G Ninja -DCMAKE_BUILD_TYPE=Release -DSLAMFORGE_BUILD_TESTS=OFF
 cmake --build build/demo --target slamforge-host
-frames=build/demo/frames
+frames=$PWD/build/demo/frames
 rm -rf "$frames"  # no pictures left over from an earlier run
-build/demo/bin/slamforge-host --frames "$frames" examples/pinch.sfs
-echo "The pictures are in $PWD/$frames (frame-0046.png shows the pinch and the banner, page-0001.png the settings page)."
+build/demo/bin/slamforge-host --frames "$frames" --gif "$frames/pinch.gif" --story "$frames/transcript.txt" \
+    examples/pinch.sfs

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, address and undefined-behaviour
-# sanitizers) and runs each, side by side, for a bounded time from its seed corpus
-# in fuzz/corpus/. Any finding fails the run; the input that made it is kept under
+# sanitizers) and runs each for a bounded time from its seed corpus in fuzz/corpus/,
+# two side by side (one a core). Any finding fails the run; the input that made it is kept under
 # build/fuzz/findings/ and can be replayed with `build/fuzz/bin/<target>_fuzzer FILE`.
 #
 # Seconds per target: SLAMFORGE_FUZZ_SECONDS, else 60 under CI and 20 elsewhere.
@@ -13,35 +13,45 @@ source scripts/setup.sh
 slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_SANITIZER_PACKAGES[@]}" "${SLAMFORGE_FUZZ_PACKAGES[@]}"
 
 seconds=${SLAMFORGE_FUZZ_SECONDS:-$([ -n "${CI:-}" ] && echo 60 || echo 20)}
-targets=(console pinch)
+targets=(console pinch scene script)
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DSLAMFORGE_BUILD_FUZZERS=ON -DSLAMFORGE_BUILD_TESTS=OFF -DSLAMFORGE_BUILD_TOOLS=OFF
+    -DSLAMFORGE_BUILD_FUZZERS=ON -DSLAMFORGE_BUILD_TESTS=OFF
 cmake --build build/fuzz -j2 --target "${targets[@]/%/_fuzzer}"
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-pids=()
-for target in "${targets[@]}"; do
+# Longer inputs than these only repeat what shorter ones show: the hit path reads 65
+# bytes, a scene at most 8 texts of 15 bytes.
+declare -A max_len=([pinch]=65 [scene]=400 [script]=1024)
+
+start() {
+    local target=$1
     # New inputs go to the first folder, under build/; the seeds are only read.
     mkdir -p "build/fuzz/corpus/$target" "build/fuzz/findings/$target"
-    # The hit path reads 65 bytes; longer inputs only repeat what those show.
-    limits=()
-    [ "$target" = pinch ] && limits=(-max_len=65)
+    local limits=()
+    [ -n "${max_len[$target]:-}" ] && limits=(-max_len="${max_len[$target]}")
     "build/fuzz/bin/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${limits[@]}" \
         -artifact_prefix="build/fuzz/findings/$target/" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \
         >"build/fuzz/$target.log" 2>&1 &
-    pids+=($!)
-done
+    pids[$target]=$!
+}
 
-failed=0
-for i in "${!targets[@]}"; do
-    target=${targets[$i]}
-    if wait "${pids[$i]}"; then
+report() {
+    local target=$1
+    if wait "${pids[$target]}"; then
         echo "fuzz $target: $(grep -a -m1 -o 'Done [0-9]* runs in [0-9]* second(s)' "build/fuzz/$target.log"), no finding"
     else
         failed=1
         echo "fuzz $target: FINDING (log build/fuzz/$target.log, input in build/fuzz/findings/$target/)"
         tail -n 40 "build/fuzz/$target.log"
     fi
+}
+
+declare -A pids
+failed=0
+for ((i = 0; i < ${#targets[@]}; i += 2)); do
+    pair=("${targets[@]:i:2}")
+    for target in "${pair[@]}"; do start "$target"; done
+    for target in "${pair[@]}"; do report "$target"; done
 done
 exit $failed

@@ -17,7 +17,7 @@ slamforge_require() {
 }
 
 # What every build needs.
-SLAMFORGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libimgui-dev libstb-dev fonts-dejavu-core libglfw3-dev libgl-dev libopengl-dev)
+SLAMFORGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libimgui-dev libstb-dev libgif-dev libedit-dev fonts-dejavu-core libglfw3-dev libgl-dev libopengl-dev)
 
 # The Windows stage: the MinGW-w64 cross compiler (posix threads), wine to run the
 # tests, GoogleTest's sources to build them, and apt's source support (dpkg-source,

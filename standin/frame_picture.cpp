@@ -53,24 +53,23 @@ double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b
 
 Rgba Mix(Rgba from, Rgba to, float share)
 {
+    if (!IsValidFloat(share)) return from;
     share = std::clamp(share, 0.0f, 1.0f);
     auto channel = [share](std::uint8_t a, std::uint8_t b) {
-        return static_cast<std::uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - a) * share + 0.5f);
+        return ChannelByte(static_cast<float>(a) + (static_cast<float>(b) - a) * share);
     };
     return Rgba{channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a)};
 }
 
 Rgba Shade(Rgba colour, float light)
 {
-    auto channel = [light](std::uint8_t c) {
-        return static_cast<std::uint8_t>(std::clamp(static_cast<float>(c) * light + 0.5f, 0.0f, 255.0f));
-    };
+    auto channel = [light](std::uint8_t c) { return ChannelByte(static_cast<float>(c) * light); };
     return Rgba{channel(colour.r), channel(colour.g), channel(colour.b), colour.a};
 }
 
 Rgba WithAlpha(Rgba colour, float alphaShare)
 {
-    colour.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(colour.a) * alphaShare, 0.0f, 255.0f));
+    colour.a = ChannelByte(static_cast<float>(colour.a) * alphaShare);
     return colour;
 }
 
@@ -317,9 +316,17 @@ float WalkGlyphs(const stbtt_fontinfo& info, const std::string& text, float scal
     return pen;
 }
 
+// A text is drawn at a height and width from 1 pixel to this: its glyphs are rasterised
+// whole, and each takes height x width bytes (16 MB at most). The plugin's largest
+// text, at scale 50, is 1800 pixels tall; one less than a pixel shows nothing.
+constexpr float kMinGlyphPixels = 1.0f;
+constexpr float kMaxGlyphPixels = 4096.0f;
+
 bool UsableSize(float heightPixels, float widthScale)
 {
-    return heightPixels > 0.0f && std::isfinite(heightPixels) && widthScale > 0.0f && std::isfinite(widthScale);
+    const float widthPixels = heightPixels * widthScale;
+    return heightPixels >= kMinGlyphPixels && heightPixels <= kMaxGlyphPixels && widthPixels >= kMinGlyphPixels &&
+           widthPixels <= kMaxGlyphPixels;
 }
 
 } // namespace
@@ -334,7 +341,7 @@ float Font::Measure(const std::string& text, float heightPixels, float widthScal
 void Font::Draw(Picture& picture, float x, float y, float heightPixels, float widthScale, const std::string& text,
                 Rgba colour) const
 {
-    if (!face_ || !UsableSize(heightPixels, widthScale) || !std::isfinite(x) || !std::isfinite(y)) return;
+    if (!face_ || !UsableSize(heightPixels, widthScale) || !IsWithinReach(x) || !IsWithinReach(y)) return;
     const stbtt_fontinfo& info = face_->info;
     const float scaleY = stbtt_ScaleForPixelHeight(&info, heightPixels);
     const float scaleX = scaleY * widthScale;
@@ -343,6 +350,7 @@ void Font::Draw(Picture& picture, float x, float y, float heightPixels, float wi
     const int baseline = static_cast<int>(std::floor(y + scaleY * static_cast<float>(ascent) + 0.5f));
     std::vector<unsigned char> coverage;
     WalkGlyphs(info, text, scaleX, x, [&](int glyph, float pen) {
+        if (!IsWithinReach(pen)) return;  // this glyph and the ones after it are far off the picture
         const float whole = std::floor(pen);
         const float shift = pen - whole;  // glyphs start between pixels, as the pen does
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -363,6 +371,16 @@ void Font::Draw(Picture& picture, float x, float y, float heightPixels, float wi
 }
 
 // --- Camera ---
+
+bool IsValidView(const ViewCamera& view)
+{
+    auto validAxis = [](const double axis[3]) {
+        return std::isfinite(axis[0]) && std::isfinite(axis[1]) && std::isfinite(axis[2]);
+    };
+    return view.present && IsValidFloat(view.location.X) && IsValidFloat(view.location.Y) &&
+           IsValidFloat(view.location.Z) && validAxis(view.forward) && validAxis(view.right) && validAxis(view.up) &&
+           std::isfinite(view.focal) && view.focal > 0.0 && std::isfinite(view.centerX) && std::isfinite(view.centerY);
+}
 
 ViewCamera ViewOf(const Host& host)
 {
@@ -397,7 +415,7 @@ bool ProjectPoint(const ViewCamera& view, Vector point, Point2& screen)
     if (!view.present || !(depth > kNearDepthUU)) return false;
     screen.x = static_cast<float>(view.centerX + view.focal * Dot(d, view.right) / depth);
     screen.y = static_cast<float>(view.centerY - view.focal * Dot(d, view.up) / depth);
-    return true;
+    return IsValidPoint(screen);
 }
 
 // --- Frames ---
@@ -417,7 +435,7 @@ FrameScene SceneOf(const Host& host)
 void DrawScene(Picture& picture, const FrameScene& scene)
 {
     const ViewCamera& view = scene.view;
-    if (!view.present) {
+    if (!IsValidView(view)) {  // no camera, or one nothing can be seen through
         FillRect(picture, 0.0f, 0.0f, static_cast<float>(picture.Width()), static_cast<float>(picture.Height()),
                  kNoCameraBackground);
         return;
@@ -492,7 +510,7 @@ void DrawCanvasCalls(Picture& picture, const std::vector<CanvasCall>& calls, con
 Picture RenderFramePicture(const FrameScene& scene, const Font& font)
 {
     const Vector2 size = scene.canvasSize;
-    if (size.X <= 0 || size.Y <= 0 || size.X > kMaxPictureSidePixels || size.Y > kMaxPictureSidePixels) return Picture();
+    if (!PictureSizeFits(size.X, size.Y)) return Picture();
     Picture picture(size.X, size.Y);
     DrawScene(picture, scene);
     DrawCanvasCalls(picture, scene.calls, font);

@@ -52,6 +52,9 @@ struct ViewCamera {
     double centerX = 0.0, centerY = 0.0;
 };
 ViewCamera ViewOf(const Host& host);
+// A camera that can be seen through: present, every number finite, a positive focal
+// length (a field of view of 0 or 180 degrees, or not a number, has none).
+bool IsValidView(const ViewCamera& view);
 // Distance of a point in front of the camera, along its view direction (UU).
 double DepthOf(const ViewCamera& view, Vector point);
 // The screen point of a world point in front of the camera; false when it is not
@@ -70,7 +73,7 @@ struct FrameScene {
 };
 FrameScene SceneOf(const Host& host);
 
-// The world alone, with a plain background when there is no camera.
+// The world alone, with a plain background when there is no camera or no valid one.
 void DrawScene(Picture& picture, const FrameScene& scene);
 void DrawScene(Picture& picture, const Host& host);
 // The texts of one frame's canvas calls: colour and position carry over from the calls

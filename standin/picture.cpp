@@ -13,36 +13,27 @@ constexpr int kPngSubFilter = 1;  // each byte less the one to its left
 
 float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
 
-std::uint8_t ToByte(float value)
-{
-    return static_cast<std::uint8_t>(value <= 0.0f ? 0.0f : (value >= 255.0f ? 255.0f : value + 0.5f));
-}
-
-// First pixel whose centre is at or right of (below) the edge coordinate; far-off edges
-// stop at a bound well outside any picture, so that the conversion always fits an int.
-int FirstPixelFrom(float edge)
-{
-    constexpr float kFarOffPixels = 1 << 30;
-    return static_cast<int>(std::ceil(std::clamp(edge, -kFarOffPixels, kFarOffPixels) - 0.5f));
-}
-
-bool Finite(float value) { return std::isfinite(value); }
+// First pixel whose centre is at or right of (below) the edge, for an edge already
+// within reach.
+int FirstPixelFrom(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
 
 // Cuts the segment to the rectangle [lo, hi] on both axes (Liang-Barsky); false when
-// nothing of it is left.
-bool ClipSegment(float& x0, float& y0, float& x1, float& y1, float loX, float loY, float hiX, float hiY)
+// nothing of it is left. In doubles: the difference of two far-apart floats can
+// overflow a float, never a double.
+bool ClipSegment(float& x0, float& y0, float& x1, float& y1, double loX, double loY, double hiX, double hiY)
 {
-    const float dx = x1 - x0, dy = y1 - y0;
-    float t0 = 0.0f, t1 = 1.0f;
-    const float p[4] = {-dx, dx, -dy, dy};
-    const float q[4] = {x0 - loX, hiX - x0, y0 - loY, hiY - y0};
+    const double sx = x0, sy = y0;
+    const double dx = double(x1) - sx, dy = double(y1) - sy;
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {sx - loX, hiX - sx, sy - loY, hiY - sy};
     for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0f) {
-            if (q[i] < 0.0f) return false;
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
             continue;
         }
-        const float t = q[i] / p[i];
-        if (p[i] < 0.0f) {
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
             if (t > t1) return false;
             t0 = std::max(t0, t);
         } else {
@@ -50,11 +41,10 @@ bool ClipSegment(float& x0, float& y0, float& x1, float& y1, float loX, float lo
             t1 = std::min(t1, t);
         }
     }
-    const float sx = x0, sy = y0;
-    x0 = sx + t0 * dx;
-    y0 = sy + t0 * dy;
-    x1 = sx + t1 * dx;
-    y1 = sy + t1 * dy;
+    x0 = static_cast<float>(sx + t0 * dx);
+    y0 = static_cast<float>(sy + t0 * dy);
+    x1 = static_cast<float>(sx + t1 * dx);
+    y1 = static_cast<float>(sy + t1 * dy);
     return true;
 }
 
@@ -81,9 +71,14 @@ bool IsTopLeft(const RasterVertex& from, const RasterVertex& to)
     return (dy == 0.0f && dx > 0.0f) || dy < 0.0f;
 }
 
-// Bilinear sample with clamped addressing; channels 0..255 as floats.
-void SampleTexture(const Texture& texture, float u, float v, float out[4])
+// Bilinear sample with clamped addressing; channels 0..255 as floats. False, and no
+// sample, for coordinates that are not numbers.
+bool SampleTexture(const Texture& texture, float u, float v, float out[4])
 {
+    if (!IsValidFloat(u) || !IsValidFloat(v)) return false;
+    // Addressing is clamped, so coordinates past the edges sample the edges.
+    u = std::clamp(u, 0.0f, 1.0f);
+    v = std::clamp(v, 0.0f, 1.0f);
     const float tx = u * static_cast<float>(texture.width) - 0.5f;
     const float ty = v * static_cast<float>(texture.height) - 0.5f;
     const float fx = std::floor(tx), fy = std::floor(ty);
@@ -99,9 +94,24 @@ void SampleTexture(const Texture& texture, float u, float v, float out[4])
         const float bottom = texel(x0, y0 + 1, channel) * (1.0f - ax) + texel(x0 + 1, y0 + 1, channel) * ax;
         out[channel] = top * (1.0f - ay) + bottom * ay;
     }
+    return true;
 }
 
 } // namespace
+
+PixelSpan PixelsBetween(float from, float to, int limit)
+{
+    if (!IsValidFloat(from) || !IsValidFloat(to) || limit <= 0) return PixelSpan{};
+    const PixelSpan span{std::max(FirstPixelFrom(std::clamp(from, -kPixelReach, kPixelReach)), 0),
+                         std::min(FirstPixelFrom(std::clamp(to, -kPixelReach, kPixelReach)), limit)};
+    return span.begin < span.end ? span : PixelSpan{};
+}
+
+std::uint8_t ChannelByte(float value)
+{
+    if (!(value > 0.0f)) return 0;  // not a number too
+    return static_cast<std::uint8_t>(value >= 255.0f ? 255.0f : value + 0.5f);
+}
 
 Picture::Picture(int width, int height, Rgba fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
@@ -134,7 +144,7 @@ void Picture::Set(int x, int y, Rgba colour)
 
 void Picture::Blend(int x, int y, Rgba colour, float coverage)
 {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !IsValidFloat(coverage)) return;
     Set(x, y, BlendOver(At(x, y), colour, coverage));
 }
 
@@ -142,17 +152,15 @@ Rgba BlendOver(Rgba destination, Rgba source, float coverage)
 {
     const float a = static_cast<float>(source.a) / 255.0f * Clamp01(coverage);
     const float keep = 1.0f - a;
-    return Rgba{ToByte(source.r * a + destination.r * keep), ToByte(source.g * a + destination.g * keep),
-                ToByte(source.b * a + destination.b * keep), ToByte(255.0f * a + destination.a * keep)};
+    return Rgba{ChannelByte(source.r * a + destination.r * keep), ChannelByte(source.g * a + destination.g * keep),
+                ChannelByte(source.b * a + destination.b * keep), ChannelByte(255.0f * a + destination.a * keep)};
 }
 
 void FillRect(Picture& picture, float x0, float y0, float x1, float y1, Rgba colour)
 {
-    if (!(Finite(x0) && Finite(y0) && Finite(x1) && Finite(y1))) return;
-    const int xs = std::max(FirstPixelFrom(x0), 0), xe = std::min(FirstPixelFrom(x1), picture.Width());
-    const int ys = std::max(FirstPixelFrom(y0), 0), ye = std::min(FirstPixelFrom(y1), picture.Height());
-    for (int y = ys; y < ye; ++y) {
-        for (int x = xs; x < xe; ++x) picture.Blend(x, y, colour);
+    const PixelSpan xs = PixelsBetween(x0, x1, picture.Width()), ys = PixelsBetween(y0, y1, picture.Height());
+    for (int y = ys.begin; y < ys.end; ++y) {
+        for (int x = xs.begin; x < xs.end; ++x) picture.Blend(x, y, colour);
     }
 }
 
@@ -164,15 +172,13 @@ void FillDisc(Picture& picture, float cx, float cy, float radius, Rgba colour)
 void FillShadedDisc(Picture& picture, float cx, float cy, float radius,
                     const std::function<Rgba(float dx, float dy)>& shade)
 {
-    if (!(radius > 0.0f) || !Finite(radius) || !Finite(cx) || !Finite(cy)) return;
+    if (!(radius > 0.0f) || !IsValidFloat(radius) || !IsValidFloat(cx) || !IsValidFloat(cy)) return;
     const float reach = radius + 0.5f;  // the anti-aliased rim spans one pixel across the edge
-    const int xs = std::max(FirstPixelFrom(cx - reach), 0);
-    const int xe = std::min(FirstPixelFrom(cx + reach) + 1, picture.Width());
-    const int ys = std::max(FirstPixelFrom(cy - reach), 0);
-    const int ye = std::min(FirstPixelFrom(cy + reach) + 1, picture.Height());
-    for (int y = ys; y < ye; ++y) {
+    const PixelSpan xs = PixelsBetween(cx - reach, cx + reach + 1.0f, picture.Width());
+    const PixelSpan ys = PixelsBetween(cy - reach, cy + reach + 1.0f, picture.Height());
+    for (int y = ys.begin; y < ys.end; ++y) {
         const float py = static_cast<float>(y) + 0.5f - cy;
-        for (int x = xs; x < xe; ++x) {
+        for (int x = xs.begin; x < xs.end; ++x) {
             const float px = static_cast<float>(x) + 0.5f - cx;
             const float distance = std::sqrt(px * px + py * py);
             const float coverage = Clamp01(reach - distance);
@@ -190,10 +196,12 @@ void FillShadedDisc(Picture& picture, float cx, float cy, float radius,
 
 void DrawLine(Picture& picture, float x0, float y0, float x1, float y1, float width, Rgba colour)
 {
-    if (!(Finite(x0) && Finite(y0) && Finite(x1) && Finite(y1)) || !(width > 0.0f) || !Finite(width)) return;
+    if (!IsValidPoint(Point2{x0, y0}) || !IsValidPoint(Point2{x1, y1}) || !(width > 0.0f) || !IsValidFloat(width))
+        return;
     const float half = width * 0.5f;
-    const float margin = half + 2.0f;
+    const double margin = double(half) + 2.0;
     if (!ClipSegment(x0, y0, x1, y1, -margin, -margin, picture.Width() + margin, picture.Height() + margin)) return;
+    if (!IsValidPoint(Point2{x0, y0}) || !IsValidPoint(Point2{x1, y1})) return;  // a margin past every float
 
     const float dx = x1 - x0, dy = y1 - y0;
     const float lengthSquared = dx * dx + dy * dy;
@@ -215,13 +223,12 @@ void DrawLine(Picture& picture, float x0, float y0, float x1, float y1, float wi
     const float band = (half + 0.5f) * (majorDelta != 0.0f ? length / std::fabs(majorDelta) : 1.0f) + half + 2.0f;
     const int majorLimit = alongX ? picture.Width() : picture.Height();
     const int minorLimit = alongX ? picture.Height() : picture.Width();
-    const int ms = std::max(FirstPixelFrom(std::min(major0, major1) - half - 1.0f), 0);
-    const int me = std::min(FirstPixelFrom(std::max(major0, major1) + half + 1.0f) + 1, majorLimit);
-    for (int m = ms; m < me; ++m) {
+    const PixelSpan ms =
+        PixelsBetween(std::min(major0, major1) - half - 1.0f, std::max(major0, major1) + half + 2.0f, majorLimit);
+    for (int m = ms.begin; m < ms.end; ++m) {
         const float centre = minor0 + (static_cast<float>(m) + 0.5f - major0) * slope;
-        const int ns = std::max(FirstPixelFrom(centre - band), 0);
-        const int ne = std::min(FirstPixelFrom(centre + band) + 1, minorLimit);
-        for (int n = ns; n < ne; ++n) {
+        const PixelSpan ns = PixelsBetween(centre - band, centre + band + 1.0f, minorLimit);
+        for (int n = ns.begin; n < ns.end; ++n) {
             const int x = alongX ? m : n, y = alongX ? n : m;
             const float coverage = coverageAt(x, y);
             if (coverage > 0.0f) picture.Blend(x, y, colour, coverage);
@@ -233,8 +240,9 @@ void FillTriangle(Picture& picture, const RasterVertex& a, const RasterVertex& b
                   const Texture* texture, ClipRect clip)
 {
     for (const RasterVertex* v : {&a, &b, &c}) {
-        if (!Finite(v->x) || !Finite(v->y)) return;
+        if (!IsValidPoint(Point2{v->x, v->y})) return;
     }
+    if (!(clip.x0 < clip.x1 && clip.y0 < clip.y1)) return;  // empty, or not numbers
     // Wind the triangle so that the edge functions are positive inside.
     const RasterVertex* v0 = &a;
     const RasterVertex* v1 = &b;
@@ -251,14 +259,14 @@ void FillTriangle(Picture& picture, const RasterVertex& a, const RasterVertex& b
     const float maxX = std::min(std::max({v0->x, v1->x, v2->x}), clip.x1);
     const float minY = std::max(std::min({v0->y, v1->y, v2->y}), clip.y0);
     const float maxY = std::min(std::max({v0->y, v1->y, v2->y}), clip.y1);
-    const int xs = std::max(FirstPixelFrom(minX), 0), xe = std::min(FirstPixelFrom(maxX) + 1, picture.Width());
-    const int ys = std::max(FirstPixelFrom(minY), 0), ye = std::min(FirstPixelFrom(maxY) + 1, picture.Height());
+    const PixelSpan xs = PixelsBetween(minX, maxX + 1.0f, picture.Width());
+    const PixelSpan ys = PixelsBetween(minY, maxY + 1.0f, picture.Height());
     const bool textured = texture != nullptr && texture->rgba != nullptr && texture->width > 0 && texture->height > 0;
 
-    for (int y = ys; y < ye; ++y) {
+    for (int y = ys.begin; y < ys.end; ++y) {
         const float cy = static_cast<float>(y) + 0.5f;
         if (cy < clip.y0 || cy >= clip.y1) continue;
-        for (int x = xs; x < xe; ++x) {
+        for (int x = xs.begin; x < xs.end; ++x) {
             const float cx = static_cast<float>(x) + 0.5f;
             if (cx < clip.x0 || cx >= clip.x1) continue;
             const double e0 = EdgeFunction(v1->x, v1->y, v2->x, v2->y, cx, cy);  // opposite v0
@@ -275,10 +283,10 @@ void FillTriangle(Picture& picture, const RasterVertex& a, const RasterVertex& b
                                mix(v0->colour.a, v1->colour.a, v2->colour.a)};
             if (textured) {
                 float texel[4];
-                SampleTexture(*texture, mix(v0->u, v1->u, v2->u), mix(v0->v, v1->v, v2->v), texel);
+                if (!SampleTexture(*texture, mix(v0->u, v1->u, v2->u), mix(v0->v, v1->v, v2->v), texel)) continue;
                 for (int i = 0; i < 4; ++i) colour[i] = colour[i] * texel[i] / 255.0f;
             }
-            picture.Blend(x, y, Rgba{ToByte(colour[0]), ToByte(colour[1]), ToByte(colour[2]), ToByte(colour[3])});
+            picture.Blend(x, y, Rgba{ChannelByte(colour[0]), ChannelByte(colour[1]), ChannelByte(colour[2]), ChannelByte(colour[3])});
         }
     }
 }
@@ -293,6 +301,21 @@ void FillConvexPolygon(Picture& picture, const std::vector<Point2>& points, Rgba
         c.x = points[i].x, c.y = points[i].y, c.colour = colour;
         FillTriangle(picture, a, b, c, nullptr, whole);
     }
+}
+
+std::vector<std::uint8_t> EncodePng(const Picture& picture)
+{
+    std::vector<std::uint8_t> bytes;
+    if (picture.Empty()) return bytes;
+    stbi_write_force_png_filter = kPngSubFilter;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    };
+    if (stbi_write_png_to_func(append, &bytes, picture.Width(), picture.Height(), 4, picture.Data(),
+                               picture.Width() * 4) == 0)
+        bytes.clear();
+    return bytes;
 }
 
 bool WritePng(const Picture& picture, const std::string& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,30 @@ namespace standin {
 // Pictures of frames and pages are not made larger than this on either side (16384 x
 // 16384 is already a gigabyte).
 constexpr int kMaxPictureSidePixels = 16384;
+
+// Validity at the pixel boundary: a float becomes a pixel index or a colour byte only
+// after it passes these checks. Whatever fails them (not a number, infinite, or
+// beyond the picture's reach) is skipped or clipped, never converted.
+inline bool IsValidFloat(float value) { return std::isfinite(value); }
+// Pixel coordinates further than this off the picture on any side are beyond it:
+// shapes are clipped to this reach, and a text anchored past it is not drawn. Well
+// inside an int, and whole pixels are still exact floats here.
+constexpr float kPixelReach = 1 << 24;
+inline bool IsWithinReach(float coordinate)
+{
+    return IsValidFloat(coordinate) && coordinate >= -kPixelReach && coordinate <= kPixelReach;
+}
+
+// The pixels whose centres lie in [from, to) along one side `limit` pixels long, cut to
+// the picture: begin == end when there is none, or when either end is not a number.
+struct PixelSpan {
+    int begin = 0, end = 0;
+};
+PixelSpan PixelsBetween(float from, float to, int limit);
+
+// A colour channel from 0..255 as a float, rounded; clipped to the range, and 0 for
+// not a number. The only way a float becomes a colour byte.
+std::uint8_t ChannelByte(float value);
 
 struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
@@ -33,7 +58,7 @@ public:
     Rgba At(int x, int y) const;
     void Set(int x, int y, Rgba colour);
     // Blends colour over pixel (x, y) with its alpha scaled by coverage (0..1); pixels
-    // outside the picture are left alone.
+    // outside the picture, and a coverage that is not a number, are left alone.
     void Blend(int x, int y, Rgba colour, float coverage = 1.0f);
     // Rows top to bottom, 4 bytes a pixel, no padding.
     const std::uint8_t* Data() const { return pixels_.data(); }
@@ -88,7 +113,17 @@ void FillTriangle(Picture& picture, const RasterVertex& a, const RasterVertex& b
 struct Point2 {
     float x = 0.0f, y = 0.0f;
 };
+inline bool IsValidPoint(Point2 point) { return IsValidFloat(point.x) && IsValidFloat(point.y); }
 void FillConvexPolygon(Picture& picture, const std::vector<Point2>& points, Rgba colour);
+
+// Whether a picture can be width x height pixels: 1 to kMaxPictureSidePixels a side.
+inline bool PictureSizeFits(int width, int height)
+{
+    return width > 0 && height > 0 && width <= kMaxPictureSidePixels && height <= kMaxPictureSidePixels;
+}
+
+// The picture as the bytes of an 8-bit RGBA PNG file; empty for an empty picture.
+std::vector<std::uint8_t> EncodePng(const Picture& picture);
 
 // Writes the picture as an 8-bit RGBA PNG file; false when the file cannot be written.
 bool WritePng(const Picture& picture, const std::string& path);

@@ -158,8 +158,8 @@ int Host::TotalLiveHandles() const
 
 void Host::ShowLine(std::string text)
 {
-    consoleLines_.push_back(std::move(text));
-    if (consoleListener_) consoleListener_(consoleLines_.back());
+    if (consoleListener_) consoleListener_(text);
+    if (keepConsoleLines_) consoleLines_.push_back(std::move(text));
 }
 
 void Host::Execute(const std::string& line)

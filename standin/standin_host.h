@@ -122,6 +122,9 @@ public:
     const std::vector<std::string>& ConsoleLines() const { return consoleLines_; }
     void ClearConsole() { consoleLines_.clear(); }
     void SetConsoleListener(std::function<void(const std::string&)> listener) { consoleListener_ = std::move(listener); }
+    // Off, shown lines go to the listener only and ConsoleLines() stays as it is: a
+    // long run's console then takes no memory.
+    void KeepConsoleLines(bool keep) { keepConsoleLines_ = keep; }
     const std::vector<Notifier>& Notifiers() const { return notifiers_; }
 
     // --- Game ---
@@ -200,6 +203,7 @@ private:
 
     std::vector<std::string> consoleLines_;
     std::function<void(const std::string&)> consoleListener_;
+    bool keepConsoleLines_ = true;
     std::vector<Notifier> notifiers_;
     std::vector<Hook> hooks_;
     std::vector<Drawable> drawables_;

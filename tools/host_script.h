@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,11 @@ constexpr int kExitOk = 0;
 constexpr int kExitModuleFailed = 1;  // the module could not be loaded, or its record was refused
 constexpr int kExitBadInput = 2;      // a script line in error, or a bad command line
 
+// The most pictures a run writes unless told otherwise: a run that would write more is
+// refused at the line that would pass the limit (600 simulated seconds at 120 frames a
+// second would be 72,000 pictures, some hours of writing).
+constexpr long long kDefaultMaxPictures = 5000;
+
 struct RunOptions {
     std::string modulePath;
     // A person at a terminal: a prompt before each line, and a bad line is reported
@@ -33,11 +40,64 @@ struct RunOptions {
     // Where every `frame` (also those `simulate` draws) and `page` is written as a PNG
     // picture, frame-0001.png and page-0001.png on; empty for no pictures.
     std::string framesDirectory;
+    // With framesDirectory: where the frames are also written as one animated GIF, at
+    // the pace they were drawn, shrunk to 480 pixels wide at most; empty for none.
+    std::string gifPath;
+    // `wait` and `simulate` take real time, because the banner's display time runs on
+    // the module's own clock. Off, they take none (the fuzz target's runs, where only
+    // what happens matters, not when).
+    bool realTime = true;
+    // The most pictures the run may write, frames and pages together.
+    long long maxPictures = kDefaultMaxPictures;
+    // Progress while the pictures are written, on `err`: a bar redrawn in place when it
+    // is a terminal; otherwise a line every few seconds.
+    bool progressBar = false;
+    // When set, a short account of the run is written here besides the full output:
+    // the console lines, each touch with what became of it and the ball's speed in km/h
+    // before and after, how long the banner showed, each page, and where the pictures
+    // are.
+    std::ostream* story = nullptr;
+    // Whether `interactive` shows its own prompt; off when the reader shows one (the
+    // program's line editor at a terminal).
+    bool showPrompt = true;
+    // When set, kept up to date with the console commands registered, for a reader that
+    // completes them.
+    std::vector<std::string>* registeredCommands = nullptr;
+    // How error messages name the script: a path, or "standard input".
+    std::string scriptName = "the script";
+};
+
+// A C stream read as a std::streambuf, a byte at a time from the stream's own buffer
+// (so a terminal's line comes as soon as it is typed, NUL bytes included). A failed
+// read (a folder, a device error) is not taken for the end: it throws
+// std::system_error with the reason, which an istream with badbit exceptions on passes
+// on. The stream stays its owner's.
+class CFileBuffer : public std::streambuf {
+public:
+    explicit CFileBuffer(std::FILE* file) : file_(file) {}
+
+protected:
+    int_type underflow() override;
+
+private:
+    std::FILE* file_;
+    char byte_ = 0;
 };
 
 // Loads the module, runs every line of `script`, unloads the module. Events go to
-// `out`, errors and the prompt to `err`. Returns one of the exit statuses above.
+// `out`, errors and the prompt to `err`. Returns one of the exit statuses above; a
+// script that cannot be read to its end is a bad input, with the reason the stream
+// gives (its exception's, with badbit exceptions on).
 int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const RunOptions& options);
+
+// The first words of every kind of script line, in the order the errors list them.
+std::vector<std::string> ScriptLineKinds();
+
+// Completion at a terminal: the words that can stand where the last word of `typed`
+// (the line up to the cursor; empty when it ends in a blank) begins, each starting with
+// what is typed of it: a line kind as the first word, a registered console command after
+// `console`, `off` after `ball` or `camera`, `on` and `off` after `server`. Sorted.
+std::vector<std::string> CompleteScriptWord(std::string_view typed, const std::vector<std::string>& consoleCommands);
 
 // The words of one script line: a '#' starts a comment, blanks and tabs separate words.
 std::vector<std::string_view> SplitScriptLine(std::string_view line);
@@ -48,6 +108,9 @@ bool ParseScriptFloat(std::string_view word, float& value);
 
 // A decimal whole number that a 32-bit signed integer holds.
 bool ParseScriptInt(std::string_view word, int& value);
+
+// The progress bar: `[####      ] done/total pictures`, `width` marks wide.
+std::string ProgressBar(long long done, long long total, int width);
 
 // `%.9g`, whatever the process locale.
 std::string FormatG9(float value);

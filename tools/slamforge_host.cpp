@@ -2,10 +2,15 @@
 // runs a script of world set-ups, console lines, hits and frames, and prints every event.
 //
 //     slamforge-host [--module PATH] [SCRIPT] [--frames DIR]
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -18,13 +23,19 @@
 #endif
 
 #include "tools/host_script.h"
+#include "tools/line_editor.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: slamforge-host [--module PATH] [SCRIPT] [--frames DIR]\n"
-                               "  SCRIPT is a file of script lines; '-' or none reads standard input.\n"
-                               "  Without --module the module built beside this program is loaded.\n"
-                               "  --frames DIR writes every frame and page as a PNG picture into DIR.\n";
+constexpr const char* kUsage =
+    "usage: slamforge-host [--module PATH] [SCRIPT] [--frames DIR] [--max-pictures N]\n"
+    "                      [--gif FILE] [--story FILE]\n"
+    "  SCRIPT is a file of script lines; '-' or none reads standard input.\n"
+    "  Without --module the module built beside this program is loaded.\n"
+    "  --frames DIR writes every frame and page as a PNG picture into DIR.\n"
+    "  --max-pictures N lets a run write up to N pictures (5000 unless given).\n"
+    "  --gif FILE writes the frames also as one animated GIF (with --frames).\n"
+    "  --story FILE prints a short account of the run and writes the full output to FILE.\n";
 
 std::filesystem::path ProgramPath(const char* argv0)
 {
@@ -45,12 +56,12 @@ std::string ModuleBesideProgram(const char* argv0)
     return (ProgramPath(argv0).parent_path() / SLAMFORGE_MODULE_FILE_NAME).string();
 }
 
-bool StandardInputIsTerminal()
+bool IsTerminal(std::FILE* stream)
 {
 #if defined(_WIN32)
-    return _isatty(_fileno(stdin)) != 0;
+    return _isatty(_fileno(stream)) != 0;
 #else
-    return isatty(fileno(stdin)) != 0;
+    return isatty(fileno(stream)) != 0;
 #endif
 }
 
@@ -65,6 +76,13 @@ void UseBinaryOutputStreams()
 #endif
 }
 
+// A whole number of at least 1.
+bool ReadCount(std::string_view word, long long& count)
+{
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), count);
+    return result.ec == std::errc() && result.ptr == word.data() + word.size() && count >= 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,7 +90,8 @@ int main(int argc, char** argv)
     UseBinaryOutputStreams();
     hostscript::RunOptions options;
     std::string scriptPath = "-";
-    bool haveModule = false, haveScript = false, haveFrames = false;
+    bool haveModule = false, haveScript = false, haveFrames = false, haveLimit = false, haveStory = false;
+    std::string transcriptPath;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--module" && i + 1 < argc && !haveModule) {
@@ -81,6 +100,17 @@ int main(int argc, char** argv)
         } else if (arg == "--frames" && i + 1 < argc && !haveFrames) {
             options.framesDirectory = argv[++i];
             haveFrames = true;
+        } else if (arg == "--max-pictures" && i + 1 < argc && !haveLimit) {
+            if (!ReadCount(argv[++i], options.maxPictures)) {
+                std::cerr << "error: --max-pictures needs a whole number of at least 1\n";
+                return hostscript::kExitBadInput;
+            }
+            haveLimit = true;
+        } else if (arg == "--gif" && i + 1 < argc && options.gifPath.empty() && argv[i + 1][0] != '\0') {
+            options.gifPath = argv[++i];
+        } else if (arg == "--story" && i + 1 < argc && !haveStory && argv[i + 1][0] != '\0') {
+            transcriptPath = argv[++i];
+            haveStory = true;
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return hostscript::kExitOk;
@@ -93,15 +123,71 @@ int main(int argc, char** argv)
         }
     }
     if (!haveModule) options.modulePath = ModuleBesideProgram(argv[0]);
-
-    if (scriptPath == "-") {
-        options.interactive = StandardInputIsTerminal();
-        return hostscript::RunScript(std::cin, std::cout, std::cerr, options);
-    }
-    std::ifstream script(scriptPath, std::ios::binary);
-    if (!script) {
-        std::cerr << "error: cannot read the script " << scriptPath << '\n';
+    if (!options.gifPath.empty() && !haveFrames) {
+        std::cerr << "error: --gif needs --frames DIR\n";
         return hostscript::kExitBadInput;
     }
-    return hostscript::RunScript(script, std::cout, std::cerr, options);
+    if (haveFrames && options.framesDirectory.empty()) {
+        std::cerr << "error: --frames needs a folder; '' names none\n";
+        return hostscript::kExitBadInput;
+    }
+
+    // Read through the C stream, so that a read error (a folder given as the script, a
+    // device error) is reported with its reason instead of taken for the end.
+    std::FILE* file = stdin;
+    if (scriptPath == "-") {
+        options.interactive = IsTerminal(stdin);
+        options.scriptName = "standard input";
+    } else {
+        options.scriptName = "the script " + scriptPath;
+        std::error_code notFolder;
+        if (std::filesystem::is_directory(scriptPath, notFolder)) {
+            std::cerr << "error: cannot read " << options.scriptName << ": it is a folder\n";
+            return hostscript::kExitBadInput;
+        }
+        file = std::fopen(scriptPath.c_str(), "rb");
+        if (file == nullptr) {
+            std::cerr << "error: cannot read " << options.scriptName << ": " << std::strerror(errno) << '\n';
+            return hostscript::kExitBadInput;
+        }
+    }
+    options.progressBar = IsTerminal(stderr);
+    hostscript::CFileBuffer buffer(file);
+    // At a terminal: line editing, history and completion when the build has them.
+    std::vector<std::string> commands;
+    std::unique_ptr<hostscript::LineEditorBuffer> editor;
+    if (options.interactive && hostscript::HaveLineEditor()) {
+        editor = std::make_unique<hostscript::LineEditorBuffer>("> ", &commands);
+        options.showPrompt = false;
+        options.registeredCommands = &commands;
+    }
+    std::istream script(editor != nullptr ? static_cast<std::streambuf*>(editor.get()) : &buffer);
+    script.exceptions(std::ios::badbit);
+
+    // With --story the full output goes to the transcript file, the story to standard output.
+    std::ofstream transcript;
+    if (haveStory) {
+        std::error_code made;
+        const std::filesystem::path folder = std::filesystem::path(transcriptPath).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, made);
+        transcript.open(transcriptPath, std::ios::binary);
+        if (made || !transcript) {
+            std::cerr << "error: cannot write the transcript " << transcriptPath << '\n';
+            if (file != stdin) std::fclose(file);
+            return hostscript::kExitBadInput;
+        }
+        options.story = &std::cout;
+    }
+    const int status = hostscript::RunScript(script, haveStory ? static_cast<std::ostream&>(transcript) : std::cout,
+                                             std::cerr, options);
+    if (file != stdin) std::fclose(file);
+    if (haveStory) {
+        transcript.close();
+        if (!transcript) {
+            std::cerr << "error: cannot write the transcript " << transcriptPath << '\n';
+            return hostscript::kExitBadInput;
+        }
+        std::cout << "transcript: " << transcriptPath << '\n';
+    }
+    return status;
 }

@@ -4,6 +4,8 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <streambuf>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -94,6 +96,9 @@ TEST(ScriptNumbers, ReadWholeDecimalWordsOnly)
     } good[] = {
         {"93", 93.0f},     {"-120", -120.0f}, {"+5", 5.0f},   {"0.85", 0.85f},     {".5", 0.5f},
         {"1e3", 1000.0f},  {"-2.5E-1", -0.25f}, {"inf", inf},  {"-Infinity", -inf}, {"3.4e38", 3.4e38f},
+        // Too small for a float: the nearest one, as strtof reads it.
+        {"1e-40", 1e-40f}, {"-1e-45", -1e-45f}, {"1e-50", 0.0f}, {"-1e-50", -0.0f}, {"1e-400", 0.0f},
+        {"0.000001e-999999999999999999999", 0.0f},
     };
     for (const auto& c : good) {
         float value = 0.0f;
@@ -177,8 +182,15 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
         {"ball 1 2 3 4 5 6 7\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball off now\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball 1 2 3 4 5 1,5\n", "error: line 1: '1,5' is not a number; expected ball X Y Z VX VY VZ or ball off\n"},
+        // Control bytes and the backslash are shown escaped, as they were read.
+        {"ball 1 2 3 4 5 \x1b[31m\n",
+         "error: line 1: '\\x1b[31m' is not a number; expected ball X Y Z VX VY VZ or ball off\n"},
+        {"h\x7f\\t\n",
+         "error: line 1: unknown command 'h\\x7f\\\\t'; expected one of console ball car car2 camera server canvas hit "
+         "frame page simulate wait unload load\n"},
         {"car 0 -120 180 0 600\n", "error: line 1: expected car X Y Z VX VY VZ\n"},
-        {"car 0 -120 180 0 600 1e40\n", "error: line 1: '1e40' is not a number; expected car X Y Z VX VY VZ\n"},
+        {"car 0 -120 180 0 600 1e40\n",
+         "error: line 1: '1e40' is too large for a 32-bit float; expected car X Y Z VX VY VZ\n"},
         {"car2 0 120 18 0 600 0 0\n", "error: line 1: expected car2 X Y Z VX VY VZ\n"},
         {"camera 0 0 300 0 16384\n",
          "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off\n"},
@@ -280,7 +292,8 @@ TEST(ScriptRun, InteractiveBadLinesChangeNothingAndTheSessionGoesOn)
                                 "load\n"
                                 "hit\n",
                             true);
-    EXPECT_EQ(run.status, hostscript::kExitOk);
+    // The session went on to its end, and then says that lines were bad.
+    EXPECT_EQ(run.status, hostscript::kExitBadInput);
     EXPECT_EQ(BallLines(run.out), clean);
     EXPECT_THAT(run.err, StartsWith("> "));
     for (const char* reported : {"error: line 3: ", "error: line 4: ", "error: line 5: ", "error: line 6: ",
@@ -306,6 +319,154 @@ TEST(ScriptRun, AMissingModuleFailsBeforeAnyLineRuns)
     EXPECT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitModuleFailed);
     EXPECT_EQ(out.str(), "");
     EXPECT_THAT(err.str(), StartsWith("error: cannot load /nonexistent/SlamforgePlugin.so"));
+}
+
+// A NUL byte is a byte of the word, not its end: the message shows it.
+TEST(ScriptRun, ANulByteInALineIsShownEscaped)
+{
+    const RunResult run = RunText(std::string("hit\0\nframe\n", 11));
+    EXPECT_EQ(run.status, hostscript::kExitBadInput);
+    EXPECT_THAT(run.err, StartsWith("error: line 1: unknown command 'hit\\x00'; expected one of"));
+}
+
+// Gives `text`, then fails the next read as a device would.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::string text) : text_(std::move(text)) { setg(&text_[0], &text_[0], &text_[0] + text_.size()); }
+
+protected:
+    int_type underflow() override { throw std::system_error(EIO, std::generic_category()); }
+
+private:
+    std::string text_;
+};
+
+// A script that cannot be read to its end is no success: what was read ran, and the
+// error names where and why reading stopped.
+TEST(ScriptRun, AReadErrorPartWayIsReportedWithItsReason)
+{
+    for (bool throwing : {true, false}) {
+        FailingBuffer buffer("console sf_toggle\nframe\n");
+        std::istream in(&buffer);
+        if (throwing) in.exceptions(std::ios::badbit);
+        std::ostringstream out, err;
+        hostscript::RunOptions options;
+        options.modulePath = SLAMFORGE_MODULE_PATH;
+        options.scriptName = "the script s.sfs";
+        EXPECT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitBadInput);
+        EXPECT_THAT(out.str(), HasSubstr("frame: 1\n"));
+        EXPECT_EQ(err.str(), throwing ? "error: cannot read the script s.sfs after line 2: " +
+                                            std::error_code(EIO, std::generic_category()).message() + "\n"
+                                      : std::string("error: cannot read the script s.sfs after line 2: a read error\n"));
+    }
+}
+
+TEST(ScriptProgress, TheBarFillsWithThePicturesWritten)
+{
+    struct Case {
+        long long done, total;
+        const char* bar;
+    };
+    const Case cases[] = {
+        {0, 600, "[          ] 0/600 pictures"},
+        {300, 600, "[#####     ] 300/600 pictures"},
+        {599, 600, "[######### ] 599/600 pictures"},
+        {600, 600, "[##########] 600/600 pictures"},
+        {700, 600, "[##########] 600/600 pictures"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hostscript::ProgressBar(c.done, c.total, 10), c.bar) << c.done;
+    EXPECT_EQ(hostscript::ProgressBar(0, 0, 10), "");
+}
+
+// The story of a run: its console lines, each touch with what became of it and the
+// ball's speed before and after, and the banner from its first frame to its last.
+TEST(ScriptStory, TellsTouchesAndTheBanner)
+{
+    std::istringstream in("ball 0 0 93 0 250 0\n"
+                          "car 0 -600 18 0 1500 0\n"  // on the ground: no pinch
+                          "hit\n"
+                          "car 0 -120 180 0 600 -400\n"
+                          "hit\n"
+                          "frame\nframe\nwait 2.1\nframe\npage\n");
+    std::ostringstream out, err, story;
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    options.story = &story;
+    ASSERT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitOk) << err.str();
+    const std::string told = story.str();
+    EXPECT_THAT(told, StartsWith("console: Slamforge loaded. F2 -> Plugins -> Slamforge for settings.\n"
+                                 "touch 1 (hit) by the blue car: left alone, ball 9 km/h before, 9 km/h after\n"
+                                 "touch 2 (hit) by the blue car: boosted, ball 9 km/h before, 200 km/h after\n"
+                                 "banner: showed for "));
+    EXPECT_THAT(told, ::testing::EndsWith(" s, frames 1 to 2\npage 1: the settings page\n"));
+    const double shown = std::stod(told.substr(told.find("showed for ") + 11));
+    EXPECT_GE(shown, 2.0) << told;
+    // The full output is as without a story.
+    EXPECT_THAT(out.str(), HasSubstr("\nball: 0 250 0\nball: 0 5554.41406 112.630959\n"));
+    EXPECT_THAT(out.str(), ::testing::EndsWith("frame: 3\npage: 1\n"));
+}
+
+// Completion at a terminal, as a function of the line up to the cursor.
+TEST(ScriptCompletion, OffersTheWordsThatCanStandThere)
+{
+    const std::vector<std::string> commands = {"sf_toggle", "sf_setspeed", "sf_setlift", "sf_help"};
+    using Words = std::vector<std::string>;
+    struct Case {
+        const char* typed;
+        Words words;
+    };
+    const Case cases[] = {
+        {"", {"ball", "camera", "canvas", "car", "car2", "console", "frame", "hit", "load", "page", "server",
+              "simulate", "unload", "wait"}},
+        {"c", {"camera", "canvas", "car", "car2", "console"}},
+        {"car", {"car", "car2"}},
+        {"  si", {"simulate"}},
+        {"console ", {"sf_help", "sf_setlift", "sf_setspeed", "sf_toggle"}},
+        {"console sf_set", {"sf_setlift", "sf_setspeed"}},
+        {"console sf_setspeed ", {}},  // a number: nothing to offer
+        {"server o", {"off", "on"}},
+        {"camera ", {"off"}},
+        {"ball 0 ", {}},
+        {"bounce ", {}},
+        {"# con", {}},                 // a comment
+    };
+    for (const Case& c : cases) EXPECT_EQ(hostscript::CompleteScriptWord(c.typed, commands), c.words) << c.typed;
+    // The commands offered are the ones registered now: none after an unload.
+    EXPECT_EQ(hostscript::CompleteScriptWord("console sf", {}), Words{});
+}
+
+// The registered commands are handed to the reader before each line: the plugin's six
+// while it is loaded, none once it is unloaded.
+TEST(ScriptCompletion, TheReaderIsToldTheRegisteredCommands)
+{
+    std::vector<std::string> commands;
+    std::vector<std::size_t> counts;
+    struct CountingBuffer : std::streambuf {
+        std::string text;
+        std::vector<std::string>* commands;
+        std::vector<std::size_t>* counts;
+        int_type underflow() override
+        {
+            counts->push_back(commands->size());
+            const std::size_t end = text.find('\n');
+            if (end == std::string::npos) return traits_type::eof();
+            line = text.substr(0, end + 1);
+            text.erase(0, end + 1);
+            setg(&line[0], &line[0], &line[0] + line.size());
+            return traits_type::to_int_type(line[0]);
+        }
+        std::string line;
+    } buffer;
+    buffer.text = "console sf_help\nunload\nload\n";
+    buffer.commands = &commands;
+    buffer.counts = &counts;
+    std::istream in(&buffer);
+    std::ostringstream out, err;
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    options.registeredCommands = &commands;
+    ASSERT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitOk) << err.str();
+    EXPECT_EQ(counts, (std::vector<std::size_t>{6, 6, 0, 6}));
 }
 
 } // namespace

@@ -51,7 +51,7 @@ slamforge_host_program_test(stdin_default EXIT 0 INPUT ${PROJECT_SOURCE_DIR}/exa
 set(_frames ${CMAKE_CURRENT_BINARY_DIR}/host_program_frames)
 slamforge_host_program_test(frames EXIT 0 SCRIPT ${PROJECT_SOURCE_DIR}/examples/pinch-exact.sfs
                             EXTRA_ARG "--frames|${_frames}" EXPECTED_OUT ${_expected}/pinch-exact.out
-                            ERR_REGEX "^pictures: 1 in ${_frames}\n$")
+                            ERR_REGEX "^pictures: writing 1 into ${_frames}\npictures: 1 in ${_frames}\n$")
 
 # The boost's worked examples, and the tests at the edges of the distance band.
 slamforge_host_program_test(worked_examples EXIT 0 SCRIPT ${_scripts}/worked_examples.sfs
@@ -72,4 +72,4 @@ slamforge_host_program_test(refused_module EXIT 1 SCRIPT ${PROJECT_SOURCE_DIR}/e
 # A command line the program does not understand, a script it cannot read.
 slamforge_host_program_test(bad_option EXIT 2 EXTRA_ARG --verbose ERR_REGEX "^usage: slamforge-host \\[--module PATH\\] \\[SCRIPT\\]")
 slamforge_host_program_test(unreadable_script EXIT 2 SCRIPT /nonexistent/script.sfs
-                            ERR_REGEX "^error: cannot read the script /nonexistent/script.sfs\n$")
+                            ERR_REGEX "^error: cannot read the script /nonexistent/script.sfs: [^\n]+\n$")

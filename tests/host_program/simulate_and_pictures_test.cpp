@@ -1,6 +1,8 @@
 #include <cmath>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "standin/animation.h"
 #include "tests/host_program/script_run.h"
 #include "tools/host_script.h"
 
@@ -136,7 +139,7 @@ TEST_F(ScriptPictures, EveryFrameAndPageBecomesAPictureAndTheLinesStayTheSame)
     const RunResult pictured = RunScriptText(script, directory.string());
     ASSERT_EQ(pictured.status, hostscript::kExitOk) << pictured.err;
     EXPECT_EQ(pictured.out, plain.out);
-    EXPECT_EQ(pictured.err, "pictures: 4 in " + directory.string() + "\n");
+    EXPECT_EQ(pictured.err, "pictures: writing 4 into " + directory.string() + "\npictures: 4 in " + directory.string() + "\n");
 
     const std::pair<int, int> canvas{320, 180}, page{640, 360};
     EXPECT_EQ(SizeOf(directory / "frame-0001.png"), canvas);
@@ -164,6 +167,118 @@ TEST_F(ScriptPictures, AFolderThatCannotBeMadeStopsTheRunBeforeItStarts)
     EXPECT_EQ(run.status, hostscript::kExitBadInput);
     EXPECT_THAT(run.err, StartsWith("error: cannot make the folder " + (file / "frames").string()));
     EXPECT_EQ(run.out, "");
+}
+
+// Scenes whose numbers once reached a pixel conversion that could not hold them (the
+// sanitizer build stopped on each). Each runs to its end and writes its frame; a camera
+// nothing can be seen through draws the plain background that no camera draws.
+TEST_F(ScriptPictures, HostileCamerasStillMakeTheirFrames)
+{
+    const std::string pinch = "canvas 320 180\nball 0 0 93 0 0 0\ncar 0 -120 180 0 600 -400\nhit\n";
+    struct Case {
+        std::string script;
+        bool plainBackground;
+    };
+    const Case cases[] = {
+        {"canvas 320 180\ncamera 0 0 100 0 0 0 fov nan\nframe\n", true}, // a colour from not a number
+        {pinch + "camera 0 0 642 0 16384 0 fov 0\nframe\n", true},       // the banner's world text 2.1e9 off
+        {pinch + "camera -inf 0 0 0 0 0\nframe\n", true},                // ... and at the end of the ints
+        // Subnormal numbers, huge rotations and a tiny field of view: grid lines whose ends
+        // are so far apart that their distance overflows a float.
+        {"canvas 36 16\ncamera -1e-43 -0 1e-44 -2147483648 4510 24980 fov 1e-36\nframe\n", false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(directory);
+        const RunResult run = RunScriptText(c.script, directory.string());
+        ASSERT_EQ(run.status, hostscript::kExitOk) << c.script << run.err;
+        const std::string path = (directory / "frame-0001.png").string();
+        int width = 0, height = 0, channels = 0;
+        unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+        ASSERT_NE(pixels, nullptr) << c.script;
+        // The plain background's colour, in the top-left corner where no text goes.
+        const bool plain = pixels[0] == 28 && pixels[1] == 32 && pixels[2] == 40;
+        stbi_image_free(pixels);
+        EXPECT_EQ(plain, c.plainBackground) << c.script;
+    }
+}
+
+// A canvas no picture can have is reported with its size and the limit; the pictures
+// before and after it, pages included, are still written, and the run ends in error.
+TEST_F(ScriptPictures, ACanvasNoPictureCanHaveIsReportedAndTheOthersAreWritten)
+{
+    const RunResult run = RunScriptText("canvas 64 32\nframe\ncanvas 0 0\nframe\ncanvas 16385 8\nframe\n"
+                                        "canvas 64 32\nframe\npage\n",
+                                        directory.string());
+    EXPECT_EQ(run.status, hostscript::kExitBadInput);
+    const std::string limit = " pixels; a picture is 1 to 16384 pixels a side\n";
+    EXPECT_THAT(run.err, HasSubstr("error: cannot write the picture " + (directory / "frame-0002.png").string() +
+                                   ": the canvas is 0 x 0" + limit));
+    EXPECT_THAT(run.err, HasSubstr("error: cannot write the picture " + (directory / "frame-0003.png").string() +
+                                   ": the canvas is 16385 x 8" + limit));
+    EXPECT_THAT(run.err, ::testing::EndsWith("pictures: 3 in " + directory.string() + "\n"));
+    EXPECT_EQ(SizeOf(directory / "frame-0001.png"), (std::pair<int, int>{64, 32}));
+    EXPECT_EQ(SizeOf(directory / "frame-0004.png"), (std::pair<int, int>{64, 32}));
+    EXPECT_EQ(SizeOf(directory / "page-0001.png"), (std::pair<int, int>{640, 360}));
+}
+
+// A line that would take the run past its picture limit is refused before it runs,
+// with the count, the limit and how to raise it; without pictures there is no limit.
+TEST_F(ScriptPictures, ALineThatWouldPassThePictureLimitIsRefused)
+{
+    struct Case {
+        const char* script;
+        bool pictures;
+        int status;
+        std::size_t frames;
+    };
+    const Case cases[] = {
+        {"frame\nframe\nframe\n", true, hostscript::kExitBadInput, 2},
+        {"frame\nsimulate 1 2\n", true, hostscript::kExitBadInput, 1},
+        {"simulate 0.5 4\n", true, hostscript::kExitOk, 2},
+        {"frame\npage\npage\n", true, hostscript::kExitBadInput, 1},
+        {"frame\nframe\nframe\n", false, hostscript::kExitOk, 3},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(directory);
+        std::istringstream in(std::string("canvas 16 8\n") + c.script);
+        std::ostringstream out, err;
+        hostscript::RunOptions options;
+        options.modulePath = SLAMFORGE_MODULE_PATH;
+        options.framesDirectory = c.pictures ? directory.string() : "";
+        options.maxPictures = 2;
+        EXPECT_EQ(hostscript::RunScript(in, out, err, options), c.status) << c.script << err.str();
+        EXPECT_EQ(LinesStartingWith(out.str(), "frame: ").size(), c.frames) << c.script;
+        if (c.status == hostscript::kExitBadInput) {
+            EXPECT_THAT(err.str(), HasSubstr("pictures in all, more than the limit of 2 (--max-pictures N raises it)"))
+                << c.script;
+        }
+    }
+}
+
+// With --gif the frames are also one animation beside the pictures, frames of another
+// canvas size left out of it.
+TEST_F(ScriptPictures, TheFramesAlsoMakeOneAnimation)
+{
+    if (!standin::CanWriteAnimations()) GTEST_SKIP() << "this build has no giflib";
+    std::istringstream in("canvas 64 32\nframe\nframe\ncanvas 32 32\nframe\ncanvas 64 32\nframe\n");
+    std::ostringstream out, err;
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    options.framesDirectory = directory.string();
+    options.gifPath = (directory / "run.gif").string();
+    ASSERT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitOk) << err.str();
+    std::ifstream file(options.gifPath, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    int* delays = nullptr;
+    int width = 0, height = 0, frames = 0, channels = 0;
+    unsigned char* pixels = stbi_load_gif_from_memory(bytes.data(), static_cast<int>(bytes.size()), &delays, &width,
+                                                      &height, &frames, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    stbi_image_free(pixels);
+    std::free(delays);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 32);
+    EXPECT_EQ(frames, 3);
 }
 
 } // namespace
