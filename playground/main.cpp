@@ -10,8 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -620,13 +618,6 @@ bool Frame(App& app)
     return true;
 }
 
-std::filesystem::path ProgramPath(const char* argv0)
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path(argv0) : self;
-}
-
 bool ReadOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
@@ -670,8 +661,8 @@ std::string glfwLastError;
 void RememberGlfwError(int /*code*/, const char* description) { glfwLastError = description; }
 
 // Plays the script in the window: `simulate` and `wait` keep drawing frames while their
-// time passes. Returns the exit status of a line in error, or kExitOk.
-int PlayScript(App& app, std::istream& script, std::string& error)
+// time passes. Returns the exit status of a line in error or of a read error, or kExitOk.
+int PlayScript(App& app, std::istream& script, const std::string& scriptPath, std::string& error)
 {
     app.scriptPlaying = true;
     app.cameraMode = CameraMode::Script;
@@ -689,7 +680,9 @@ int PlayScript(App& app, std::istream& script, std::string& error)
     std::string line;
     int status = hostscript::kExitOk;
     standin::Host& host = app.run->Host();
-    for (long long number = 1; std::getline(script, line); ++number) {
+    std::string readError;
+    long long number = 1;
+    for (; hostscript::ReadScriptLine(script, line, readError); ++number) {
         ForgetBall(app);
         // A `hit` line is a touch too: the velocity before and after it tells its outcome.
         const std::vector<std::string_view> words = hostscript::SplitScriptLine(line);
@@ -703,6 +696,12 @@ int PlayScript(App& app, std::istream& script, std::string& error)
             ReportTouch(app, standin::Body{host.Location(ball), host.Velocity(ball)},
                         !SameVelocity(host.Velocity(ball), before));
         if (status != hostscript::kExitOk || glfwWindowShouldClose(app.window)) break;
+    }
+    if (status == hostscript::kExitOk && !readError.empty()) {
+        error = "cannot read the script " + scriptPath;
+        if (number > 1) error += " after line " + std::to_string(number - 1);
+        error += ": " + readError;
+        status = hostscript::kExitBadInput;
     }
     app.scriptPlaying = false;
     app.lastUpdate = Clock::now();
@@ -729,15 +728,21 @@ int main(int argc, char** argv)
         return hostscript::kExitBadInput;
     }
     if (options.modulePath.empty())
-        options.modulePath = (ProgramPath(argv[0]).parent_path() / SLAMFORGE_MODULE_FILE_NAME).string();
-    std::ifstream script;
+        options.modulePath = hostscript::ModuleBesideProgram(argv[0], SLAMFORGE_MODULE_FILE_NAME);
+    // Read as slamforge-host reads it: a folder, a file that cannot be opened and a read
+    // error part-way are each reported with the reason.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> scriptFile(nullptr, std::fclose);
     if (!options.scriptPath.empty()) {
-        script.open(options.scriptPath, std::ios::binary);
-        if (!script) {
-            std::cerr << "error: cannot read the script " << options.scriptPath << '\n';
+        std::string error;
+        scriptFile.reset(hostscript::OpenScriptFile(options.scriptPath, error));
+        if (scriptFile == nullptr) {
+            std::cerr << "error: cannot read the script " << options.scriptPath << ": " << error << '\n';
             return hostscript::kExitBadInput;
         }
     }
+    hostscript::CFileBuffer scriptBuffer(scriptFile.get());
+    std::istream script(&scriptBuffer);
+    script.exceptions(std::ios::badbit);
 
     glfwSetErrorCallback(RememberGlfwError);
     if (!glfwInit()) {
@@ -824,8 +829,8 @@ int main(int argc, char** argv)
                     width, height, app.frameMilliseconds.size(), times.medianMs, times.p99Ms, scene.medianMs,
                     scene.p99Ms, upload.medianMs, upload.p99Ms, swap.medianMs, swap.p99Ms);
     } else {
-        if (script.is_open()) {
-            status = PlayScript(app, script, error);
+        if (scriptFile != nullptr) {
+            status = PlayScript(app, script, options.scriptPath, error);
             if (status != hostscript::kExitOk) std::cerr << "error: " << error << '\n';
         } else {
             RunSituation(app, playground::Situations().front());

@@ -55,6 +55,7 @@ same_as_host() {
 same_as_host "a module that cannot be loaded" examples/pinch-exact.sfs --module "$out/no-such-module.so"
 printf 'console sf_help\nball 0 0\nframe\n' >"$out/bad-line.sfs"
 same_as_host "a bad script line" "$out/bad-line.sfs"
+same_as_host "a folder given as the script" examples
 
 # --- A scripted pinch, then the screenshot ---
 # On 1280 x 720 the credit line starts at (588, 43) and the banner at (588, 403).

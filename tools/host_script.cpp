@@ -17,6 +17,10 @@
 #include <string>
 #include <thread>
 
+#if defined(_WIN32)
+#  include <windows.h>
+#endif
+
 #include "standin/animation.h"
 #include "standin/frame_picture.h"
 #include "standin/gui_host.h"
@@ -763,17 +767,6 @@ const LineKind* FindKind(std::string_view word)
 
 // The next line of the script; false at its end, and also when it cannot be read
 // further, with the reason in `readError`.
-bool ReadScriptLine(std::istream& script, std::string& line, std::string& readError)
-{
-    try {
-        if (std::getline(script, line)) return true;
-        if (script.bad()) readError = "a read error";
-    } catch (const std::exception& failure) {
-        readError = failure.what();
-    }
-    return false;
-}
-
 std::string UnknownLine(std::string_view word)
 {
     std::string error = "unknown command " + Quoted(word) + "; expected one of";
@@ -906,6 +899,44 @@ CFileBuffer::int_type CFileBuffer::underflow()
     byte_ = static_cast<char>(c);
     setg(&byte_, &byte_, &byte_ + 1);
     return traits_type::to_int_type(byte_);
+}
+
+std::string ModuleBesideProgram(const char* argv0, const char* moduleFileName)
+{
+    std::filesystem::path program(argv0);
+#if defined(_WIN32)
+    char buffer[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) program = std::string(buffer, length);
+#else
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) program = self;
+#endif
+    return (program.parent_path() / moduleFileName).string();
+}
+
+std::FILE* OpenScriptFile(const std::string& path, std::string& error)
+{
+    std::error_code notFolder;
+    if (std::filesystem::is_directory(path, notFolder)) {
+        error = "it is a folder";
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) error = std::strerror(errno);
+    return file;
+}
+
+bool ReadScriptLine(std::istream& script, std::string& line, std::string& readError)
+{
+    try {
+        if (std::getline(script, line)) return true;
+        if (script.bad()) readError = "a read error";
+    } catch (const std::exception& failure) {
+        readError = failure.what();
+    }
+    return false;
 }
 
 int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const RunOptions& options)

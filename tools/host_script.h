@@ -84,6 +84,18 @@ private:
     char byte_ = 0;
 };
 
+// The module `moduleFileName` in the running program's own folder (found through the
+// system, or through `argv0` where it cannot say).
+std::string ModuleBesideProgram(const char* argv0, const char* moduleFileName);
+
+// Opens a script file to be read through a CFileBuffer; null, with the reason in
+// `error`, for a folder or a file that cannot be opened.
+std::FILE* OpenScriptFile(const std::string& path, std::string& error);
+
+// The next line of `script` into `line`; false at the end, and then, when the stream
+// could not be read to its end, the reason in `readError`.
+bool ReadScriptLine(std::istream& script, std::string& line, std::string& readError);
+
 // Loads the module, runs every line of `script`, unloads the module. Events go to
 // `out`, errors and the prompt to `err`. Returns one of the exit statuses above; a
 // script that cannot be read to its end is a bad input, with the reason the stream

@@ -2,10 +2,8 @@
 // runs a script of world set-ups, console lines, hits and frames, and prints every event.
 //
 //     slamforge-host [--module PATH] [SCRIPT] [--frames DIR]
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,7 +15,6 @@
 #if defined(_WIN32)
 #  include <fcntl.h>
 #  include <io.h>
-#  include <windows.h>
 #else
 #  include <unistd.h>
 #endif
@@ -36,25 +33,6 @@ constexpr const char* kUsage =
     "  --max-pictures N lets a run write up to N pictures (5000 unless given).\n"
     "  --gif FILE writes the frames also as one animated GIF (with --frames).\n"
     "  --story FILE prints a short account of the run and writes the full output to FILE.\n";
-
-std::filesystem::path ProgramPath(const char* argv0)
-{
-#if defined(_WIN32)
-    char buffer[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    if (length > 0 && length < MAX_PATH) return std::filesystem::path(std::string(buffer, length));
-#else
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) return self;
-#endif
-    return std::filesystem::path(argv0);
-}
-
-std::string ModuleBesideProgram(const char* argv0)
-{
-    return (ProgramPath(argv0).parent_path() / SLAMFORGE_MODULE_FILE_NAME).string();
-}
 
 bool IsTerminal(std::FILE* stream)
 {
@@ -122,7 +100,7 @@ int main(int argc, char** argv)
             return hostscript::kExitBadInput;
         }
     }
-    if (!haveModule) options.modulePath = ModuleBesideProgram(argv[0]);
+    if (!haveModule) options.modulePath = hostscript::ModuleBesideProgram(argv[0], SLAMFORGE_MODULE_FILE_NAME);
     if (!options.gifPath.empty() && !haveFrames) {
         std::cerr << "error: --gif needs --frames DIR\n";
         return hostscript::kExitBadInput;
@@ -140,14 +118,10 @@ int main(int argc, char** argv)
         options.scriptName = "standard input";
     } else {
         options.scriptName = "the script " + scriptPath;
-        std::error_code notFolder;
-        if (std::filesystem::is_directory(scriptPath, notFolder)) {
-            std::cerr << "error: cannot read " << options.scriptName << ": it is a folder\n";
-            return hostscript::kExitBadInput;
-        }
-        file = std::fopen(scriptPath.c_str(), "rb");
+        std::string error;
+        file = hostscript::OpenScriptFile(scriptPath, error);
         if (file == nullptr) {
-            std::cerr << "error: cannot read " << options.scriptName << ": " << std::strerror(errno) << '\n';
+            std::cerr << "error: cannot read " << options.scriptName << ": " << error << '\n';
             return hostscript::kExitBadInput;
         }
     }
