@@ -400,7 +400,7 @@ void SettingsWindow(App& app)
     page->AdoptGuiContext(reinterpret_cast<std::uintptr_t>(app.gui));
     const std::string title = page->GetPageTitle();
     ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(440.0f, 160.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(500.0f, 160.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin(title.c_str())) {
         const ImVec2 at = ImGui::GetCursorScreenPos();
         LogPlace(app, "page-checkbox", ImVec2(at.x + ImGui::GetFrameHeight() * 0.5f, at.y + ImGui::GetFrameHeight() * 0.5f));
@@ -412,7 +412,7 @@ void SettingsWindow(App& app)
 void SituationsWindow(App& app)
 {
     ImGui::SetNextWindowPos(ImVec2(10.0f, 180.0f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(440.0f, 150.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(500.0f, 150.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Situations")) {
         ImGui::BeginDisabled(app.scriptPlaying);
         int index = 0;

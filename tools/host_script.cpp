@@ -1006,6 +1006,7 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
 ScriptRun::ScriptRun(std::ostream& out, const RunOptions& options)
     : session_(std::make_unique<Session>(out, options.modulePath, options.story))
 {
+    session_->host.KeepConsoleLines(true);  // the program's console window shows them
 }
 
 ScriptRun::~ScriptRun() = default;

@@ -133,7 +133,8 @@ using Waiter = std::function<bool(std::chrono::steady_clock::time_point until)>;
 struct Session;
 
 // A run driven one line at a time by a program with a loop of its own (the playground):
-// the same lines, output and errors as RunScript, without pictures.
+// the same lines, output and errors as RunScript, without pictures. The host keeps the
+// console's lines (Host().ConsoleLines()) for the program to show.
 class ScriptRun {
 public:
     ScriptRun(std::ostream& out, const RunOptions& options);

@@ -1,6 +1,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <chrono>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -165,6 +166,37 @@ TEST(ScriptRun, LoadsTheModuleAndShowsEveryConsoleLine)
     EXPECT_EQ(run.status, hostscript::kExitOk);
     EXPECT_EQ(run.out, kLoadedLine + "console: Usage: sf_setspeed <KPH>\nconsole: Unknown command: sf_nothing\n");
     EXPECT_EQ(run.err, "");
+}
+
+// The runner a program with a loop of its own drives a line at a time: the output of a
+// whole run, the console's lines kept for the program's window, and the time `wait` and
+// `simulate` take passed to the program's waiter.
+TEST(LineByLineRun, PrintsAsAWholeRunKeepsTheConsoleAndWaitsThroughTheProgram)
+{
+    const std::string script = "console sf_setspeed 100\nball 0 0 93 0 0 0\ncar 0 -120 180 0 600 -400\nhit\nframe\n";
+    std::ostringstream out;
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    hostscript::ScriptRun run(out, options);
+    std::string error;
+    ASSERT_TRUE(run.Load(error)) << error;
+    std::istringstream in(script);
+    long long number = 1;
+    for (std::string line; std::getline(in, line); ++number)
+        ASSERT_EQ(run.RunLine(line, number, error), hostscript::kExitOk) << error;
+    EXPECT_EQ(out.str(), RunText(script).out);
+    EXPECT_EQ(run.Host().ConsoleLines(),
+              (std::vector<std::string>{"Slamforge loaded. F2 -> Plugins -> Slamforge for settings."}));
+
+    int waits = 0;
+    run.SetWaiter([&waits](std::chrono::steady_clock::time_point) { return ++waits < 3; });
+    EXPECT_EQ(run.RunLine("wait 60", number++, error), hostscript::kExitOk);
+    EXPECT_EQ(run.RunLine("simulate 600", number++, error), hostscript::kExitOk);  // ended by the waiter
+    EXPECT_EQ(waits, 3);
+    EXPECT_EQ(run.RunLine("ball 0 0", number, error), hostscript::kExitBadInput);
+    EXPECT_EQ(error, "line 8: expected ball X Y Z VX VY VZ or ball off");
+    run.Unload();
+    EXPECT_EQ(run.Plugin(), nullptr);
 }
 
 // Each bad line stops the run with its line number and what was expected; nothing of
