@@ -36,4 +36,4 @@ fi
 trap '"$wineserver" --kill || true' EXIT
 "$wine" wineboot </dev/null >/dev/null 2>&1
 
-ctest --preset windows-mingw
+ctest --preset windows-mingw -j 2
