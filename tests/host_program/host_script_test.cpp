@@ -174,6 +174,8 @@ TEST(ScriptRun, LoadsTheModuleAndShowsEveryConsoleLine)
 TEST(LineByLineRun, PrintsAsAWholeRunKeepsTheConsoleAndWaitsThroughTheProgram)
 {
     const std::string script = "console sf_setspeed 100\nball 0 0 93 0 0 0\ncar 0 -120 180 0 600 -400\nhit\nframe\n";
+    // The module is loaded once at a time: the whole run first, then the runner's.
+    const std::string wholeRun = RunText(script).out;
     std::ostringstream out;
     hostscript::RunOptions options;
     options.modulePath = SLAMFORGE_MODULE_PATH;
@@ -184,7 +186,7 @@ TEST(LineByLineRun, PrintsAsAWholeRunKeepsTheConsoleAndWaitsThroughTheProgram)
     long long number = 1;
     for (std::string line; std::getline(in, line); ++number)
         ASSERT_EQ(run.RunLine(line, number, error), hostscript::kExitOk) << error;
-    EXPECT_EQ(out.str(), RunText(script).out);
+    EXPECT_EQ(out.str(), wholeRun);
     EXPECT_EQ(run.Host().ConsoleLines(),
               (std::vector<std::string>{"Slamforge loaded. F2 -> Plugins -> Slamforge for settings."}));
 
