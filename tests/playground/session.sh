@@ -53,6 +53,15 @@ tap() {
     sleep 0.1
 }
 
+# A drag with a mouse button held, from where the pointer is to (X, Y) in the window.
+drag() {
+    xdotool mousedown "$1"
+    sleep 0.1
+    xdotool mousemove --window "$window" "$2" "$3"
+    sleep 0.2
+    xdotool mouseup "$1"
+}
+
 # A pinch set up from above, the car brought down with the dive key held.
 dive_onto_ball() {
     click situation-pinch-from-above
@@ -124,22 +133,14 @@ expect_after_key t "^world: slow motion 1/2$"
 expect_after_key t "^world: slow motion 1/4$"
 expect_after_key t "^world: slow motion 1$"
 mark=$(lines)
-xdotool mousedown 3
-sleep 0.1
-xdotool mousemove --window "$window" 860 460
-sleep 0.2
-xdotool mouseup 3
+drag 3 860 460
 wait_for "^camera: orbit$" 5 "$mark" || fail "dragging with the right button did not orbit the camera"
 mark=$(lines)
 xdotool click 4  # the wheel, one step nearer
 wait_for "^camera: orbit at 1620 UU$" 5 "$mark" || fail "the wheel did not bring the orbiting camera nearer"
 expect_after_key c "^camera: follow$"
 mark=$(lines)
-xdotool mousedown 1
-sleep 0.1
-xdotool mousemove --window "$window" 800 420
-sleep 0.2
-xdotool mouseup 1
+drag 1 800 420
 wait_for "^camera: orbit$" 5 "$mark" || fail "dragging on the scene with the left button did not orbit the camera"
 expect_after_key r "^situation: Reset$"
 # Throttle held: the car drives from its place behind the ball into it (a touch on the
