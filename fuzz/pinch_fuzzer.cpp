@@ -30,6 +30,7 @@
 #include <string>
 
 #include "fuzz/attached_plugin.h"
+#include "fuzz/fuzz_reader.h"
 #include "plugin/steady_clock.h"
 
 namespace {
@@ -43,35 +44,6 @@ const double kSubnormalSlack = 4.0 * static_cast<double>(std::numeric_limits<flo
 enum Switch : std::uint8_t { kPluginOff = 1, kNoServer = 2, kNullCar = 4 };
 
 std::int64_t BoostTime() { return kBoostTimeNs; }
-
-// Reads the input front to back; past its end every byte is zero.
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-
-    std::uint8_t Byte()
-    {
-        if (size == 0) return 0;
-        --size;
-        return *data++;
-    }
-    float Float()
-    {
-        std::uint8_t bytes[4];
-        for (std::uint8_t& b : bytes) b = Byte();
-        float value;
-        std::memcpy(&value, bytes, sizeof value);
-        return value;
-    }
-    Vector Vec()
-    {
-        Vector v;
-        v.X = Float();
-        v.Y = Float();
-        v.Z = Float();
-        return v;
-    }
-};
 
 struct Scene {
     Vector carLoc, carVel, ballLoc, ballVel;
@@ -114,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     standin::Host& host = world.attached.host;
     SlamforgePlugin& plugin = *world.attached.plugin;
 
-    Reader in{data, size};
+    FuzzReader in{data, size};
     Scene s;
     s.carLoc = in.Vec();
     s.carVel = in.Vec();

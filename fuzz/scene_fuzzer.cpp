@@ -24,6 +24,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_reader.h"
 #include "standin/frame_picture.h"
 #include "standin/physics.h"
 #include "standin/standin_host.h"
@@ -34,37 +35,6 @@ constexpr int kMaxTexts = 8;
 constexpr std::uint8_t kBeyondLargestPicture = 255;
 
 enum Switch : std::uint8_t { kCamera = 1, kBall = 2, kFirstCar = 4, kSecondCar = 8 };
-
-// Reads the input front to back; past its end every byte is zero.
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-
-    bool AtEnd() const { return size == 0; }
-    std::uint8_t Byte()
-    {
-        if (size == 0) return 0;
-        --size;
-        return *data++;
-    }
-    template <typename T>
-    T Raw()
-    {
-        std::uint8_t bytes[sizeof(T)];
-        for (std::uint8_t& b : bytes) b = Byte();
-        T value;
-        std::memcpy(&value, bytes, sizeof value);
-        return value;
-    }
-    Vector Vec()
-    {
-        Vector v;
-        v.X = Raw<float>();
-        v.Y = Raw<float>();
-        v.Z = Raw<float>();
-        return v;
-    }
-};
 
 int CanvasSide(std::uint8_t byte) { return byte == kBeyondLargestPicture ? standin::kMaxPictureSidePixels + 1 : byte; }
 
@@ -89,14 +59,14 @@ const standin::Font& TheFont()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Reader in{data, size};
+    FuzzReader in{data, size};
     standin::Host host;
     const int width = CanvasSide(in.Byte()), height = CanvasSide(in.Byte());
     host.SetCanvasSize(width, height);
     const std::uint8_t switches = in.Byte();
     const Vector cameraAt = in.Vec();
     const Rotator rotation{in.Raw<std::int32_t>(), in.Raw<std::int32_t>(), in.Raw<std::int32_t>()};
-    const float fov = in.Raw<float>();
+    const float fov = in.Float();
     if (switches & kCamera) host.SetCamera(cameraAt, rotation, fov);
     const Vector ballAt = in.Vec();
     if (switches & kBall) host.SetBall(ballAt, Vector{});
@@ -115,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         position.position = Vector2{in.Raw<std::int32_t>(), in.Raw<std::int32_t>()};
         standin::CanvasCall text;
         text.kind = standin::CanvasCall::Kind::Text;
-        text.xScale = in.Raw<float>();
-        text.yScale = in.Raw<float>();
+        text.xScale = in.Float();
+        text.yScale = in.Float();
         const std::uint8_t flags = in.Byte();
         text.dropShadow = (flags & 1) != 0;
         for (int n = flags >> 4; n > 0; --n) text.text += static_cast<char>(in.Byte());

@@ -153,21 +153,7 @@ void LogFrame(App& app, const std::vector<standin::CanvasCall>& calls)
 {
     if (!app.logging || (app.loggedAnyFrame && SameCalls(calls, app.loggedCalls))) return;
     std::ostream& out = *app.log;
-    for (const standin::CanvasCall& call : calls) {
-        switch (call.kind) {
-        case standin::CanvasCall::Kind::Color:
-            out << "draw: color " << int(call.red) << ' ' << int(call.green) << ' ' << int(call.blue) << ' '
-                << int(call.alpha) << '\n';
-            break;
-        case standin::CanvasCall::Kind::Position:
-            out << "draw: position " << call.position.X << ' ' << call.position.Y << '\n';
-            break;
-        case standin::CanvasCall::Kind::Text:
-            out << "draw: text " << hostscript::FormatG9(call.xScale) << ' ' << hostscript::FormatG9(call.yScale)
-                << ' ' << call.text << '\n';
-            break;
-        }
-    }
+    for (const standin::CanvasCall& call : calls) hostscript::WriteCanvasCall(out, call);
     out << "view: frame " << app.frames << '\n';
     app.loggedCalls = calls;
     app.loggedAnyFrame = true;

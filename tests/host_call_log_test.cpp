@@ -18,33 +18,25 @@ namespace {
 using ::testing::ElementsAreArray;
 using standin::ObjectAddress;
 
-struct Call {
-    std::string operation;
-    ObjectAddress object;
-    bool operator==(const Call& other) const { return operation == other.operation && object == other.object; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Call& c) { return out << c.operation << '@' << c.object; }
-
 // The order of the handles made for one call's arguments, and of their releases, is the
 // compiler's (argument evaluation order, and who destroys the parameters): each run of
 // retains, and each run of releases, is compared as a set.
-std::vector<Call> Normalized(std::vector<Call> calls)
+std::vector<LoggedCall> Normalized(std::vector<LoggedCall> calls)
 {
     for (auto run = calls.begin(); run != calls.end();) {
         const std::string& operation = run->operation;
-        auto end = std::find_if(run, calls.end(), [&](const Call& c) { return c.operation != operation; });
+        auto end = std::find_if(run, calls.end(), [&](const LoggedCall& c) { return c.operation != operation; });
         if (operation == standin::kRetainCall || operation == standin::kReleaseCall) {
-            std::sort(run, end, [](const Call& a, const Call& b) { return a.object < b.object; });
+            std::sort(run, end, [](const LoggedCall& a, const LoggedCall& b) { return a.object < b.object; });
         }
         run = end;
     }
     return calls;
 }
 
-std::vector<Call> Logged(const standin::Host& host)
+std::vector<LoggedCall> Logged(const standin::Host& host)
 {
-    std::vector<Call> calls;
+    std::vector<LoggedCall> calls;
     for (const standin::HostCall& call : host.Calls()) calls.push_back({call.operation, call.object});
     return Normalized(calls);
 }
@@ -56,9 +48,9 @@ int ClockReads(const standin::Host& host)
     return reads;
 }
 
-const Call kClockRead{standin::kClockReadCall, 0};
-Call Retain(ObjectAddress object) { return {standin::kRetainCall, object}; }
-Call Release(ObjectAddress object) { return {standin::kReleaseCall, object}; }
+const LoggedCall kClockRead{standin::kClockReadCall, 0};
+LoggedCall Retain(ObjectAddress object) { return {standin::kRetainCall, object}; }
+LoggedCall Release(ObjectAddress object) { return {standin::kReleaseCall, object}; }
 
 using HostCallLogTest = OverlayTest;
 
@@ -70,7 +62,7 @@ TEST_F(HostCallLogTest, ABoostedHitGivesEachCheckFreshCopiesAndReadsTheClockOnce
     host.SetCallLogging(true);
     host.RaiseBallHit(car);
 
-    const std::vector<Call> expected = Normalized({
+    const std::vector<LoggedCall> expected = Normalized({
         Retain(car),  // the host's caller, made into a handle for the hook
         {"GetGameEventAsServer", 0}, Retain(server), {"IsNull", server},
         {"GetBall", server}, Retain(ball), {"IsNull", ball},
@@ -99,7 +91,7 @@ TEST_F(HostCallLogTest, AShowingFrameGivesEachRoutineItsOwnCanvasCopyAndReleases
     host.SetCallLogging(true);
     host.DrawFrame();
 
-    const std::vector<Call> expected = Normalized({
+    const std::vector<LoggedCall> expected = Normalized({
         Retain(canvas),  // the host's canvas, made into a handle for the drawable
         {"GetSize", canvas}, {"SetColor", canvas}, {"SetPosition", canvas}, {"DrawString", canvas},
         Retain(canvas),  // RenderBanner's copy
@@ -130,7 +122,7 @@ TEST_F(HostCallLogTest, AnIdleFrameReadsNoClock)
     host.SetCallLogging(true);
     host.DrawFrame();
 
-    const std::vector<Call> expected = Normalized({
+    const std::vector<LoggedCall> expected = Normalized({
         Retain(canvas),
         {"GetSize", canvas}, {"SetColor", canvas}, {"SetPosition", canvas}, {"DrawString", canvas},
         Retain(canvas), Release(canvas),  // RenderBanner: nothing showing

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/steady_clock.h"
 #include "standin/standin_host.h"
 #include "tests/plugin_fixture.h"
 
@@ -78,37 +77,9 @@ inline DrawnText Banner(Vector2 position, const std::string& number = "200")
 constexpr std::int64_t kNsPerSecond = 1000000000;
 constexpr std::int64_t kNsPerMs = 1000000;
 
-// A steady clock the test sets; each reading then moves it on by stepPerRead, and is
-// logged by the host it is routed through.
-struct TestClock {
-    static inline std::int64_t now = 0;
-    static inline std::int64_t stepPerRead = 0;
-    static inline standin::Host* host = nullptr;
-    static std::int64_t Read()
-    {
-        if (host != nullptr) host->ReadClock();
-        const std::int64_t reading = now;
-        now += stepPerRead;
-        return reading;
-    }
-};
-
 // A plugin on the stand-in host, with the test clock in place of the monotonic one.
-class OverlayTest : public PluginTest {
+class OverlayTest : public ClockedPluginTest {
 protected:
-    OverlayTest()
-    {
-        TestClock::now = 0;
-        TestClock::stepPerRead = 0;
-        TestClock::host = &host;
-        slamforge::SetClockSource(&TestClock::Read);
-    }
-    ~OverlayTest() override
-    {
-        slamforge::SetClockSource(nullptr);
-        TestClock::host = nullptr;
-    }
-
     // What a boost leaves behind for the overlay.
     void ArmBanner(std::int64_t atNs)
     {

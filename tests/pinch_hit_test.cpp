@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "boost/pinch_math.h"
-#include "plugin/steady_clock.h"
 #include "tests/plugin_fixture.h"
 
 namespace {
@@ -72,14 +71,6 @@ const HitCase kHitCases[] = {
     {"Pinch", true, true, true, true, kBallLoc, kCarVel, Then(Then(kFetch, kCheck), kBoost)},
 };
 
-struct LoggedCall {
-    std::string operation;
-    ObjectAddress object;
-    bool operator==(const LoggedCall& other) const { return operation == other.operation && object == other.object; }
-};
-
-std::ostream& operator<<(std::ostream& out, const LoggedCall& c) { return out << c.operation << '@' << c.object; }
-
 std::vector<LoggedCall> Logged(const standin::Host& host)
 {
     std::vector<LoggedCall> calls;
@@ -136,33 +127,10 @@ TEST_P(PinchHitTest, CallsTheHostInOrderAndReleasesEveryHandle)
 INSTANTIATE_TEST_SUITE_P(Hits, PinchHitTest, ::testing::ValuesIn(kHitCases),
                          [](const ::testing::TestParamInfo<HitCase>& info) { return info.param.name; });
 
-// A clock the tests set by hand; each reading is counted and logged by the host.
-struct ManualClock {
-    static std::int64_t now;
-    static int reads;
-    static standin::Host* host;
-    static std::int64_t Read()
-    {
-        ++reads;
-        host->ReadClock();
-        return now;
-    }
-};
-std::int64_t ManualClock::now = 0;
-int ManualClock::reads = 0;
-standin::Host* ManualClock::host = nullptr;
-
-class PinchBannerTest : public PluginTest {
+// Boosts on the test clock, with the host's calls logged.
+class PinchBannerTest : public ClockedPluginTest {
 protected:
-    PinchBannerTest()
-    {
-        ManualClock::now = 0;
-        ManualClock::reads = 0;
-        ManualClock::host = &host;
-        slamforge::SetClockSource(&ManualClock::Read);
-        host.SetCallLogging(true);
-    }
-    ~PinchBannerTest() override { slamforge::SetClockSource(nullptr); }
+    PinchBannerTest() { host.SetCallLogging(true); }
 };
 
 TEST_F(PinchBannerTest, EachBoostRestartsTheBanner)
@@ -171,12 +139,12 @@ TEST_F(PinchBannerTest, EachBoostRestartsTheBanner)
     const ObjectAddress ball = host.SetBall(kBallLoc, kAtRest);
     const ObjectAddress car = host.AddCar(kCarLoc, kCarVel);
 
-    ManualClock::now = kFirstNs;
+    TestClock::now = kFirstNs;
     host.RaiseBallHit(car);
     EXPECT_TRUE(plugin->bannerActive);
     EXPECT_EQ(plugin->bannerStart, kFirstNs);
     // Read once, right after the velocity was set.
-    EXPECT_EQ(ManualClock::reads, 1);
+    EXPECT_EQ(TestClock::reads, 1);
     std::vector<std::string> operations;
     for (const standin::HostCall& call : host.Calls()) {
         if (std::strcmp(call.operation, standin::kRetainCall) != 0 &&
@@ -190,18 +158,18 @@ TEST_F(PinchBannerTest, EachBoostRestartsTheBanner)
 
     // The boosted ball now rises, so the next touch is no pinch and leaves the banner be.
     ASSERT_GT(host.Velocity(ball).Z, 0.0f);
-    ManualClock::now = kFirstNs + 500'000'000;
+    TestClock::now = kFirstNs + 500'000'000;
     host.RaiseBallHit(car);
-    EXPECT_EQ(ManualClock::reads, 1);
+    EXPECT_EQ(TestClock::reads, 1);
     EXPECT_EQ(plugin->bannerStart, kFirstNs);
 
     // No cool-down: a second pinch a second after the first boosts again.
     host.Place(ball, kBallLoc, kAtRest);
-    ManualClock::now = kFirstNs + 1'000'000'000;
+    TestClock::now = kFirstNs + 1'000'000'000;
     host.RaiseBallHit(car);
     EXPECT_TRUE(plugin->bannerActive);
     EXPECT_EQ(plugin->bannerStart, kFirstNs + 1'000'000'000);
-    EXPECT_EQ(ManualClock::reads, 2);
+    EXPECT_EQ(TestClock::reads, 2);
     EXPECT_EQ(CountOf(host, "SetVelocity"), 2);
     EXPECT_EQ(host.TotalLiveHandles(), 0);
     EXPECT_EQ(host.UnbalancedReleases(), 0);
@@ -211,7 +179,7 @@ TEST_F(PinchBannerTest, ZeroTargetSpeedStopsTheBallAndStillArmsTheBanner)
 {
     plugin->targetSpeedKph = 0.0f;
     const ObjectAddress ball = host.SetBall(kBallLoc, {300.0f, 0.0f, -50.0f});
-    ManualClock::now = 42;
+    TestClock::now = 42;
     host.RaiseBallHit(host.AddCar(kCarLoc, kCarVel));
 
     EXPECT_EQ(CountOf(host, "SetVelocity"), 1);

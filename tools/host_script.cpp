@@ -612,23 +612,6 @@ Outcome RunHit(Session& session, const Words& args, std::string& /*error*/)
     return Outcome::Done;
 }
 
-void WriteCanvasCall(std::ostream& out, const standin::CanvasCall& call)
-{
-    using Kind = standin::CanvasCall::Kind;
-    switch (call.kind) {
-    case Kind::Color:
-        out << "draw: color " << ToText(call.red) << ' ' << ToText(call.green) << ' ' << ToText(call.blue) << ' '
-            << ToText(call.alpha) << '\n';
-        break;
-    case Kind::Position:
-        out << "draw: position " << ToText(call.position.X) << ' ' << ToText(call.position.Y) << '\n';
-        break;
-    case Kind::Text:
-        out << "draw: text " << FormatG9(call.xScale) << ' ' << FormatG9(call.yScale) << ' ' << call.text << '\n';
-        break;
-    }
-}
-
 void DrawOneFrame(Session& session)
 {
     session.host.DrawFrame();
@@ -841,6 +824,23 @@ std::string FormatG9(float value)
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 9);
     return std::string(buffer, result.ptr);
+}
+
+void WriteCanvasCall(std::ostream& out, const standin::CanvasCall& call)
+{
+    using Kind = standin::CanvasCall::Kind;
+    switch (call.kind) {
+    case Kind::Color:
+        out << "draw: color " << ToText(call.red) << ' ' << ToText(call.green) << ' ' << ToText(call.blue) << ' '
+            << ToText(call.alpha) << '\n';
+        break;
+    case Kind::Position:
+        out << "draw: position " << ToText(call.position.X) << ' ' << ToText(call.position.Y) << '\n';
+        break;
+    case Kind::Text:
+        out << "draw: text " << FormatG9(call.xScale) << ' ' << FormatG9(call.yScale) << ' ' << call.text << '\n';
+        break;
+    }
 }
 
 std::vector<std::string> ScriptLineKinds()

@@ -127,6 +127,9 @@ std::string ProgressBar(long long done, long long total, int width);
 // `%.9g`, whatever the process locale.
 std::string FormatG9(float value);
 
+// One canvas call as its `draw:` line of the output, newline included.
+void WriteCanvasCall(std::ostream& out, const standin::CanvasCall& call);
+
 // Lets real time pass until the given moment; false ends the `simulate` or `wait` early.
 using Waiter = std::function<bool(std::chrono::steady_clock::time_point until)>;
 

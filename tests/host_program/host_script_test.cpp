@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/host_program/script_run.h"
 #include "tools/host_script.h"
 
 namespace {
@@ -21,32 +22,15 @@ using ::testing::StartsWith;
 
 const std::string kLoadedLine = "console: Slamforge loaded. F2 -> Plugins -> Slamforge for settings.\n";
 
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 RunResult RunText(const std::string& script, bool interactive = false)
 {
-    std::istringstream in(script);
-    std::ostringstream out, err;
     hostscript::RunOptions options;
-    options.modulePath = SLAMFORGE_MODULE_PATH;
     options.interactive = interactive;
-    const int status = hostscript::RunScript(in, out, err, options);
-    return RunResult{status, out.str(), err.str()};
+    return RunScriptWith(script, options);
 }
 
 // The "ball:" lines of a run's output.
-std::vector<std::string> BallLines(const std::string& out)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("ball: ", 0) == 0) lines.push_back(line);
-    return lines;
-}
+std::vector<std::string> BallLines(const std::string& out) { return LinesStartingWith(out, "ball: "); }
 
 // Switches the C library to a locale that writes a decimal comma, for the life of the
 // object; `active` is false when the machine has none.

@@ -16,15 +16,20 @@ struct RunResult {
     std::string err;
 };
 
-inline RunResult RunScriptText(const std::string& script, const std::string& framesDirectory = "")
+inline RunResult RunScriptWith(const std::string& script, hostscript::RunOptions options)
 {
     std::istringstream in(script);
     std::ostringstream out, err;
-    hostscript::RunOptions options;
     options.modulePath = SLAMFORGE_MODULE_PATH;
-    options.framesDirectory = framesDirectory;
     const int status = hostscript::RunScript(in, out, err, options);
     return RunResult{status, out.str(), err.str()};
+}
+
+inline RunResult RunScriptText(const std::string& script, const std::string& framesDirectory = "")
+{
+    hostscript::RunOptions options;
+    options.framesDirectory = framesDirectory;
+    return RunScriptWith(script, options);
 }
 
 inline std::vector<std::string> LinesStartingWith(const std::string& out, const std::string& start)
