@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/types.h"
+#include "host/units.h"
 
 // The geometry of a pinch and of the shot that replaces the ball's velocity. Plain
 // functions on host vectors, all in 32-bit floats, so that tests can call them with
@@ -16,7 +17,7 @@ constexpr float kAlignmentThreshold = 0.45f;  // cosine between the car's travel
 constexpr float kNormalizeEpsilon = 1e-6f;    // a vector not longer than this normalises to zero
 
 // The shot.
-constexpr float kUpsPerKph = 27.777779f;       // (UU/s) per (km/h): 250/9
+using host::kUpsPerKph;                        // (UU/s) per (km/h)
 constexpr float kLiftFadeHeightUu = 2000.0f;   // UU; no lift left with the ball this high
 constexpr float kLiftWeightFloor = 0.5f;       // share of the lift kept however far the car is
 constexpr float kVerticalShareLimit = 0.9f;    // largest vertical share of the shot speed

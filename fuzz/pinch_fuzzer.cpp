@@ -31,12 +31,12 @@
 
 #include "fuzz/attached_plugin.h"
 #include "fuzz/fuzz_reader.h"
+#include "host/units.h"
 #include "plugin/steady_clock.h"
 
 namespace {
 
 constexpr std::int64_t kBoostTimeNs = 987654321;
-const float kUpsPerKph = static_cast<float>(250.0 / 9.0);
 // Below the normal range a float cannot hold a length closer than a few of its
 // smallest steps, whatever the arithmetic.
 const double kSubnormalSlack = 4.0 * static_cast<double>(std::numeric_limits<float>::denorm_min());
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Vector v = host.Velocity(world.ball);
     Require(std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z), s, "a non-finite velocity was set");
     const double length = std::sqrt(double(v.X) * v.X + double(v.Y) * v.Y + double(v.Z) * v.Z);
-    const double shotSpeed = double(plugin.targetSpeedKph * kUpsPerKph);
+    const double shotSpeed = double(plugin.targetSpeedKph * host::kUpsPerKph);
     Require(length == 0.0 || std::fabs(length - shotSpeed) <= 1e-3 * shotSpeed + kSubnormalSlack, s,
             "the set velocity is neither zero nor of the shot speed");
     Require(plugin.bannerActive && plugin.bannerStart == kBoostTimeNs, s, "a boost did not arm the banner");
