@@ -3,6 +3,43 @@
 # other scripts; call `slamforge_require PACKAGE...`.
 set -euo pipefail
 
+# How long a run waits for another package manager (automatic upgrades after boot, a
+# software centre) to let go of apt's locks, in seconds.
+SLAMFORGE_APT_WAIT_SECONDS=${SLAMFORGE_APT_WAIT_SECONDS:-600}
+
+# The process that holds an apt or dpkg lock file, or nothing when it is free. apt locks
+# with fcntl, which flock(1) does not see; perl (essential on Debian) asks fcntl itself.
+slamforge_lock_holder() {
+    perl -MFcntl -e 'open(my $f, "<", $ARGV[0]) or exit 0;
+        my $l = pack("s s x4 q q l x4", F_WRLCK, 0, 0, 0, 0);
+        fcntl($f, F_GETLK, $l) or exit 0;
+        my ($type, $pid) = (unpack("s s x4 q q l x4", $l))[0, 4];
+        print "$pid\n" if $type != F_UNLCK;' "$1"
+}
+
+# Waits until no other process holds apt's list lock or dpkg's lock, saying so once on
+# standard error; false when the wait runs out.
+slamforge_wait_for_apt() {
+    local deadline=$((SECONDS + SLAMFORGE_APT_WAIT_SECONDS)) said=0 lock holder
+    while :; do
+        holder=
+        for lock in /var/lib/apt/lists/lock /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock; do
+            holder=$(slamforge_lock_holder "$lock")
+            [ -n "$holder" ] && break
+        done
+        [ -z "$holder" ] && return 0
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "Another package manager (process $holder) still holds $lock after ${SLAMFORGE_APT_WAIT_SECONDS} s." >&2
+            return 1
+        fi
+        if [ "$said" -eq 0 ]; then
+            echo "Waiting for another package manager (process $holder) to let go of $lock (up to ${SLAMFORGE_APT_WAIT_SECONDS} s)..." >&2
+            said=1
+        fi
+        sleep 2
+    done
+}
+
 slamforge_require() {
     local missing=()
     for package in "$@"; do
@@ -12,8 +49,23 @@ slamforge_require() {
     echo "Installing: ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    # apt-get update has no lock timeout of its own: wait first, and again when another
+    # package manager takes the lock in between.
+    local deadline=$((SECONDS + SLAMFORGE_APT_WAIT_SECONDS)) output
+    while :; do
+        slamforge_wait_for_apt || return 1
+        if output=$(LC_ALL=C "${sudo[@]}" apt-get update 2>&1); then
+            printf '%s\n' "$output"
+            break
+        fi
+        if ! grep -q "Could not get lock" <<<"$output" || [ "$SECONDS" -ge "$deadline" ]; then
+            printf '%s\n' "$output" >&2
+            return 1
+        fi
+    done
+    slamforge_wait_for_apt || return 1
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout="$SLAMFORGE_APT_WAIT_SECONDS" \
+        install -y --no-install-recommends "${missing[@]}"
 }
 
 # What every build needs.

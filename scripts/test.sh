@@ -6,6 +6,9 @@ source scripts/setup.sh
 
 slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev locales
 
+# Installing waits while another package manager holds apt's locks.
+bash tests/setup/apt-lock-test.sh
+
 # A locale with a decimal comma, for the test that the console ignores the locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "note: could not make the de_DE.UTF-8 locale"
