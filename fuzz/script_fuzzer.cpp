@@ -21,7 +21,7 @@
 
 #include <dlfcn.h>
 
-#include "tools/host_script.h"
+#include "script/run.h"
 
 namespace {
 

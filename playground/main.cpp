@@ -29,12 +29,15 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include "playground/playground_logic.h"
+#include "script/run.h"
+#include "script/script_file.h"
+#include "script/transcript.h"
+#include "script/words.h"
 #include "standin/frame_picture.h"
 #include "standin/physics.h"
 #include "standin/picture.h"
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
-#include "tools/host_script.h"
 
 namespace {
 
@@ -646,23 +649,27 @@ std::string glfwLastError;
 
 void RememberGlfwError(int /*code*/, const char* description) { glfwLastError = description; }
 
+// Keeps drawing frames until `until`, after looking at the world the last step left;
+// false when the window was closed.
+bool DrawUntil(App& app, Clock::time_point until)
+{
+    ObserveStep(app);
+    while (Clock::now() < until) {
+        if (Clock::now() >= app.nextFrame) {
+            if (!Frame(app)) return false;
+        } else {
+            std::this_thread::sleep_until(std::min(until, app.nextFrame));
+        }
+    }
+    return !glfwWindowShouldClose(app.window);
+}
+
 // Plays the script in the window: `simulate` and `wait` keep drawing frames while their
 // time passes. Returns the exit status of a line in error or of a read error, or kExitOk.
 int PlayScript(App& app, std::istream& script, const std::string& scriptPath, std::string& error)
 {
     app.scriptPlaying = true;
     app.cameraMode = CameraMode::Script;
-    app.run->SetWaiter([&app](Clock::time_point until) {
-        ObserveStep(app);
-        while (Clock::now() < until) {
-            if (Clock::now() >= app.nextFrame) {
-                if (!Frame(app)) return false;
-            } else {
-                std::this_thread::sleep_until(std::min(until, app.nextFrame));
-            }
-        }
-        return !glfwWindowShouldClose(app.window);
-    });
     std::string line;
     int status = hostscript::kExitOk;
     standin::Host& host = app.run->Host();
@@ -675,7 +682,16 @@ int PlayScript(App& app, std::istream& script, const std::string& scriptPath, st
         const bool hit = !words.empty() && words[0] == "hit" && app.run->Plugin() != nullptr;
         const standin::ObjectAddress ball = host.Ball();
         const Vector before = ball != 0 ? host.Velocity(ball) : Vector{};
-        status = app.run->RunLine(line, number, error);
+        status = app.run->StartLine(line, number, error);
+        // A `simulate` or `wait`: the window keeps drawing until each step is due.
+        while (status == hostscript::kExitOk && app.run->Busy()) {
+            const Clock::time_point due = app.run->NextDue();
+            if (!DrawUntil(app, due)) {
+                app.run->Stop();
+                break;
+            }
+            app.run->Advance(due);
+        }
         // A ball placed anew has another flight ahead of it than the one shown.
         if (status == hostscript::kExitOk && !words.empty() && words[0] == "ball") app.trail.clear();
         if (status == hostscript::kExitOk && hit && ball != 0 && host.Ball() == ball)

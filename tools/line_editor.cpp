@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tools/host_script.h"
+#include "script/completion.h"
 
 #if defined(SLAMFORGE_HAVE_LIBEDIT)
 #  include <cstdio>

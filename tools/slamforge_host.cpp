@@ -19,7 +19,8 @@
 #  include <unistd.h>
 #endif
 
-#include "tools/host_script.h"
+#include "script/run.h"
+#include "script/script_file.h"
 #include "tools/line_editor.h"
 
 namespace {

@@ -13,7 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/host_program/script_run.h"
-#include "tools/host_script.h"
+#include "script/completion.h"
+#include "script/pictures.h"
+#include "script/run.h"
+#include "script/transcript.h"
+#include "script/words.h"
 
 namespace {
 
@@ -154,7 +158,7 @@ TEST(ScriptRun, LoadsTheModuleAndShowsEveryConsoleLine)
 
 // The runner a program with a loop of its own drives a line at a time: the output of a
 // whole run, the console's lines kept for the program's window, and the time `wait` and
-// `simulate` take passed to the program's waiter.
+// `simulate` take left to the program's loop, which advances them as their moments come.
 TEST(LineByLineRun, PrintsAsAWholeRunKeepsTheConsoleAndWaitsThroughTheProgram)
 {
     const std::string script = "console sf_setspeed 100\nball 0 0 93 0 0 0\ncar 0 -120 180 0 600 -400\nhit\nframe\n";
@@ -174,11 +178,34 @@ TEST(LineByLineRun, PrintsAsAWholeRunKeepsTheConsoleAndWaitsThroughTheProgram)
     EXPECT_EQ(run.Host().ConsoleLines(),
               (std::vector<std::string>{"Slamforge loaded. F2 -> Plugins -> Slamforge for settings."}));
 
-    int waits = 0;
-    run.SetWaiter([&waits](std::chrono::steady_clock::time_point) { return ++waits < 3; });
-    EXPECT_EQ(run.RunLine("wait 60", number++, error), hostscript::kExitOk);
-    EXPECT_EQ(run.RunLine("simulate 600", number++, error), hostscript::kExitOk);  // ended by the waiter
-    EXPECT_EQ(waits, 3);
+    // A wait ends only when the program's clock reaches its end.
+    const auto started = hostscript::Clock::now();
+    EXPECT_EQ(run.StartLine("wait 60", number++, error), hostscript::kExitOk);
+    ASSERT_TRUE(run.Busy());
+    const hostscript::Clock::time_point waitEnd = run.NextDue();
+    EXPECT_GE(waitEnd - started, std::chrono::seconds(60));
+    run.Advance(waitEnd - std::chrono::seconds(1));
+    EXPECT_TRUE(run.Busy());
+    run.Advance(waitEnd);
+    EXPECT_FALSE(run.Busy());
+
+    // A simulate runs the steps due by the time it is advanced to, one step-time apart,
+    // drawing a frame every fourth (30 a second); the program can end it early.
+    EXPECT_EQ(run.StartLine("simulate 600", number++, error), hostscript::kExitOk);
+    ASSERT_TRUE(run.Busy());
+    const hostscript::Clock::time_point firstStep = run.NextDue();
+    const auto steps = [firstStep](double count) {
+        return firstStep + std::chrono::duration_cast<hostscript::Clock::duration>(
+                               std::chrono::duration<double>(count / 120.0));
+    };
+    run.Advance(steps(2.5));  // the first three steps, no frame yet
+    EXPECT_EQ(LinesStartingWith(out.str(), "frame: "), std::vector<std::string>{"frame: 1"});
+    EXPECT_GT(run.NextDue(), steps(2.5));
+    EXPECT_LT(run.NextDue(), steps(3.5));
+    run.Advance(run.NextDue());  // the fourth
+    EXPECT_EQ(LinesStartingWith(out.str(), "frame: "), (std::vector<std::string>{"frame: 1", "frame: 2"}));
+    run.Stop();
+    EXPECT_FALSE(run.Busy());
     EXPECT_EQ(run.RunLine("ball 0 0", number, error), hostscript::kExitBadInput);
     EXPECT_EQ(error, "line 8: expected ball X Y Z VX VY VZ or ball off");
     run.Unload();

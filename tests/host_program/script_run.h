@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/host_script.h"
+#include "script/run.h"
 
 // Runs a script through the script runner in-process, on the module at
 // SLAMFORGE_MODULE_PATH, and reads what it printed.

@@ -13,7 +13,7 @@
 
 #include "standin/animation.h"
 #include "tests/host_program/script_run.h"
-#include "tools/host_script.h"
+#include "script/run.h"
 
 namespace {
 

@@ -1,11 +1,8 @@
 #pragma once
 
 #include <chrono>
-#include <cstdio>
-#include <functional>
 #include <iosfwd>
 #include <memory>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +16,11 @@ class LoadedPlugin;
 
 // The stand-in host driven by a script: one command a line sets up the world, types on
 // the console, raises a ball hit or draws a frame, and every event the plugin causes is
-// written as one line of output. Used by the slamforge-host program and by its tests.
+// written as one line of output. Used by the slamforge-host program, the playground
+// and their tests.
 namespace hostscript {
+
+using Clock = std::chrono::steady_clock;
 
 // Exit statuses of a run.
 constexpr int kExitOk = 0;
@@ -67,77 +67,32 @@ struct RunOptions {
     std::string scriptName = "the script";
 };
 
-// A C stream read as a std::streambuf, a byte at a time from the stream's own buffer
-// (so a terminal's line comes as soon as it is typed, NUL bytes included). A failed
-// read (a folder, a device error) is not taken for the end: it throws
-// std::system_error with the reason, which an istream with badbit exceptions on passes
-// on. The stream stays its owner's.
-class CFileBuffer : public std::streambuf {
-public:
-    explicit CFileBuffer(std::FILE* file) : file_(file) {}
-
-protected:
-    int_type underflow() override;
-
-private:
-    std::FILE* file_;
-    char byte_ = 0;
-};
-
-// The module `moduleFileName` in the running program's own folder (found through the
-// system, or through `argv0` where it cannot say).
-std::string ModuleBesideProgram(const char* argv0, const char* moduleFileName);
-
-// Opens a script file to be read through a CFileBuffer; null, with the reason in
-// `error`, for a folder or a file that cannot be opened.
-std::FILE* OpenScriptFile(const std::string& path, std::string& error);
-
-// The next line of `script` into `line`; false at the end, and then, when the stream
-// could not be read to its end, the reason in `readError`.
-bool ReadScriptLine(std::istream& script, std::string& line, std::string& readError);
-
 // Loads the module, runs every line of `script`, unloads the module. Events go to
 // `out`, errors and the prompt to `err`. Returns one of the exit statuses above; a
 // script that cannot be read to its end is a bad input, with the reason the stream
-// gives (its exception's, with badbit exceptions on).
+// gives (its exception's, with badbit exceptions on). Each `simulate` and `wait` runs
+// as ScriptRun::RunLine runs it.
 int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const RunOptions& options);
-
-// The first words of every kind of script line, in the order the errors list them.
-std::vector<std::string> ScriptLineKinds();
-
-// Completion at a terminal: the words that can stand where the last word of `typed`
-// (the line up to the cursor; empty when it ends in a blank) begins, each starting with
-// what is typed of it: a line kind as the first word, a registered console command after
-// `console`, `off` after `ball` or `camera`, `on` and `off` after `server`. Sorted.
-std::vector<std::string> CompleteScriptWord(std::string_view typed, const std::vector<std::string>& consoleCommands);
-
-// The words of one script line: a '#' starts a comment, blanks and tabs separate words.
-std::vector<std::string_view> SplitScriptLine(std::string_view line);
-
-// A decimal number, read the same in every locale, with `nan` and `inf` accepted. False
-// unless the whole word is one number that a 32-bit float holds.
-bool ParseScriptFloat(std::string_view word, float& value);
-
-// A decimal whole number that a 32-bit signed integer holds.
-bool ParseScriptInt(std::string_view word, int& value);
-
-// The progress bar: `[####      ] done/total pictures`, `width` marks wide.
-std::string ProgressBar(long long done, long long total, int width);
-
-// `%.9g`, whatever the process locale.
-std::string FormatG9(float value);
-
-// One canvas call as its `draw:` line of the output, newline included.
-void WriteCanvasCall(std::ostream& out, const standin::CanvasCall& call);
-
-// Lets real time pass until the given moment; false ends the `simulate` or `wait` early.
-using Waiter = std::function<bool(std::chrono::steady_clock::time_point until)>;
 
 struct Session;
 
 // A run driven one line at a time by a program with a loop of its own (the playground):
 // the same lines, output and errors as RunScript, without pictures. The host keeps the
 // console's lines (Host().ConsoleLines()) for the program to show.
+//
+// A `simulate` or `wait` takes real time. StartLine only starts it; the program's loop
+// then lets the time pass as it likes (drawing its window meanwhile) and advances it:
+//
+//     int status = run.StartLine(line, number, error);
+//     while (status == kExitOk && run.Busy()) {
+//         const Clock::time_point due = run.NextDue();
+//         DrawWindowUntil(due);        // the program's own work while the time passes
+//         if (windowClosed) { run.Stop(); break; }
+//         run.Advance(due);            // the one step due then (or the wait's end)
+//     }
+//
+// RunLine is that loop with a sleep for the program's work. With realTime off in the
+// options, StartLine runs every line whole and Busy() stays false.
 class ScriptRun {
 public:
     ScriptRun(std::ostream& out, const RunOptions& options);
@@ -147,11 +102,23 @@ public:
 
     // Loads the module; false with the reason in `error` (status kExitModuleFailed).
     bool Load(std::string& error);
-    // Runs one line, `number` counting from 1. kExitOk, or the exit status with the
-    // message RunScript prints after "error: " in `error`.
+
+    // Starts one line, `number` counting from 1: the whole line is read, and applied
+    // only when all of it is good. kExitOk, or the exit status with the message
+    // RunScript prints after "error: " in `error`. Only while not Busy().
+    int StartLine(std::string_view line, long long number, std::string& error);
+    // Whether the line started last is a `simulate` or `wait` still running.
+    bool Busy() const;
+    // While Busy(): when the next physics step is due, or the `wait` ends.
+    Clock::time_point NextDue() const;
+    // Runs the physics steps due by `now` (their touches, `ball:` lines and frames), or
+    // ends the `wait` when `now` is past its end. Nothing while not Busy().
+    void Advance(Clock::time_point now);
+    // Ends the running `simulate` or `wait` where it stands (the window closed).
+    void Stop();
+    // StartLine, then sleeps until each NextDue() and advances: the whole line has run
+    // when it returns.
     int RunLine(std::string_view line, long long number, std::string& error);
-    // `simulate` and `wait` call this in place of sleeping.
-    void SetWaiter(Waiter waiter);
 
     standin::Host& Host();
     standin::LoadedPlugin* Plugin() const;  // null while unloaded
@@ -161,7 +128,7 @@ public:
     standin::HostPhysics& Physics();
     // Settings pages drawn by `page` lines (each on a GUI context of the run's own).
     long long PagesDrawn() const;
-    // Unloads the module in the safe order.
+    // Ends a running `simulate` or `wait` and unloads the module in the safe order.
     void Unload();
 
 private:

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/line_kinds.h"
+
+// Completion of script words at a terminal.
+namespace hostscript {
+
+// The words that can stand where the last word of `typed` (the line up to the cursor;
+// empty when it ends in a blank) begins, each starting with what is typed of it: a line
+// kind as the first word, a registered console command after `console`, `off` after
+// `ball` or `camera`, `on` and `off` after `server`. Sorted.
+std::vector<std::string> CompleteScriptWord(std::string_view typed, const std::vector<std::string>& consoleCommands);
+
+} // namespace hostscript

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "standin/animation.h"
+#include "standin/frame_picture.h"
+#include "standin/picture.h"
+
+// The run's pictures, with --frames: every frame and settings page as a PNG, the frames
+// also as one animated GIF (--gif), and the progress shown while they are written.
+namespace hostscript {
+
+// The progress bar: `[####      ] done/total pictures`, `width` marks wide.
+std::string ProgressBar(long long done, long long total, int width);
+
+// frame-0001.png and on.
+std::string PictureName(const char* stem, long long number);
+
+// A frame is kept as a snapshot and made into a picture only when the pending pictures
+// are written (after the run, or after each line typed at a terminal): making one takes
+// longer than a frame lasts, and the banner's display time runs on the real clock, so
+// the lines after a frame must not wait for its picture. A page's draw data lasts only
+// until the next page, so its picture is made at once and kept as PNG bytes.
+class PictureOutput {
+public:
+    // `gifPath` empty for no animation; `progressBar` for a bar redrawn in place (a
+    // terminal) in place of a line every few seconds.
+    PictureOutput(std::string directory, std::string gifPath, long long maxPictures, bool progressBar);
+
+    // Makes the folder and reads the font; false with the message to print after
+    // "error: " in `error`.
+    bool Open(std::string& error);
+
+    // Whether `more` pictures fit under the run's limit after the `made` so far; when
+    // not, says so in `error`.
+    bool Fit(long long made, long long more, std::string& error) const;
+
+    // Frame `number`, drawn just now.
+    void AddFrame(long long number, standin::FrameScene scene);
+    // Page `number` as PNG bytes (none for a page with no size).
+    void AddPage(long long number, std::vector<std::uint8_t> png);
+
+    // Writes the pictures not yet written, announcing how many first when `announce`;
+    // each that cannot be written is reported on `err` and the others are still
+    // written. False when any was not.
+    bool WritePending(std::ostream& out, std::ostream& err, bool announce);
+    // Ends the animation: the last frame shows as long as the one before it. False
+    // when the animation could not be written (reported on `err`).
+    bool FinishAnimation(std::ostream& err);
+
+    const std::string& Directory() const { return directory_; }
+    // `name` in the folder.
+    std::string PathOf(const std::string& name) const;
+    long long Written() const { return written_; }
+    // The animation's file when one was written, else empty.
+    std::string AnimationPath() const;
+
+private:
+    struct PendingFrame {
+        std::string name;
+        standin::FrameScene scene;
+        double drawnAtSeconds;  // since the run began, for the animation's pace
+    };
+
+    void AnimateFrame(const standin::Picture& picture, double drawnAtSeconds, std::ostream& err);
+    void AddHeldFrame(double nextAtSeconds, std::ostream& err);
+
+    std::string directory_;
+    long long maxPictures_;
+    bool progressBar_;
+    standin::Font font_;
+    std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
+    std::vector<PendingFrame> pendingFrames_;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> pendingPages_;
+    long long written_ = 0;
+
+    // The animation: each frame is added when the next one tells how long it shows,
+    // so the last made waits here until the run ends.
+    std::string gifPath_;
+    standin::GifAnimation gif_;
+    standin::Picture gifHeld_;
+    double gifHeldAtSeconds_ = 0.0;
+    int gifLastDelayCentiseconds_ = 0;
+    bool gifFailed_ = false;
+};
+
+} // namespace hostscript

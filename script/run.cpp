@@ -1,0 +1,146 @@
+#include "script/run.h"
+
+#include <istream>
+#include <ostream>
+#include <thread>
+
+#include "script/line_kinds.h"
+#include "script/pictures.h"
+#include "script/script_file.h"
+#include "script/session.h"
+#include "script/story.h"
+#include "script/words.h"
+#include "standin/plugin_loader.h"
+
+namespace hostscript {
+
+namespace {
+
+// One line run whole: a `simulate` or `wait` sleeps until each moment it is due.
+int RunWholeLine(Session& session, std::string_view line, long long number, std::string& error)
+{
+    const int status = StartOneLine(session, line, number, error);
+    while (Busy(session)) {
+        std::this_thread::sleep_until(NextDue(session));
+        Advance(session, Clock::now());
+    }
+    return status;
+}
+
+// Ends a run: the pictures still to write, then the status (a bad input one when a
+// picture could not be written).
+int FinishRun(Session& session, std::ostream& out, std::ostream& err, int status)
+{
+    PictureOutput* pictures = session.pictures.get();
+    const bool written = pictures == nullptr || (pictures->WritePending(out, err, true) && pictures->FinishAnimation(err));
+    out.flush();
+    if (pictures != nullptr) err << "pictures: " << ToText(pictures->Written()) << " in " << pictures->Directory() << '\n';
+    if (session.story != nullptr) session.story->End(session.frames, session.pages, pictures);
+    return written ? status : kExitBadInput;
+}
+
+} // namespace
+
+int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const RunOptions& options)
+{
+    Session session(out, options.modulePath, options.story);
+    session.realTime = options.realTime;
+    std::string error;
+    if (!options.framesDirectory.empty()) {
+        session.pictures = std::make_unique<PictureOutput>(options.framesDirectory, options.gifPath,
+                                                           options.maxPictures, options.progressBar);
+        if (!session.pictures->Open(error)) {
+            err << "error: " << error << '\n';
+            return kExitBadInput;
+        }
+    }
+    if (!session.Load(error)) {
+        out.flush();
+        err << "error: " << error << '\n';
+        return kExitModuleFailed;
+    }
+
+    std::string line, readError;
+    bool anyBadLine = false;  // at a terminal, where a bad line does not end the session
+    long long number = 1;
+    for (;; ++number) {
+        if (options.registeredCommands != nullptr) {
+            options.registeredCommands->clear();
+            for (const standin::Notifier& notifier : session.host.Notifiers())
+                options.registeredCommands->push_back(notifier.name);
+        }
+        if (options.interactive) {
+            out.flush();
+            if (options.showPrompt) err << "> ";
+            err << std::flush;
+        }
+        if (!ReadScriptLine(script, line, readError)) break;
+        const int status = RunWholeLine(session, line, number, error);
+        if (status == kExitOk) {
+            // Someone at a terminal waits for each picture; a script's wait till the end.
+            if (options.interactive && session.pictures != nullptr && !session.pictures->WritePending(out, err, false))
+                anyBadLine = true;
+            continue;
+        }
+        out.flush();
+        err << "error: " << error << '\n';
+        if (status == kExitModuleFailed || !options.interactive) return FinishRun(session, out, err, status);
+        anyBadLine = true;
+    }
+    if (options.interactive) err << '\n';
+    if (!readError.empty()) {
+        out.flush();
+        err << "error: cannot read " << options.scriptName;
+        if (number > 1) err << " after line " << ToText(number - 1);
+        err << ": " << readError << '\n';
+        return FinishRun(session, out, err, kExitBadInput);
+    }
+    return FinishRun(session, out, err, anyBadLine ? kExitBadInput : kExitOk);
+}
+
+ScriptRun::ScriptRun(std::ostream& out, const RunOptions& options)
+    : session_(std::make_unique<Session>(out, options.modulePath, options.story))
+{
+    session_->realTime = options.realTime;
+    session_->host.KeepConsoleLines(true);  // the program's console window shows them
+}
+
+ScriptRun::~ScriptRun() = default;
+
+bool ScriptRun::Load(std::string& error) { return session_->Load(error); }
+
+int ScriptRun::StartLine(std::string_view line, long long number, std::string& error)
+{
+    return StartOneLine(*session_, line, number, error);
+}
+
+bool ScriptRun::Busy() const { return hostscript::Busy(*session_); }
+
+Clock::time_point ScriptRun::NextDue() const { return hostscript::NextDue(*session_); }
+
+void ScriptRun::Advance(Clock::time_point now) { hostscript::Advance(*session_, now); }
+
+void ScriptRun::Stop() { hostscript::Stop(*session_); }
+
+int ScriptRun::RunLine(std::string_view line, long long number, std::string& error)
+{
+    return RunWholeLine(*session_, line, number, error);
+}
+
+standin::Host& ScriptRun::Host() { return session_->host; }
+
+standin::LoadedPlugin* ScriptRun::Plugin() const { return session_->plugin.get(); }
+
+standin::ObjectAddress ScriptRun::Car() const { return session_->car; }
+
+standin::HostPhysics& ScriptRun::Physics() { return PhysicsOf(*session_); }
+
+long long ScriptRun::PagesDrawn() const { return session_->pages; }
+
+void ScriptRun::Unload()
+{
+    hostscript::Stop(*session_);
+    session_->Unload();
+}
+
+} // namespace hostscript

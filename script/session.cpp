@@ -1,0 +1,142 @@
+#include "script/session.h"
+
+#include <ostream>
+#include <vector>
+
+#include "script/pictures.h"
+#include "script/story.h"
+#include "script/transcript.h"
+#include "standin/frame_picture.h"
+#include "standin/gui_host.h"
+#include "standin/physics.h"
+#include "standin/plugin_loader.h"
+
+namespace hostscript {
+
+namespace {
+
+// The owner of the script's own hook: plugins are owners 1 and on.
+constexpr int kScriptHookOwner = 0;
+
+Clock::time_point StepDue(const TimedLine& timed, int step)
+{
+    const std::chrono::duration<double> stepTime(1.0 / standin::kPhysicsStepsPerSecond);
+    return timed.start + std::chrono::duration_cast<Clock::duration>(step * stepTime);
+}
+
+// One physics step of a `simulate`: each ball touch that begins raises the hit event
+// and prints the ball's velocity after it, as `hit` does; a frame when one is due.
+void RunStep(Session& session)
+{
+    TimedLine& timed = session.timed;
+    const int step = ++timed.stepsDone;
+    const std::vector<standin::ObjectAddress> hits = session.physics->Step();
+    session.simulatedSeconds += standin::kPhysicsStepSeconds;
+    if (session.story != nullptr) session.story->AfterStep(session.simulatedSeconds, session.host, session.car);
+    for (std::size_t i = 0; i < hits.size(); ++i) WriteBallLine(session.out, session.host.Velocity(session.host.Ball()));
+    if (standin::FramesDueBy(step, timed.framesPerSecond) > standin::FramesDueBy(step - 1, timed.framesPerSecond))
+        DrawOneFrame(session);
+}
+
+} // namespace
+
+Session::Session(std::ostream& out, std::string modulePath, std::ostream* storyOut)
+    : out(out), modulePath(std::move(modulePath)), story(storyOut != nullptr ? std::make_unique<Story>(*storyOut) : nullptr)
+{
+    host.SetConsoleListener([this](const std::string& line) {
+        WriteConsoleLine(this->out, line);
+        if (story != nullptr) story->ConsoleLine(line);
+    });
+    host.KeepConsoleLines(false);  // printed as they come; a long run keeps none
+    // Registered before any plugin's hook, so the story sees the ball as the touch found it.
+    if (story != nullptr)
+        host.AddHook(standin::Hook{standin::Host::kBallHitEvent,
+                                   [this](standin::ObjectAddress touching, void*, std::string) {
+                                       const standin::ObjectAddress ball = host.Ball();
+                                       story->NoteTouch(touching, ball != 0 ? host.Velocity(ball) : Vector{});
+                                   },
+                                   kScriptHookOwner});
+}
+
+Session::~Session() = default;
+
+bool Session::Load(std::string& error)
+{
+    plugin = standin::LoadedPlugin::Load(host, modulePath, error);
+    return plugin != nullptr;
+}
+
+void Session::Unload()
+{
+    gui.reset();
+    plugin.reset();
+}
+
+standin::HostPhysics& PhysicsOf(Session& session)
+{
+    if (session.physics == nullptr) session.physics = std::make_unique<standin::HostPhysics>(session.host);
+    return *session.physics;
+}
+
+bool PicturesFit(const Session& session, long long more, std::string& error)
+{
+    return session.pictures == nullptr || session.pictures->Fit(session.frames + session.pages, more, error);
+}
+
+void DrawOneFrame(Session& session)
+{
+    session.host.DrawFrame();
+    for (const standin::CanvasCall& call : session.host.CanvasCalls()) WriteCanvasCall(session.out, call);
+    WriteFrameLine(session.out, ++session.frames);
+    if (session.story != nullptr) session.story->AfterFrame(session.frames, session.host.CanvasCalls());
+    if (session.pictures != nullptr) session.pictures->AddFrame(session.frames, standin::SceneOf(session.host));
+}
+
+void StartSimulate(Session& session, int steps, int framesPerSecond)
+{
+    PhysicsOf(session);
+    TimedLine& timed = session.timed;
+    timed = TimedLine();
+    timed.kind = steps > 0 ? TimedLine::Kind::Simulate : TimedLine::Kind::None;
+    timed.start = Clock::now();
+    timed.steps = steps;
+    timed.framesPerSecond = framesPerSecond;
+    if (!session.realTime) Advance(session, Clock::time_point::max());
+}
+
+void StartWait(Session& session, float seconds)
+{
+    if (!session.realTime) return;
+    session.timed = TimedLine();
+    session.timed.kind = TimedLine::Kind::Wait;
+    session.timed.waitEnd = Clock::now() + std::chrono::nanoseconds(static_cast<long long>(double(seconds) * 1e9));
+}
+
+bool Busy(const Session& session) { return session.timed.kind != TimedLine::Kind::None; }
+
+Clock::time_point NextDue(const Session& session)
+{
+    const TimedLine& timed = session.timed;
+    switch (timed.kind) {
+    case TimedLine::Kind::Simulate:
+        return StepDue(timed, timed.stepsDone + 1);
+    case TimedLine::Kind::Wait:
+        return timed.waitEnd;
+    case TimedLine::Kind::None:
+        break;
+    }
+    return Clock::time_point::min();
+}
+
+void Advance(Session& session, Clock::time_point now)
+{
+    TimedLine& timed = session.timed;
+    if (timed.kind == TimedLine::Kind::Wait && now >= timed.waitEnd) timed.kind = TimedLine::Kind::None;
+    if (timed.kind != TimedLine::Kind::Simulate) return;
+    while (timed.stepsDone < timed.steps && StepDue(timed, timed.stepsDone + 1) <= now) RunStep(session);
+    if (timed.stepsDone == timed.steps) timed.kind = TimedLine::Kind::None;
+}
+
+void Stop(Session& session) { session.timed.kind = TimedLine::Kind::None; }
+
+} // namespace hostscript

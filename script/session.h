@@ -1,0 +1,92 @@
+#pragma once
+
+#include <chrono>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "standin/standin_host.h"
+
+namespace standin {
+class GuiHost;
+class HostPhysics;
+class LoadedPlugin;
+} // namespace standin
+
+namespace hostscript {
+
+class PictureOutput;
+class Story;
+
+using Clock = std::chrono::steady_clock;
+
+// A `simulate` or `wait` under way: when its next moment is due and what is left of it.
+// The caller's loop lets the time pass (sleeping, or drawing a window meanwhile) and
+// then advances it; with real time off a line runs whole as it starts.
+struct TimedLine {
+    enum class Kind { None, Simulate, Wait };
+    Kind kind = Kind::None;
+    Clock::time_point start;  // simulate: step N is due N step-times after it
+    int stepsDone = 0;
+    int steps = 0;
+    int framesPerSecond = 0;
+    Clock::time_point waitEnd;
+};
+
+// Everything a run works on: the stand-in world, the loaded module, the counters of the
+// output lines, and the story and pictures when they were asked for.
+struct Session {
+    // `storyOut` null for no story.
+    Session(std::ostream& out, std::string modulePath, std::ostream* storyOut);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool Load(std::string& error);
+    // Unloads the module in the safe order (its settings page's GUI first).
+    void Unload();
+
+    std::ostream& out;
+    std::string modulePath;
+    // `wait` and `simulate` take real time; off, they take none.
+    bool realTime = true;
+    // Both outlive the module, whose unload may still print.
+    std::unique_ptr<Story> story;
+    std::unique_ptr<PictureOutput> pictures;
+    standin::Host host;  // outlives the module, which is unloaded first
+    std::unique_ptr<standin::LoadedPlugin> plugin;
+    // The host's GUI, made at the first page after each load: a module loaded again
+    // is handed a fresh context before it first draws.
+    std::unique_ptr<standin::GuiHost> gui;
+    standin::ObjectAddress car = 0;        // the car `hit` raises the event with
+    standin::ObjectAddress secondCar = 0;  // another car, for played-out scenes
+    long long frames = 0;
+    long long pages = 0;
+    double simulatedSeconds = 0.0;
+    // Made at the first `simulate`; remembers which contacts have begun.
+    std::unique_ptr<standin::HostPhysics> physics;
+    TimedLine timed;
+};
+
+// The physics `simulate` plays the world with, made at first use.
+standin::HostPhysics& PhysicsOf(Session& session);
+
+// Whether `more` pictures fit under the run's limit; when not, says so in `error`.
+bool PicturesFit(const Session& session, long long more, std::string& error);
+
+// The host draws one frame: its draw lines and `frame: N`, the story told, the picture kept.
+void DrawOneFrame(Session& session);
+
+// Starts playing the world forward `steps` physics steps, drawing `framesPerSecond`
+// frames a simulated second; or letting `seconds` of real time pass.
+void StartSimulate(Session& session, int steps, int framesPerSecond);
+void StartWait(Session& session, float seconds);
+
+// Whether a `simulate` or `wait` is under way; when its next moment is due (the next
+// step, or the end of the wait); runs what is due by `now`; ends it where it stands.
+bool Busy(const Session& session);
+Clock::time_point NextDue(const Session& session);
+void Advance(Session& session, Clock::time_point now);
+void Stop(Session& session);
+
+} // namespace hostscript

@@ -1,0 +1,45 @@
+#include "script/transcript.h"
+
+#include <charconv>
+#include <ostream>
+
+#include "script/words.h"
+
+namespace hostscript {
+
+std::string FormatG9(float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 9);
+    return std::string(buffer, result.ptr);
+}
+
+void WriteConsoleLine(std::ostream& out, const std::string& text) { out << "console: " << text << '\n'; }
+
+void WriteBallLine(std::ostream& out, Vector velocity)
+{
+    out << "ball: " << FormatG9(velocity.X) << ' ' << FormatG9(velocity.Y) << ' ' << FormatG9(velocity.Z) << '\n';
+}
+
+void WriteCanvasCall(std::ostream& out, const standin::CanvasCall& call)
+{
+    using Kind = standin::CanvasCall::Kind;
+    switch (call.kind) {
+    case Kind::Color:
+        out << "draw: color " << ToText(call.red) << ' ' << ToText(call.green) << ' ' << ToText(call.blue) << ' '
+            << ToText(call.alpha) << '\n';
+        break;
+    case Kind::Position:
+        out << "draw: position " << ToText(call.position.X) << ' ' << ToText(call.position.Y) << '\n';
+        break;
+    case Kind::Text:
+        out << "draw: text " << FormatG9(call.xScale) << ' ' << FormatG9(call.yScale) << ' ' << call.text << '\n';
+        break;
+    }
+}
+
+void WriteFrameLine(std::ostream& out, long long number) { out << "frame: " << ToText(number) << '\n'; }
+
+void WritePageLine(std::ostream& out, long long number) { out << "page: " << ToText(number) << '\n'; }
+
+} // namespace hostscript

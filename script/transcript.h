@@ -1,0 +1,28 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "standin/standin_host.h"
+
+// The run's full output, one event a line, written the same in every locale: the lines
+// a script's reader (a person, a test, a diff) reads back.
+namespace hostscript {
+
+// `%.9g`, whatever the process locale.
+std::string FormatG9(float value);
+
+// `console: TEXT`: a line the console shows.
+void WriteConsoleLine(std::ostream& out, const std::string& text);
+
+// `ball: VX VY VZ`: the ball's velocity after a touch, each component with `%.9g`.
+void WriteBallLine(std::ostream& out, Vector velocity);
+
+// One canvas call as its `draw:` line of the output, newline included.
+void WriteCanvasCall(std::ostream& out, const standin::CanvasCall& call);
+
+// `frame: N` after a frame's draw lines, `page: N` after a settings page, N from 1.
+void WriteFrameLine(std::ostream& out, long long number);
+void WritePageLine(std::ostream& out, long long number);
+
+} // namespace hostscript
