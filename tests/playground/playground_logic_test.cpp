@@ -1,11 +1,16 @@
-#include "playground/playground_logic.h"
-
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "playground/cameras.h"
+#include "playground/completion.h"
+#include "playground/drive.h"
+#include "playground/flight.h"
+#include "playground/frame_times.h"
+#include "playground/options.h"
+#include "playground/step_clock.h"
 #include "standin/physics.h"
 #include "standin/standin_host.h"
 
@@ -16,7 +21,7 @@ using playground::Driver;
 using standin::Body;
 
 constexpr float kDt = standin::kPhysicsStepSeconds;
-const Body kOnGround{{0.0f, 0.0f, standin::kCarHalfExtentsUU.Z}, {0.0f, 500.0f, 0.0f}};
+const Body kOnGround{{0.0f, 0.0f, standin::kCarHalfExtentsUu.Z}, {0.0f, 500.0f, 0.0f}};
 const Body kInAir{{0.0f, 0.0f, 400.0f}, {0.0f, 500.0f, 200.0f}};
 
 TEST(Drive, HandsOffLeavesTheCarToThePhysics)
@@ -36,7 +41,7 @@ TEST(Drive, ThrottleAndBrakeWorkOnTheGroundOnly)
     throttle.throttle = 1.0f;
     Driver driver;
     Vector v = playground::Drive(kOnGround, throttle, kDt, driver);
-    EXPECT_NEAR(v.Y, 500.0f + playground::kDriveAccelerationUUps2 * kDt, 1e-3f);
+    EXPECT_NEAR(v.Y, 500.0f + playground::kDriveAccelerationUps2 * kDt, 1e-3f);
     EXPECT_NEAR(v.X, 0.0f, 1e-3f);
 
     DriveInput brake;
@@ -64,13 +69,13 @@ TEST(Drive, JumpOncePerPressDiveOnlyInTheAir)
     DriveInput jump;
     jump.jump = true;
     Driver driver;
-    EXPECT_EQ(playground::Drive(kOnGround, jump, kDt, driver).Z, playground::kJumpSpeedUUps);
+    EXPECT_EQ(playground::Drive(kOnGround, jump, kDt, driver).Z, playground::kJumpSpeedUps);
     // Still held when the car is back on the ground: no second jump.
     EXPECT_EQ(playground::Drive(kOnGround, jump, kDt, driver).Z, 0.0f);
 
     DriveInput dive;
     dive.dive = true;
-    EXPECT_EQ(playground::Drive(kInAir, dive, kDt, driver).Z, -playground::kDiveSpeedUUps);
+    EXPECT_EQ(playground::Drive(kInAir, dive, kDt, driver).Z, -playground::kDiveSpeedUps);
     EXPECT_EQ(playground::Drive(kOnGround, dive, kDt, driver).Z, 0.0f);
     // Already falling faster than a dive: kept.
     EXPECT_EQ(playground::Drive(Body{kInAir.location, {0.0f, 0.0f, -3000.0f}}, dive, kDt, driver).Z, -3000.0f);
@@ -127,31 +132,31 @@ TEST(Camera, FollowSitsBehindTheCarAndOrbitKeepsItsDistance)
 {
     const Vector car{100.0f, 200.0f, 18.0f};
     const playground::CameraPose follow = playground::FollowCamera(car, 1.5707964f);  // heading +Y
-    EXPECT_NEAR(follow.location.Y, car.Y - playground::kFollowDistanceUU, 1e-2f);
+    EXPECT_NEAR(follow.location.Y, car.Y - playground::kFollowDistanceUu, 1e-2f);
     EXPECT_GT(standin::AxesOf(follow.rotation).forward[1], 0.9);
 
     playground::Orbit orbit;
     playground::TurnOrbit(orbit, 50.0f, 1e6f);  // far past the top: held at the bound
-    EXPECT_EQ(orbit.pitchRadians, playground::kOrbitMaxPitch);
+    EXPECT_EQ(orbit.pitchRadians, playground::kOrbitMaxPitchRadians);
     const playground::CameraPose pose = playground::OrbitCamera(orbit, car);
     const float distance = std::sqrt((pose.location.X - car.X) * (pose.location.X - car.X) +
                                      (pose.location.Y - car.Y) * (pose.location.Y - car.Y) +
                                      (pose.location.Z - car.Z) * (pose.location.Z - car.Z));
-    EXPECT_NEAR(distance, orbit.distanceUU, 0.5f);
+    EXPECT_NEAR(distance, orbit.distanceUu, 0.5f);
 }
 
 TEST(Preview, FlightEndsWhereTheBallComesBackToTheGround)
 {
-    const Body shot{{0.0f, 0.0f, standin::kBallRadiusUU}, {0.0f, 3000.0f, 650.0f}};
+    const Body shot{{0.0f, 0.0f, standin::kBallRadiusUu}, {0.0f, 3000.0f, 650.0f}};
     const std::vector<Vector> flight = playground::PreviewFlight(shot);
     ASSERT_GT(flight.size(), 2u);
     EXPECT_EQ(flight.front().Y, shot.location.Y);
-    EXPECT_NEAR(flight.back().Z, standin::kBallRadiusUU, 1e-3f);
+    EXPECT_NEAR(flight.back().Z, standin::kBallRadiusUu, 1e-3f);
     // 650 UU/s up under 650 UU/s² comes back down after about 2 s: 6000 UU on.
     EXPECT_NEAR(flight.back().Y, 6000.0f, 3000.0f / standin::kPhysicsStepsPerSecond * 2.0f);
     float top = 0.0f;
     for (const Vector& p : flight) top = std::max(top, p.Z);
-    EXPECT_NEAR(top - standin::kBallRadiusUU, 650.0f * 650.0f / (2.0f * standin::kGravityUUps2), 5.0f);
+    EXPECT_NEAR(top - standin::kBallRadiusUu, 650.0f * 650.0f / (2.0f * standin::kGravityUps2), 5.0f);
 }
 
 TEST(Console, CompletesTheRegisteredNames)
