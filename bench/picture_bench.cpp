@@ -33,7 +33,7 @@ struct PinchFrame {
         standin::Host& host = attached.host;
         host.SetCanvasSize(width, height);
         host.SetCamera(Vector{-1800.0f, -2200.0f, 700.0f}, Rotator{-1800, 10000, 0});
-        host.SetBall(Vector{0.0f, 0.0f, standin::kBallRadiusUU}, Vector{0.0f, 200.0f, 0.0f});
+        host.SetBall(Vector{0.0f, 0.0f, standin::kBallRadiusUu}, Vector{0.0f, 200.0f, 0.0f});
         host.AddCar(Vector{0.0f, -120.0f, 180.0f}, Vector{0.0f, 700.0f, -400.0f});
         attached.plugin->bannerActive = true;
         attached.plugin->bannerStart = slamforge::SteadyNowNs();
@@ -91,7 +91,7 @@ void BM_PhysicsStep(benchmark::State& state)
 {
     standin::Host host;
     standin::HostPhysics physics(host);
-    host.SetBall(Vector{0.0f, 0.0f, standin::kBallRadiusUU}, Vector{0.0f, 300.0f, 0.0f});
+    host.SetBall(Vector{0.0f, 0.0f, standin::kBallRadiusUu}, Vector{0.0f, 300.0f, 0.0f});
     host.AddCar(Vector{2000.0f, 0.0f, 400.0f}, Vector{0.0f, 1000.0f, 500.0f});
     host.AddCar(Vector{-2000.0f, 0.0f, 18.0f}, Vector{0.0f, -1000.0f, 0.0f});
     std::uint64_t allocations = 0;

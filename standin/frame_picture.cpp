@@ -181,10 +181,10 @@ void DrawBallShadow(Picture& picture, const ViewCamera& view, Vector ball)
     Vector outline[kShadowSegments];
     for (int i = 0; i < kShadowSegments; ++i) {
         const double angle = 2.0 * kPi * i / kShadowSegments;
-        outline[i] = Vector{static_cast<float>(ball.X + kBallRadiusUU * std::cos(angle)),
-                            static_cast<float>(ball.Y + kBallRadiusUU * std::sin(angle)), 0.0f};
+        outline[i] = Vector{static_cast<float>(ball.X + kBallRadiusUu * std::cos(angle)),
+                            static_cast<float>(ball.Y + kBallRadiusUu * std::sin(angle)), 0.0f};
     }
-    DrawGroundShadow(picture, view, outline, kShadowSegments, ball.Z - kBallRadiusUU);
+    DrawGroundShadow(picture, view, outline, kShadowSegments, ball.Z - kBallRadiusUu);
 }
 
 void DrawCarShadow(Picture& picture, const ViewCamera& view, const CarBox& box)
@@ -199,8 +199,8 @@ void DrawBall(Picture& picture, const ViewCamera& view, Vector ball)
 {
     const double depth = DepthOf(view, ball);
     Point2 centre;
-    if (depth <= kNearDepthUU + kBallRadiusUU || !ProjectPoint(view, ball, centre)) return;
-    const float radius = static_cast<float>(view.focal * kBallRadiusUU / depth);
+    if (depth <= kNearDepthUU + kBallRadiusUu || !ProjectPoint(view, ball, centre)) return;
+    const float radius = static_cast<float>(view.focal * kBallRadiusUu / depth);
     // The sun in the camera's axes: x right, y down the screen, z towards the viewer.
     double sun[3];
     SunDirection(sun);

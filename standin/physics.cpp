@@ -6,14 +6,11 @@
 namespace standin {
 namespace {
 
-// Below this horizontal speed a car keeps facing the world X axis.
-constexpr float kCarHeadingMinSpeedUUps = 1.0f;
-
 float ClampAbs(float value, float limit) { return value < -limit ? -limit : (value > limit ? limit : value); }
 
 Body Fall(Body body, float dt)
 {
-    body.velocity.Z -= kGravityUUps2 * dt;
+    body.velocity.Z -= kGravityUps2 * dt;
     body.location.X += body.velocity.X * dt;
     body.location.Y += body.velocity.Y * dt;
     body.location.Z += body.velocity.Z * dt;
@@ -22,11 +19,16 @@ Body Fall(Body body, float dt)
 
 } // namespace
 
+float CarHeading(Vector velocity, float atRest)
+{
+    return std::hypot(velocity.X, velocity.Y) > kCarHeadingMinSpeedUps ? std::atan2(velocity.Y, velocity.X) : atRest;
+}
+
 CarBox CarBoxAt(Vector location, Vector velocity)
 {
     CarBox box;
     box.center = location;
-    if (std::hypot(velocity.X, velocity.Y) > kCarHeadingMinSpeedUUps) box.yawRadians = std::atan2(velocity.Y, velocity.X);
+    box.yawRadians = CarHeading(velocity, 0.0f);
     return box;
 }
 
@@ -58,10 +60,10 @@ bool SphereTouchesBox(Vector sphereCenter, float radius, const CarBox& box)
 Body StepBall(Body ball, float dt)
 {
     ball = Fall(ball, dt);
-    if (ball.location.Z < kBallRadiusUU) {
-        ball.location.Z = kBallRadiusUU;
+    if (ball.location.Z < kBallRadiusUu) {
+        ball.location.Z = kBallRadiusUu;
         if (ball.velocity.Z < 0.0f) ball.velocity.Z = -ball.velocity.Z * kBallRestitution;
-        if (ball.velocity.Z < kBallSettleSpeedUUps) ball.velocity.Z = 0.0f;
+        if (ball.velocity.Z < kBallSettleSpeedUps) ball.velocity.Z = 0.0f;
     }
     return ball;
 }
@@ -69,8 +71,8 @@ Body StepBall(Body ball, float dt)
 Body StepCar(Body car, float dt)
 {
     car = Fall(car, dt);
-    if (car.location.Z < kCarHalfExtentsUU.Z) {
-        car.location.Z = kCarHalfExtentsUU.Z;
+    if (car.location.Z < kCarHalfExtentsUu.Z) {
+        car.location.Z = kCarHalfExtentsUu.Z;
         if (car.velocity.Z < 0.0f) car.velocity.Z = 0.0f;
     }
     return car;
@@ -97,14 +99,14 @@ std::vector<ObjectAddress> HostPhysics::Step()
         const Body moved = StepCar(Body{host_.Location(car), host_.Velocity(car)}, kPhysicsStepSeconds);
         host_.Place(car, moved.location, moved.velocity);
     }
-    std::vector<ObjectAddress> begun;
+    begun_.clear();
     for (ObjectAddress car : cars) {
-        const bool touching = ball != 0 && SphereTouchesBox(host_.Location(ball), kBallRadiusUU,
+        const bool touching = ball != 0 && SphereTouchesBox(host_.Location(ball), kBallRadiusUu,
                                                             CarBoxAt(host_.Location(car), host_.Velocity(car)));
-        if (contacts_.Begins(car, touching)) begun.push_back(car);
+        if (contacts_.Begins(car, touching)) begun_.push_back(car);
     }
-    for (ObjectAddress car : begun) host_.RaiseBallHit(car);
-    return begun;
+    for (ObjectAddress car : begun_) host_.RaiseBallHit(car);
+    return begun_;
 }
 
 int StepsFor(float seconds)

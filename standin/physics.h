@@ -15,19 +15,26 @@ namespace standin {
 
 constexpr int kPhysicsStepsPerSecond = 120;
 constexpr float kPhysicsStepSeconds = 1.0f / static_cast<float>(kPhysicsStepsPerSecond);
-constexpr float kGravityUUps2 = 650.0f;           // downwards, UU/s²
-constexpr float kBallRadiusUU = 92.75f;
+constexpr float kGravityUps2 = 650.0f;            // downwards
+constexpr float kBallRadiusUu = 92.75f;
 constexpr float kBallRestitution = 0.6f;          // share of the falling speed a bounce gives back
-constexpr float kBallSettleSpeedUUps = 20.0f;     // a bounce slower than this comes to rest on the ground
-// The car's box: half its length (along its travel), width and height, in UU.
-constexpr Vector kCarHalfExtentsUU{59.0f, 42.0f, 18.0f};
+constexpr float kBallSettleSpeedUps = 20.0f;      // a bounce slower than this comes to rest on the ground
+// The car's box: half its length (along its travel), width and height.
+constexpr Vector kCarHalfExtentsUu{59.0f, 42.0f, 18.0f};
+// Below this horizontal speed a car has no travel to face.
+constexpr float kCarHeadingMinSpeedUps = 1.0f;
+
+// Where a car faces, in radians about the vertical from the world X axis: along its
+// horizontal travel, or `atRest` when it barely moves (the stand-in's cars carry no
+// rotation of their own). The physics, the pictures and the playground's driver and
+// camera all take a car's heading from here.
+float CarHeading(Vector velocity, float atRest);
 
 // A car as the box the physics and the pictures use: centred on the car's location,
-// turned about the vertical to face its horizontal travel (the world X axis when it has
-// none, since the stand-in's cars carry no rotation of their own).
+// turned about the vertical to face its horizontal travel (the world X axis at rest).
 struct CarBox {
     Vector center;
-    Vector halfExtents = kCarHalfExtentsUU;
+    Vector halfExtents = kCarHalfExtentsUu;
     float yawRadians = 0.0f;
 };
 CarBox CarBoxAt(Vector location, Vector velocity);
@@ -69,10 +76,14 @@ public:
     explicit HostPhysics(Host& host) : host_(host) {}
     // Runs one step; returns the cars whose contact with the ball began in it.
     std::vector<ObjectAddress> Step();
+    // The cars whose contact with the ball began in the last step (none before the first),
+    // for whoever looks at the world between steps it did not run itself.
+    const std::vector<ObjectAddress>& ContactsBegun() const { return begun_; }
 
 private:
     Host& host_;
     ContactTracker contacts_;
+    std::vector<ObjectAddress> begun_;
 };
 
 // Whole steps in a stretch of simulated seconds, rounded to the nearest step.

@@ -11,8 +11,8 @@ namespace {
 
 using standin::Body;
 using standin::CarBox;
-using standin::kBallRadiusUU;
-using standin::kCarHalfExtentsUU;
+using standin::kBallRadiusUu;
+using standin::kCarHalfExtentsUu;
 using standin::kPhysicsStepSeconds;
 
 constexpr float kPi = 3.14159265f;
@@ -24,20 +24,20 @@ TEST(PhysicsBall, DroppedBallBouncesLowerEachTimeAndComesToRest)
     float previousVz = 0.0f;
     for (int step = 0; step < 20 * standin::kPhysicsStepsPerSecond; ++step) {
         ball = standin::StepBall(ball, kPhysicsStepSeconds);
-        ASSERT_GE(ball.location.Z, kBallRadiusUU) << "step " << step;
+        ASSERT_GE(ball.location.Z, kBallRadiusUu) << "step " << step;
         if (previousVz > 0.0f && ball.velocity.Z <= 0.0f) apexes.push_back(ball.location.Z);
         previousVz = ball.velocity.Z;
     }
     ASSERT_GE(apexes.size(), 3u);
-    float drop = 1000.0f - kBallRadiusUU;
+    float drop = 1000.0f - kBallRadiusUu;
     for (float apex : apexes) {
-        const float rise = apex - kBallRadiusUU;
+        const float rise = apex - kBallRadiusUu;
         // Each bounce keeps restitution² of the height it fell from.
         EXPECT_NEAR(rise, drop * standin::kBallRestitution * standin::kBallRestitution, 0.05f * drop + 2.0f);
         EXPECT_LT(rise, drop);
         drop = rise;
     }
-    EXPECT_EQ(ball.location.Z, kBallRadiusUU);
+    EXPECT_EQ(ball.location.Z, kBallRadiusUu);
     EXPECT_EQ(ball.velocity.Z, 0.0f);
 }
 
@@ -45,15 +45,15 @@ TEST(PhysicsBall, FallsWithGravityAndRollsWithoutLosingSpeed)
 {
     Body ball{{0.0f, 0.0f, 5000.0f}, {300.0f, -200.0f, 0.0f}};
     for (int step = 0; step < standin::kPhysicsStepsPerSecond; ++step) ball = standin::StepBall(ball, kPhysicsStepSeconds);
-    EXPECT_NEAR(ball.velocity.Z, -standin::kGravityUUps2, 0.05f);
-    EXPECT_NEAR(5000.0f - ball.location.Z, 0.5f * standin::kGravityUUps2, 0.01f * 0.5f * standin::kGravityUUps2);
+    EXPECT_NEAR(ball.velocity.Z, -standin::kGravityUps2, 0.05f);
+    EXPECT_NEAR(5000.0f - ball.location.Z, 0.5f * standin::kGravityUps2, 0.01f * 0.5f * standin::kGravityUps2);
     EXPECT_NEAR(ball.location.X, 300.0f, 0.05f);
     EXPECT_NEAR(ball.location.Y, -200.0f, 0.05f);
 
-    Body rolling{{0.0f, 0.0f, kBallRadiusUU}, {1000.0f, 0.0f, 0.0f}};
+    Body rolling{{0.0f, 0.0f, kBallRadiusUu}, {1000.0f, 0.0f, 0.0f}};
     for (int step = 0; step < standin::kPhysicsStepsPerSecond; ++step) {
         rolling = standin::StepBall(rolling, kPhysicsStepSeconds);
-        ASSERT_EQ(rolling.location.Z, kBallRadiusUU);
+        ASSERT_EQ(rolling.location.Z, kBallRadiusUu);
     }
     EXPECT_NEAR(rolling.location.X, 1000.0f, 0.1f);
     EXPECT_EQ(rolling.velocity.X, 1000.0f);
@@ -61,15 +61,15 @@ TEST(PhysicsBall, FallsWithGravityAndRollsWithoutLosingSpeed)
 
 TEST(PhysicsCar, JumpsLandsWithoutBouncingAndKeepsRolling)
 {
-    Body car{{0.0f, 0.0f, kCarHalfExtentsUU.Z}, {500.0f, 0.0f, 600.0f}};
+    Body car{{0.0f, 0.0f, kCarHalfExtentsUu.Z}, {500.0f, 0.0f, 600.0f}};
     float apex = 0.0f;
     for (int step = 0; step < 3 * standin::kPhysicsStepsPerSecond; ++step) {
         car = standin::StepCar(car, kPhysicsStepSeconds);
-        ASSERT_GE(car.location.Z, kCarHalfExtentsUU.Z);
+        ASSERT_GE(car.location.Z, kCarHalfExtentsUu.Z);
         apex = std::max(apex, car.location.Z);
     }
-    EXPECT_NEAR(apex - kCarHalfExtentsUU.Z, 600.0f * 600.0f / (2.0f * standin::kGravityUUps2), 5.0f);
-    EXPECT_EQ(car.location.Z, kCarHalfExtentsUU.Z);
+    EXPECT_NEAR(apex - kCarHalfExtentsUu.Z, 600.0f * 600.0f / (2.0f * standin::kGravityUps2), 5.0f);
+    EXPECT_EQ(car.location.Z, kCarHalfExtentsUu.Z);
     EXPECT_EQ(car.velocity.Z, 0.0f);
     EXPECT_EQ(car.velocity.X, 500.0f);
     EXPECT_NEAR(car.location.X, 1500.0f, 0.5f);
@@ -93,16 +93,36 @@ TEST(PhysicsCar, BoxFacesItsHorizontalTravel)
     // The corners lie the half-extents away along the turned axes.
     Vector corners[8];
     standin::CarBoxCorners(standin::CarBoxAt(Vector{10.0f, 20.0f, 30.0f}, Vector{0.0f, 1000.0f, 0.0f}), corners);
-    EXPECT_NEAR(corners[0].X, 10.0f + kCarHalfExtentsUU.Y, 1e-3f);   // length runs along Y now
-    EXPECT_NEAR(corners[0].Y, 20.0f - kCarHalfExtentsUU.X, 1e-3f);
-    EXPECT_NEAR(corners[0].Z, 30.0f - kCarHalfExtentsUU.Z, 1e-3f);
-    EXPECT_NEAR(corners[6].Z, 30.0f + kCarHalfExtentsUU.Z, 1e-3f);
+    EXPECT_NEAR(corners[0].X, 10.0f + kCarHalfExtentsUu.Y, 1e-3f);   // length runs along Y now
+    EXPECT_NEAR(corners[0].Y, 20.0f - kCarHalfExtentsUu.X, 1e-3f);
+    EXPECT_NEAR(corners[0].Z, 30.0f - kCarHalfExtentsUu.Z, 1e-3f);
+    EXPECT_NEAR(corners[6].Z, 30.0f + kCarHalfExtentsUu.Z, 1e-3f);
+}
+
+// One heading for the box, the playground's driver and its camera: along the travel, or
+// whatever the caller had when the car barely moves.
+TEST(PhysicsCar, HeadingAlongTravelOrKeptAtRest)
+{
+    constexpr float kKept = 1.25f;
+    struct Case {
+        Vector velocity;
+        float heading;
+    };
+    const Case cases[] = {
+        {{100.0f, 0.0f, 0.0f}, 0.0f},     {{0.0f, -100.0f, 900.0f}, -kPi / 2.0f},
+        {{-3.0f, 3.0f, 0.0f}, 0.75f * kPi}, {{0.0f, 0.0f, -500.0f}, kKept},  // straight down
+        {{0.6f, -0.6f, 0.0f}, kKept},     {{standin::kCarHeadingMinSpeedUps, 0.0f, 0.0f}, kKept},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(standin::CarHeading(c.velocity, kKept), c.heading, 1e-5f) << c.velocity.X << "," << c.velocity.Y;
+        EXPECT_EQ(standin::CarBoxAt(Vector{}, c.velocity).yawRadians, standin::CarHeading(c.velocity, 0.0f));
+    }
 }
 
 TEST(PhysicsContact, SphereAgainstTheTurnedBox)
 {
-    const float r = kBallRadiusUU;
-    const Vector h = kCarHalfExtentsUU;
+    const float r = kBallRadiusUu;
+    const Vector h = kCarHalfExtentsUu;
     const float diagonal = r / std::sqrt(3.0f);  // a corner reached along the (1, 1, 1) direction
     struct Case {
         const char* name;
@@ -174,7 +194,7 @@ protected:
                                          hits.push_back(car);
                                          // What the hook sees is this step's world.
                                          touchingWhenHit.push_back(standin::SphereTouchesBox(
-                                             host.Location(host.Ball()), kBallRadiusUU,
+                                             host.Location(host.Ball()), kBallRadiusUu,
                                              standin::CarBoxAt(host.Location(car), host.Velocity(car))));
                                          if (sendBallUp) host.Place(host.Ball(), host.Location(host.Ball()), {0, 0, 3000});
                                      });
@@ -195,7 +215,7 @@ protected:
 
 TEST_F(HostPhysicsTest, CarComingDownOnARollingBallHitsItOnce)
 {
-    host.SetBall(Vector{0.0f, 0.0f, kBallRadiusUU}, Vector{0.0f, 400.0f, 0.0f});
+    host.SetBall(Vector{0.0f, 0.0f, kBallRadiusUu}, Vector{0.0f, 400.0f, 0.0f});
     const standin::ObjectAddress car = host.AddCar(Vector{0.0f, -150.0f, 400.0f}, Vector{0.0f, 600.0f, 0.0f});
     const standin::ObjectAddress farCar = host.AddCar(Vector{3000.0f, 0.0f, 18.0f}, Vector{0.0f, 1500.0f, 0.0f});
     Run(2.0f);
@@ -219,24 +239,41 @@ TEST_F(HostPhysicsTest, CarsThatPassFarAwayRaiseNothing)
 TEST_F(HostPhysicsTest, HandlersChangeToTheBallCarriesIntoTheNextStep)
 {
     sendBallUp = true;
-    host.SetBall(Vector{0.0f, 0.0f, kBallRadiusUU}, Vector{});
+    host.SetBall(Vector{0.0f, 0.0f, kBallRadiusUu}, Vector{});
     const standin::ObjectAddress car = host.AddCar(Vector{0.0f, 0.0f, 400.0f}, Vector{});
-    while (hits.empty() && host.Location(car).Z > kCarHalfExtentsUU.Z) physics.Step();
+    while (hits.empty() && host.Location(car).Z > kCarHalfExtentsUu.Z) physics.Step();
     ASSERT_EQ(hits.size(), 1u);
     const float zAtHit = host.Location(host.Ball()).Z;
     physics.Step();
-    EXPECT_NEAR(host.Location(host.Ball()).Z - zAtHit, (3000.0f - standin::kGravityUUps2 * kPhysicsStepSeconds) *
+    EXPECT_NEAR(host.Location(host.Ball()).Z - zAtHit, (3000.0f - standin::kGravityUps2 * kPhysicsStepSeconds) *
                                                            kPhysicsStepSeconds, 0.01f);
     // The ball leaves the car behind; the car lands under where it was, with no second hit.
     Run(1.0f);
     EXPECT_EQ(hits.size(), 1u);
-    EXPECT_EQ(host.Location(car).Z, kCarHalfExtentsUU.Z);
+    EXPECT_EQ(host.Location(car).Z, kCarHalfExtentsUu.Z);
+}
+
+TEST_F(HostPhysicsTest, StepTellsTheContactsThatBeganAndKeepsThemUntilTheNextStep)
+{
+    host.SetBall(Vector{0.0f, 0.0f, kBallRadiusUu}, Vector{});
+    const standin::ObjectAddress car = host.AddCar(Vector{-400.0f, 0.0f, 18.0f}, Vector{1000.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(physics.ContactsBegun().empty());
+    int steps = 0;
+    std::vector<standin::ObjectAddress> begun;
+    while (begun.empty() && steps++ < standin::kPhysicsStepsPerSecond) {
+        begun = physics.Step();
+        EXPECT_EQ(physics.ContactsBegun(), begun) << "step " << steps;
+    }
+    EXPECT_EQ(begun, std::vector<standin::ObjectAddress>{car});
+    EXPECT_EQ(hits, begun);  // the same cars the event was raised with
+    EXPECT_TRUE(physics.Step().empty());  // still touching: no new contact
+    EXPECT_TRUE(physics.ContactsBegun().empty());
 }
 
 TEST_F(HostPhysicsTest, EachNewContactIsReportedAgain)
 {
     // The car drives through the resting ball, out, turns round and through it again.
-    host.SetBall(Vector{0.0f, 0.0f, kBallRadiusUU}, Vector{});
+    host.SetBall(Vector{0.0f, 0.0f, kBallRadiusUu}, Vector{});
     const standin::ObjectAddress car = host.AddCar(Vector{-400.0f, 0.0f, 18.0f}, Vector{1000.0f, 0.0f, 0.0f});
     Run(1.0f);
     EXPECT_EQ(hits.size(), 1u);

@@ -362,7 +362,7 @@ TEST(FrameScene, BallAndCarAtTheirProjectedPlacesAndSizes)
     host.SetCamera(Vector{0, -1500, 92.75f}, Rotator{0, kYawAlongY, 0});
     host.SetBall(Vector{0, 0, 92.75f}, Vector{});
     const Vector2F centre = host.ProjectF(host.Canvas(), Vector{0, 0, 92.75f});
-    const Vector2F top = host.ProjectF(host.Canvas(), Vector{0, 0, 92.75f + standin::kBallRadiusUU});
+    const Vector2F top = host.ProjectF(host.Canvas(), Vector{0, 0, 92.75f + standin::kBallRadiusUu});
     const float radius = centre.Y - top.Y;
     ASSERT_GT(radius, 15.0f);
 

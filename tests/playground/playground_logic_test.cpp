@@ -1,11 +1,21 @@
-#include "playground/playground_logic.h"
-
 #include <cmath>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "playground/cameras.h"
+#include "playground/completion.h"
+#include "playground/drive.h"
+#include "playground/flight.h"
+#include "playground/frame_times.h"
+#include "playground/options.h"
+#include "playground/situations.h"
+#include "playground/step_clock.h"
+#include "playground/touches.h"
+#include "playground/transcript.h"
 #include "standin/physics.h"
 #include "standin/standin_host.h"
 
@@ -16,7 +26,7 @@ using playground::Driver;
 using standin::Body;
 
 constexpr float kDt = standin::kPhysicsStepSeconds;
-const Body kOnGround{{0.0f, 0.0f, standin::kCarHalfExtentsUU.Z}, {0.0f, 500.0f, 0.0f}};
+const Body kOnGround{{0.0f, 0.0f, standin::kCarHalfExtentsUu.Z}, {0.0f, 500.0f, 0.0f}};
 const Body kInAir{{0.0f, 0.0f, 400.0f}, {0.0f, 500.0f, 200.0f}};
 
 TEST(Drive, HandsOffLeavesTheCarToThePhysics)
@@ -36,7 +46,7 @@ TEST(Drive, ThrottleAndBrakeWorkOnTheGroundOnly)
     throttle.throttle = 1.0f;
     Driver driver;
     Vector v = playground::Drive(kOnGround, throttle, kDt, driver);
-    EXPECT_NEAR(v.Y, 500.0f + playground::kDriveAccelerationUUps2 * kDt, 1e-3f);
+    EXPECT_NEAR(v.Y, 500.0f + playground::kDriveAccelerationUps2 * kDt, 1e-3f);
     EXPECT_NEAR(v.X, 0.0f, 1e-3f);
 
     DriveInput brake;
@@ -64,13 +74,13 @@ TEST(Drive, JumpOncePerPressDiveOnlyInTheAir)
     DriveInput jump;
     jump.jump = true;
     Driver driver;
-    EXPECT_EQ(playground::Drive(kOnGround, jump, kDt, driver).Z, playground::kJumpSpeedUUps);
+    EXPECT_EQ(playground::Drive(kOnGround, jump, kDt, driver).Z, playground::kJumpSpeedUps);
     // Still held when the car is back on the ground: no second jump.
     EXPECT_EQ(playground::Drive(kOnGround, jump, kDt, driver).Z, 0.0f);
 
     DriveInput dive;
     dive.dive = true;
-    EXPECT_EQ(playground::Drive(kInAir, dive, kDt, driver).Z, -playground::kDiveSpeedUUps);
+    EXPECT_EQ(playground::Drive(kInAir, dive, kDt, driver).Z, -playground::kDiveSpeedUps);
     EXPECT_EQ(playground::Drive(kOnGround, dive, kDt, driver).Z, 0.0f);
     // Already falling faster than a dive: kept.
     EXPECT_EQ(playground::Drive(Body{kInAir.location, {0.0f, 0.0f, -3000.0f}}, dive, kDt, driver).Z, -3000.0f);
@@ -127,31 +137,31 @@ TEST(Camera, FollowSitsBehindTheCarAndOrbitKeepsItsDistance)
 {
     const Vector car{100.0f, 200.0f, 18.0f};
     const playground::CameraPose follow = playground::FollowCamera(car, 1.5707964f);  // heading +Y
-    EXPECT_NEAR(follow.location.Y, car.Y - playground::kFollowDistanceUU, 1e-2f);
+    EXPECT_NEAR(follow.location.Y, car.Y - playground::kFollowDistanceUu, 1e-2f);
     EXPECT_GT(standin::AxesOf(follow.rotation).forward[1], 0.9);
 
     playground::Orbit orbit;
     playground::TurnOrbit(orbit, 50.0f, 1e6f);  // far past the top: held at the bound
-    EXPECT_EQ(orbit.pitchRadians, playground::kOrbitMaxPitch);
+    EXPECT_EQ(orbit.pitchRadians, playground::kOrbitMaxPitchRadians);
     const playground::CameraPose pose = playground::OrbitCamera(orbit, car);
     const float distance = std::sqrt((pose.location.X - car.X) * (pose.location.X - car.X) +
                                      (pose.location.Y - car.Y) * (pose.location.Y - car.Y) +
                                      (pose.location.Z - car.Z) * (pose.location.Z - car.Z));
-    EXPECT_NEAR(distance, orbit.distanceUU, 0.5f);
+    EXPECT_NEAR(distance, orbit.distanceUu, 0.5f);
 }
 
 TEST(Preview, FlightEndsWhereTheBallComesBackToTheGround)
 {
-    const Body shot{{0.0f, 0.0f, standin::kBallRadiusUU}, {0.0f, 3000.0f, 650.0f}};
+    const Body shot{{0.0f, 0.0f, standin::kBallRadiusUu}, {0.0f, 3000.0f, 650.0f}};
     const std::vector<Vector> flight = playground::PreviewFlight(shot);
     ASSERT_GT(flight.size(), 2u);
     EXPECT_EQ(flight.front().Y, shot.location.Y);
-    EXPECT_NEAR(flight.back().Z, standin::kBallRadiusUU, 1e-3f);
+    EXPECT_NEAR(flight.back().Z, standin::kBallRadiusUu, 1e-3f);
     // 650 UU/s up under 650 UU/s² comes back down after about 2 s: 6000 UU on.
     EXPECT_NEAR(flight.back().Y, 6000.0f, 3000.0f / standin::kPhysicsStepsPerSecond * 2.0f);
     float top = 0.0f;
     for (const Vector& p : flight) top = std::max(top, p.Z);
-    EXPECT_NEAR(top - standin::kBallRadiusUU, 650.0f * 650.0f / (2.0f * standin::kGravityUUps2), 5.0f);
+    EXPECT_NEAR(top - standin::kBallRadiusUu, 650.0f * 650.0f / (2.0f * standin::kGravityUps2), 5.0f);
 }
 
 TEST(Console, CompletesTheRegisteredNames)
@@ -192,6 +202,50 @@ TEST(Options, WindowSizes)
     }
 }
 
+TEST(Options, CommandLines)
+{
+    const struct {
+        std::vector<const char*> args;
+        bool good;
+        int width, height;
+        double quitAfter;
+        int benchFrames;
+        bool log;
+    } cases[] = {
+        {{}, true, 1280, 720, -1.0, 0, false},
+        {{"--size", "800x600", "--log"}, true, 800, 600, -1.0, 0, true},
+        {{"--quit-after", "0.5", "--bench", "600"}, true, 1280, 720, 0.5, 600, false},
+        {{"--quit-after", "0"}, true, 1280, 720, 0.0, 0, false},
+        {{"--quit-after", "-1"}, false, 1280, 720, -1.0, 0, false},
+        {{"--quit-after", "86401"}, false, 1280, 720, -1.0, 0, false},
+        {{"--quit-after", "nan"}, false, 1280, 720, -1.0, 0, false},
+        {{"--bench", "0"}, false, 1280, 720, -1.0, 0, false},
+        {{"--bench", "many"}, false, 1280, 720, -1.0, 0, false},
+        {{"--size", "10x10"}, false, 1280, 720, -1.0, 0, false},
+        {{"--module"}, false, 1280, 720, -1.0, 0, false},  // no value
+        {{"--frames", "out"}, false, 1280, 720, -1.0, 0, false},  // slamforge-host's, not the playground's
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"slamforge-playground"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        playground::Options options;
+        const std::string line = c.args.empty() ? "(none)" : c.args.front();
+        EXPECT_EQ(playground::ReadOptions(static_cast<int>(argv.size()), argv.data(), options), c.good) << line;
+        if (!c.good) continue;
+        EXPECT_EQ(options.width, c.width) << line;
+        EXPECT_EQ(options.height, c.height) << line;
+        EXPECT_EQ(options.quitAfterSeconds, c.quitAfter) << line;
+        EXPECT_EQ(options.benchFrames, c.benchFrames) << line;
+        EXPECT_EQ(options.log, c.log) << line;
+    }
+    const char* const paths[] = {"slamforge-playground", "--module", "m.so", "--script", "s.sfs", "--screenshot", "p.png"};
+    playground::Options options;
+    ASSERT_TRUE(playground::ReadOptions(7, paths, options));
+    EXPECT_EQ(options.modulePath, "m.so");
+    EXPECT_EQ(options.scriptPath, "s.sfs");
+    EXPECT_EQ(options.screenshotPath, "p.png");
+}
+
 TEST(Benchmark, PercentilesByNearestRank)
 {
     std::vector<double> times;
@@ -201,6 +255,109 @@ TEST(Benchmark, PercentilesByNearestRank)
     EXPECT_EQ(t.p99Ms, 99.0);
     EXPECT_EQ(playground::Percentiles({7.0}).p99Ms, 7.0);
     EXPECT_EQ(playground::Percentiles({}).medianMs, 0.0);
+}
+
+// A touch as the playground tells one after a physics step: a contact the physics says
+// began, or a ball whose velocity the step alone does not give.
+TEST(Touches, AContactOrAChangedVelocityAfterAStep)
+{
+    using playground::Touch;
+    const Body rolling{{0.0f, 0.0f, standin::kBallRadiusUu}, {0.0f, 250.0f, 0.0f}};
+    const Body stepped = standin::StepBall(rolling, kDt);
+    const Body boosted{stepped.location, {0.0f, 5548.25146f, 284.789642f}};
+    const struct {
+        const char* name;
+        Body after;
+        bool contactBegan;
+        Touch touch;
+    } cases[] = {
+        {"a plain step", stepped, false, Touch::None},
+        {"a contact that left the ball as the step gives it", stepped, true, Touch::Kept},
+        {"a contact whose hit event changed the velocity", boosted, true, Touch::Changed},
+        {"a velocity changed without a contact", boosted, false, Touch::Changed},
+    };
+    for (const auto& c : cases) {
+        playground::TouchWatch watch;
+        EXPECT_EQ(playground::LookAfterStep(watch, rolling, c.contactBegan), Touch::None) << "first look: " << c.name;
+        EXPECT_EQ(playground::LookAfterStep(watch, c.after, c.contactBegan), c.touch) << c.name;
+    }
+
+    // A ball placed anew is not judged against the one before it.
+    playground::TouchWatch watch;
+    playground::LookAfterStep(watch, rolling, false);
+    playground::ForgetBall(watch);
+    EXPECT_EQ(playground::LookAfterStep(watch, boosted, true), Touch::None);
+    EXPECT_EQ(playground::LookAfterStep(watch, standin::StepBall(boosted, kDt), false), Touch::None);
+}
+
+TEST(Situations, TheResetFirstAndEachButtonNamedApart)
+{
+    EXPECT_STREQ(playground::ResetSituation().name, "Reset");
+    const struct {
+        const char* name;
+        const char* button;
+    } cases[] = {{"Reset", "situation-reset"}, {"Pinch from above", "situation-pinch-from-above"},
+                 {"High ball", "situation-high-ball"}};
+    for (const auto& c : cases) EXPECT_EQ(playground::ButtonName(playground::Situation{c.name, {}}), c.button);
+
+    std::set<std::string> buttons;
+    for (const playground::Situation& situation : playground::Situations()) {
+        buttons.insert(playground::ButtonName(situation));
+        // Each places both the ball and the car: the touches are judged afresh after it.
+        std::set<std::string> kinds;
+        for (const char* line : situation.lines) kinds.insert(std::string(line).substr(0, std::string(line).find(' ')));
+        EXPECT_EQ(kinds.count("ball"), 1u) << situation.name;
+        EXPECT_EQ(kinds.count("car"), 1u) << situation.name;
+    }
+    EXPECT_EQ(buttons.size(), playground::Situations().size());
+}
+
+// The transcript the playground's tests read: a place once per control, the overlay only
+// when its calls change, the state only when it changes.
+TEST(Transcript, WritesEachChangeOnce)
+{
+    std::ostringstream out;
+    playground::Transcript transcript(&out);
+    transcript.Place("page-checkbox", 27.9f, 46.5f);
+    transcript.Place("page-checkbox", 100.0f, 100.0f);
+
+    standin::CanvasCall colour;
+    colour.kind = standin::CanvasCall::Kind::Color;
+    colour.green = 220;
+    colour.alpha = 255;
+    standin::CanvasCall text;
+    text.kind = standin::CanvasCall::Kind::Text;
+    text.text = "Ball SF Activated! (200 KPH)";
+    text.xScale = text.yScale = 1.4f;
+    transcript.Frame({colour, text}, 1);
+    transcript.Frame({colour, text}, 2);
+    text.position.Y = 403;
+    transcript.Frame({colour, text}, 3);
+    transcript.Frame({}, 4);
+
+    transcript.State(false, 0, playground::CameraMode::Follow);
+    transcript.State(true, 1, playground::CameraMode::Script);
+    transcript.State(true, 1, playground::CameraMode::Script);
+    transcript.State(false, 0, playground::CameraMode::Orbit);
+    transcript.Touch(true, Vector{0.0f, 5548.25146f, 284.789642f});
+    transcript.Touch(false, Vector{0.0f, 250.0f, 0.0f});
+
+    EXPECT_EQ(out.str(), "ui: page-checkbox 27 46\n"
+                         "draw: color 0 220 0 255\n"
+                         "draw: text 1.39999998 1.39999998 Ball SF Activated! (200 KPH)\n"
+                         "view: frame 1\n"
+                         "draw: color 0 220 0 255\n"
+                         "draw: text 1.39999998 1.39999998 Ball SF Activated! (200 KPH)\n"
+                         "view: frame 3\n"
+                         "view: frame 4\n"
+                         "world: paused\n"
+                         "world: slow motion 1/2\n"
+                         "camera: as placed\n"
+                         "world: running\n"
+                         "world: slow motion 1\n"
+                         "camera: orbit\n"
+                         "touch: changed 0 5548.25146 284.789642\n"
+                         "touch: kept 0 250 0\n");
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "playground/frame_loop.h"
+#include "playground/play.h"
+#include "playground/renderer.h"
+#include "playground/transcript.h"
+#include "standin/frame_picture.h"
+#include "standin/picture.h"
+#include "script/run.h"
+
+struct GLFWwindow;
+struct ImGuiContext;
+
+namespace playground {
+
+// The console window's own state: the input line, the lines typed before, a note of the
+// names a Tab could not choose between.
+struct ConsoleState {
+    char input[256] = {};
+    std::vector<std::string> history;
+    int historyPosition = -1;  // -1: a new line
+    std::string completionNote;
+    std::size_t linesShown = 0;  // scrolls to the end when the host has more
+};
+
+// The whole program's state: the world and module (through the script run), the window,
+// and each part's own.
+struct App {
+    hostscript::ScriptRun* run = nullptr;
+    Transcript* transcript = nullptr;
+    GLFWwindow* window = nullptr;
+    ImGuiContext* gui = nullptr;
+    standin::Font font;
+    standin::Picture picture;  // the scene, as drawn for the texture
+    SceneTexture scene;
+    PlayState play;
+    ConsoleState console;
+    FrameLoop loop;
+};
+
+} // namespace playground

@@ -1,0 +1,91 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "playground/app.h"
+#include "playground/completion.h"
+#include "playground/windows.h"
+
+namespace playground {
+namespace {
+
+// Tab completes the command's name; Up and Down go through the lines typed before.
+int ConsoleInputCallback(ImGuiInputTextCallbackData* data)
+{
+    App& app = *static_cast<App*>(data->UserData);
+    ConsoleState& console = app.console;
+    auto replace = [data](const std::string& text) {
+        data->DeleteChars(0, data->BufTextLen);
+        data->InsertChars(0, text.c_str());
+    };
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackCompletion) {
+        const std::string typed(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+        if (typed.find(' ') != std::string::npos) return 0;  // only the command word completes
+        std::vector<std::string> names;
+        for (const standin::Notifier& notifier : app.run->Host().Notifiers()) names.push_back(notifier.name);
+        const std::vector<std::string> found = CompletionsOf(typed, names);
+        replace(SharedStart(found, typed) + (found.size() == 1 ? " " : ""));
+        console.completionNote.clear();
+        if (found.size() > 1)
+            for (const std::string& name : found) console.completionNote += name + "  ";
+    } else if (data->EventFlag == ImGuiInputTextFlags_CallbackHistory && !console.history.empty()) {
+        const int count = static_cast<int>(console.history.size());
+        if (data->EventKey == ImGuiKey_UpArrow)
+            console.historyPosition = console.historyPosition < 0 ? count - 1 : std::max(0, console.historyPosition - 1);
+        else if (console.historyPosition >= 0 && ++console.historyPosition >= count)
+            console.historyPosition = -1;
+        replace(console.historyPosition < 0 ? std::string()
+                                            : console.history[static_cast<std::size_t>(console.historyPosition)]);
+    }
+    return 0;
+}
+
+// A line entered: kept for Up, logged, and run through the stand-in's console.
+void RunTyped(App& app, const std::string& line)
+{
+    ConsoleState& console = app.console;
+    console.historyPosition = -1;
+    console.completionNote.clear();
+    if (line.find_first_not_of(' ') == std::string::npos) return;
+    if (console.history.empty() || console.history.back() != line) console.history.push_back(line);
+    app.transcript->Typed(line);
+    app.run->Host().Execute(line);
+}
+
+} // namespace
+
+void ConsoleWindow(App& app, int windowHeight)
+{
+    ConsoleState& console = app.console;
+    ImGui::SetNextWindowPos(ImVec2(10.0f, static_cast<float>(windowHeight) - 250.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(540.0f, 240.0f), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Console")) {
+        const float inputHeight = ImGui::GetFrameHeightWithSpacing() * (console.completionNote.empty() ? 1.0f : 2.0f);
+        ImGui::BeginChild("lines", ImVec2(0.0f, -inputHeight));
+        const std::vector<std::string>& lines = app.run->Host().ConsoleLines();
+        for (const std::string& line : lines) ImGui::TextWrapped("%s", line.c_str());
+        if (lines.size() != console.linesShown) {
+            ImGui::SetScrollHereY(1.0f);
+            console.linesShown = lines.size();
+        }
+        ImGui::EndChild();
+        if (!console.completionNote.empty()) ImGui::TextDisabled("%s", console.completionNote.c_str());
+        constexpr ImGuiInputTextFlags kFlags = ImGuiInputTextFlags_EnterReturnsTrue |
+                                               ImGuiInputTextFlags_CallbackCompletion |
+                                               ImGuiInputTextFlags_CallbackHistory;
+        ImGui::SetNextItemWidth(-1.0f);
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        app.transcript->Place("console-input", at.x + 40.0f, at.y + ImGui::GetFrameHeight() * 0.5f);
+        if (ImGui::InputText("##command", console.input, sizeof(console.input), kFlags, ConsoleInputCallback, &app)) {
+            const std::string line = console.input;
+            console.input[0] = '\0';
+            RunTyped(app, line);
+            ImGui::SetKeyboardFocusHere(-1);
+        }
+    }
+    ImGui::End();
+}
+
+} // namespace playground

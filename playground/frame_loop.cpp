@@ -1,0 +1,170 @@
+#include "playground/frame_loop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include <imgui.h>
+
+#include "playground/app.h"
+#include "playground/frame_times.h"
+#include "playground/options.h"
+#include "playground/platform.h"
+#include "playground/scene.h"
+#include "playground/script_player.h"
+#include "playground/windows.h"
+
+namespace playground {
+namespace {
+
+double MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The overlay drawn for this frame and logged, the scene picture, and its upload.
+void DrawScene(App& app, int width, int height)
+{
+    standin::Host& host = app.run->Host();
+    host.SetCanvasSize(width, height);
+    host.DrawFrame();
+    ++app.loop.frames;
+    app.transcript->Frame(host.CanvasCalls(), app.loop.frames);
+
+    const Clock::time_point start = Clock::now();
+    DrawScenePicture(app.picture, width, height, host, app.play.trail, app.font);
+    const Clock::time_point drawn = Clock::now();
+    UploadScene(app.scene, app.picture);
+    if (app.loop.benchmarking) {
+        app.loop.sceneMilliseconds.push_back(std::chrono::duration<double, std::milli>(drawn - start).count());
+        app.loop.uploadMilliseconds.push_back(MillisecondsSince(drawn));
+    }
+}
+
+// Keeps the banner and the world text showing: a pinch placed exactly and raised by hand
+// every second, the camera behind the car, where it sees the far anchor.
+void BenchmarkPinch(App& app)
+{
+    static const char* const kLines[] = {"ball 0 0 93 0 0 0", "car 0 -120 180 0 600 -400", "hit"};
+    std::string error;
+    for (const char* line : kLines) app.run->RunLine(line, 1, error);
+}
+
+} // namespace
+
+bool Frame(App& app)
+{
+    if (!PollEvents(app.window)) return false;
+    const Clock::time_point start = Clock::now();
+    // A script's `page` line draws on a GUI context of its own and leaves it current.
+    ImGui::SetCurrentContext(app.gui);
+
+    NewRendererFrame();
+    NewPlatformFrame();
+    ImGui::NewFrame();
+    const PlayerInput input = ReadPlayerInput(app.window);
+    HandleShortcuts(app, input);
+    StepWorld(app, input.drive);
+    PlaceCamera(app, input);
+
+    int width = 0, height = 0;
+    FramebufferSize(app.window, width, height);
+    if (width > 0 && height > 0) DrawScene(app, width, height);
+    SettingsWindow(app);
+    SituationsWindow(app);
+    ConsoleWindow(app, height);
+    BallWindow(app, width);
+    ImGui::Render();
+    app.transcript->State(app.play.clock.paused, app.play.slowMotion, app.play.cameraMode);
+
+    PresentFrame(app.scene, width, height);
+    if (app.loop.wantScreenshot && width > 0 && height > 0) app.loop.screenshot = ReadBackFrame(width, height);
+    const Clock::time_point swap = Clock::now();
+    ShowFrame(app.window);
+    if (app.loop.benchmarking) app.loop.swapMilliseconds.push_back(MillisecondsSince(swap));
+    if (app.loop.frames == 1) app.transcript->Ready();
+
+    const Clock::time_point end = Clock::now();
+    if (app.loop.benchmarking) {
+        app.loop.frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        return true;
+    }
+    // At most 60 frames a second, also where the display does not wait for its refresh.
+    app.loop.nextFrame = std::max(app.loop.nextFrame + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(kTargetFrameSeconds)),
+                                  end - std::chrono::milliseconds(50));
+    std::this_thread::sleep_until(app.loop.nextFrame);
+    return true;
+}
+
+bool FramesUntil(App& app, Clock::time_point until)
+{
+    while (Clock::now() < until) {
+        if (Clock::now() >= app.loop.nextFrame) {
+            if (!Frame(app)) return false;
+        } else {
+            std::this_thread::sleep_until(std::min(until, app.loop.nextFrame));
+        }
+    }
+    return !WindowClosing(app.window);
+}
+
+int RunWindow(App& app, ScriptPlayer* script, const Options& options)
+{
+    if (script != nullptr) {
+        while (script->Advance()) Frame(app);
+        if (script->Status() != hostscript::kExitOk) {
+            std::cerr << "error: " << script->Error() << '\n';
+            return script->Status();
+        }
+    } else {
+        RunSituation(app, ResetSituation());
+    }
+    const bool screenshot = !options.screenshotPath.empty();
+    const Clock::time_point quitAt =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(std::max(0.0, options.quitAfterSeconds)));
+    for (;;) {
+        const bool last = options.quitAfterSeconds >= 0.0 && Clock::now() >= quitAt;
+        app.loop.wantScreenshot = screenshot && last;
+        if (!Frame(app) || last) break;
+    }
+    // Closed by the window: the screenshot is the frame shown last, drawn once more.
+    if (screenshot && app.loop.screenshot.Empty()) {
+        KeepWindowOpen(app.window);
+        app.loop.wantScreenshot = true;
+        Frame(app);
+    }
+    return hostscript::kExitOk;
+}
+
+void RunBenchmark(App& app, const Options& options)
+{
+    app.loop.benchmarking = true;
+    RunSituation(app, ResetSituation());
+    Clock::time_point lastPinch;
+    for (int frame = 0; frame < options.benchFrames && !WindowClosing(app.window); ++frame) {
+        if (frame == 0 || Clock::now() - lastPinch > std::chrono::seconds(1)) {
+            BenchmarkPinch(app);
+            lastPinch = Clock::now();
+        }
+        app.play.clock.paused = true;  // the pinch stays where it was placed
+        app.loop.wantScreenshot = !options.screenshotPath.empty() && frame + 1 == options.benchFrames;
+        if (!Frame(app)) break;
+    }
+    const FrameTimes times = Percentiles(app.loop.frameMilliseconds);
+    int width = 0, height = 0;
+    FramebufferSize(app.window, width, height);
+    const FrameTimes scene = Percentiles(app.loop.sceneMilliseconds);
+    const FrameTimes upload = Percentiles(app.loop.uploadMilliseconds);
+    const FrameTimes swap = Percentiles(app.loop.swapMilliseconds);
+    std::printf("frame time at %dx%d over %zu frames: median %.2f ms, 99th percentile %.2f ms\n"
+                "  of which the scene picture: median %.2f ms, 99th percentile %.2f ms\n"
+                "  of which its upload to OpenGL: median %.2f ms, 99th percentile %.2f ms\n"
+                "  of which the buffer swap: median %.2f ms, 99th percentile %.2f ms\n",
+                width, height, app.loop.frameMilliseconds.size(), times.medianMs, times.p99Ms, scene.medianMs,
+                scene.p99Ms, upload.medianMs, upload.p99Ms, swap.medianMs, swap.p99Ms);
+}
+
+} // namespace playground

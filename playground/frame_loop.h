@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "standin/picture.h"
+
+// The frame loop: one frame at a time (input, the world's steps, the scene, the GUI
+// windows, the swap) at most 60 a second, the script player driven from it, or the
+// benchmark's frames as fast as they come.
+namespace playground {
+
+struct App;
+struct Options;
+class ScriptPlayer;
+
+constexpr double kTargetFrameSeconds = 1.0 / 60.0;
+
+struct FrameLoop {
+    long long frames = 0;
+    std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
+    bool wantScreenshot = false;  // read the next frame back into `screenshot`
+    standin::Picture screenshot;
+    bool benchmarking = false;  // no pacing; the times below are kept
+    std::vector<double> frameMilliseconds;
+    std::vector<double> sceneMilliseconds;   // of which drawing the scene picture
+    std::vector<double> uploadMilliseconds;  // of which handing it to OpenGL
+    std::vector<double> swapMilliseconds;    // of which showing the frame
+};
+
+// One frame; false once the window is to close.
+bool Frame(App& app);
+// Draws frames as they fall due until the moment; false once the window is to close.
+bool FramesUntil(App& app, std::chrono::steady_clock::time_point until);
+
+// The script first (when there is one), then the player's until the window closes or
+// `--quit-after` has passed; the screenshot taken of the last frame. The exit status.
+int RunWindow(App& app, ScriptPlayer* script, const Options& options);
+// `--bench`: the frames drawn as fast as they come, then their times printed.
+void RunBenchmark(App& app, const Options& options);
+
+} // namespace playground

@@ -1,0 +1,139 @@
+#include "playground/platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <backends/imgui_impl_glfw.h>
+
+namespace playground {
+namespace {
+
+constexpr float kGamepadDeadZone = 0.15f;  // of a stick's or trigger's travel
+
+std::string glfwLastError;
+
+void RememberGlfwError(int /*code*/, const char* description) { glfwLastError = description; }
+
+// Ctrl+Q closes the window as its close button does. Taken from the key event itself, so
+// that a press and release within one frame still count; Dear ImGui's backend passes
+// every key event on to this callback.
+void CloseOnCtrlQ(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
+{
+    if (key == GLFW_KEY_Q && action == GLFW_PRESS && (mods & GLFW_MOD_CONTROL) != 0)
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+}
+
+std::string NoWindow(const char* what)
+{
+    return std::string(what) + " (" + glfwLastError +
+           "); run it in a desktop session, or under xvfb-run: xvfb-run -a slamforge-playground";
+}
+
+DriveInput ReadDrive(GLFWwindow* window)
+{
+    DriveInput input;
+    auto down = [window](int key) { return glfwGetKey(window, key) == GLFW_PRESS; };
+    if (down(GLFW_KEY_W) || down(GLFW_KEY_UP)) input.throttle = 1.0f;
+    if (down(GLFW_KEY_S) || down(GLFW_KEY_DOWN)) input.brake = 1.0f;
+    if (down(GLFW_KEY_A) || down(GLFW_KEY_LEFT)) input.steer += 1.0f;
+    if (down(GLFW_KEY_D) || down(GLFW_KEY_RIGHT)) input.steer -= 1.0f;
+    input.jump = down(GLFW_KEY_SPACE);
+    input.dive = down(GLFW_KEY_LEFT_SHIFT) || down(GLFW_KEY_RIGHT_SHIFT);
+
+    GLFWgamepadstate pad;
+    if (glfwJoystickIsGamepad(GLFW_JOYSTICK_1) && glfwGetGamepadState(GLFW_JOYSTICK_1, &pad)) {
+        const float throttle = (pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] + 1.0f) * 0.5f;
+        const float brake = (pad.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] + 1.0f) * 0.5f;
+        const float steer = -pad.axes[GLFW_GAMEPAD_AXIS_LEFT_X];
+        if (throttle > kGamepadDeadZone) input.throttle = std::max(input.throttle, throttle);
+        if (brake > kGamepadDeadZone) input.brake = std::max(input.brake, brake);
+        if (std::fabs(steer) > kGamepadDeadZone) input.steer = std::clamp(input.steer + steer, -1.0f, 1.0f);
+        input.jump = input.jump || pad.buttons[GLFW_GAMEPAD_BUTTON_A] == GLFW_PRESS;
+        input.dive = input.dive || pad.buttons[GLFW_GAMEPAD_BUTTON_X] == GLFW_PRESS ||
+                     pad.buttons[GLFW_GAMEPAD_BUTTON_B] == GLFW_PRESS;
+    }
+    return input;
+}
+
+} // namespace
+
+GLFWwindow* OpenWindow(int width, int height, bool waitForRefresh, std::string& error)
+{
+    glfwSetErrorCallback(RememberGlfwError);
+    if (!glfwInit()) {
+        error = NoWindow("no display to open a window on");
+        return nullptr;
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    GLFWwindow* window = glfwCreateWindow(width, height, "Slamforge Playground", nullptr, nullptr);
+    if (window == nullptr) {
+        error = NoWindow("cannot open an OpenGL 3.3 window");
+        glfwTerminate();
+        return nullptr;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(waitForRefresh ? 1 : 0);
+    return window;
+}
+
+void CloseWindow(GLFWwindow* window)
+{
+    glfwDestroyWindow(window);
+    glfwTerminate();
+}
+
+void StartPlatformGui(GLFWwindow* window)
+{
+    glfwSetKeyCallback(window, CloseOnCtrlQ);  // first, for the backend to chain it
+    ImGui_ImplGlfw_InitForOpenGL(window, true);
+}
+
+void StopPlatformGui() { ImGui_ImplGlfw_Shutdown(); }
+
+void NewPlatformFrame() { ImGui_ImplGlfw_NewFrame(); }
+
+bool PollEvents(GLFWwindow* window)
+{
+    glfwPollEvents();
+    return !WindowClosing(window);
+}
+
+bool WindowClosing(GLFWwindow* window) { return glfwWindowShouldClose(window) != 0; }
+
+void KeepWindowOpen(GLFWwindow* window) { glfwSetWindowShouldClose(window, GLFW_FALSE); }
+
+void FramebufferSize(GLFWwindow* window, int& width, int& height) { glfwGetFramebufferSize(window, &width, &height); }
+
+void ShowFrame(GLFWwindow* window) { glfwSwapBuffers(window); }
+
+PlayerInput ReadPlayerInput(GLFWwindow* window)
+{
+    PlayerInput input;
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!io.WantCaptureKeyboard) {
+        input.drive = ReadDrive(window);
+        // Dear ImGui 1.86 indexes its keys by GLFW's key codes.
+        input.cameraKey = ImGui::IsKeyPressed(GLFW_KEY_C, false);
+        input.pauseKey = ImGui::IsKeyPressed(GLFW_KEY_P, false);
+        input.stepKey = ImGui::IsKeyPressed(GLFW_KEY_N);
+        input.slowMotionKey = ImGui::IsKeyPressed(GLFW_KEY_T, false);
+        input.resetKey = ImGui::IsKeyPressed(GLFW_KEY_R, false);
+    }
+    if (!io.WantCaptureMouse) {
+        if (ImGui::IsMouseDragging(ImGuiMouseButton_Right, 0.0f) || ImGui::IsMouseDragging(ImGuiMouseButton_Left, 2.0f)) {
+            input.orbitDrag = true;
+            input.dragXPixels = io.MouseDelta.x;
+            input.dragYPixels = io.MouseDelta.y;
+        }
+        input.wheelSteps = io.MouseWheel;
+    }
+    return input;
+}
+
+} // namespace playground

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "playground/drive.h"
+
+struct GLFWwindow;
+
+// The platform part: the GLFW window with its OpenGL context, Dear ImGui's GLFW backend,
+// and the player's keyboard, mouse and gamepad read into a plain struct.
+namespace playground {
+
+// The player's hands in one frame. Keys and gamepad count only while no GUI window
+// takes the keyboard, the mouse only while none takes it.
+struct PlayerInput {
+    DriveInput drive;            // W/S/A/D or the arrows, Space, Shift; or the gamepad
+    bool cameraKey = false;      // C pressed: follow or orbit
+    bool pauseKey = false;       // P pressed
+    bool stepKey = false;        // N pressed, repeating while held
+    bool slowMotionKey = false;  // T pressed
+    bool resetKey = false;       // R pressed
+    bool orbitDrag = false;      // the right button dragged, or the left one on the scene
+    float dragXPixels = 0.0f, dragYPixels = 0.0f;  // the drag's move in this frame
+    float wheelSteps = 0.0f;
+};
+
+// A window with an OpenGL 3.3 core context made current, waiting for the display's
+// refresh or not; null, with the message to print, where there is no display or no such
+// context.
+GLFWwindow* OpenWindow(int width, int height, bool waitForRefresh, std::string& error);
+// Destroys the window and ends GLFW.
+void CloseWindow(GLFWwindow* window);
+
+// Dear ImGui's GLFW backend on the current context, with Ctrl+Q closing the window.
+void StartPlatformGui(GLFWwindow* window);
+void StopPlatformGui();
+void NewPlatformFrame();
+
+// Takes the events in; false once the window is to close.
+bool PollEvents(GLFWwindow* window);
+bool WindowClosing(GLFWwindow* window);
+// Forgets a close asked for (to draw one frame more).
+void KeepWindowOpen(GLFWwindow* window);
+void FramebufferSize(GLFWwindow* window, int& width, int& height);
+void ShowFrame(GLFWwindow* window);
+
+// After ImGui::NewFrame: what the player does in this frame.
+PlayerInput ReadPlayerInput(GLFWwindow* window);
+
+} // namespace playground

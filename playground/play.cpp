@@ -1,0 +1,111 @@
+#include "playground/play.h"
+
+#include <string>
+
+#include "playground/app.h"
+#include "playground/flight.h"
+#include "playground/platform.h"
+
+namespace playground {
+
+void HandleShortcuts(App& app, const PlayerInput& input)
+{
+    PlayState& play = app.play;
+    if (input.cameraKey)
+        play.cameraMode = play.cameraMode == CameraMode::Follow ? CameraMode::Orbit : CameraMode::Follow;
+    if (play.scriptPlaying) return;
+    if (input.pauseKey) play.clock.paused = !play.clock.paused;
+    if (input.stepKey) {
+        play.clock.paused = true;
+        play.clock.stepOnce = true;
+    }
+    if (input.slowMotionKey) play.slowMotion = (play.slowMotion + 1) % kSlowMotionCount;
+    if (input.resetKey) RunSituation(app, ResetSituation());
+}
+
+void StepWorld(App& app, const DriveInput& input)
+{
+    PlayState& play = app.play;
+    const Clock::time_point now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - play.lastUpdate).count();
+    play.lastUpdate = now;
+    if (play.scriptPlaying) return;
+    play.clock.timeScale = kSlowMotions[play.slowMotion].timeScale;
+    const bool oneStep = play.clock.paused && play.clock.stepOnce;
+    const int steps = StepsDue(play.clock, elapsed);
+    if (oneStep) app.transcript->OneStep();
+
+    standin::Host& host = app.run->Host();
+    for (int i = 0; i < steps; ++i) {
+        if (const standin::ObjectAddress car = app.run->Car()) {
+            const standin::Body body{host.Location(car), host.Velocity(car)};
+            host.Place(car, body.location, Drive(body, input, standin::kPhysicsStepSeconds, play.driver));
+        }
+        ObserveStep(app, app.run->Physics().Step());
+    }
+}
+
+void PlaceCamera(App& app, const PlayerInput& input)
+{
+    PlayState& play = app.play;
+    standin::Host& host = app.run->Host();
+    if (input.orbitDrag) {
+        play.cameraMode = CameraMode::Orbit;
+        TurnOrbit(play.orbit, input.dragXPixels, input.dragYPixels);
+    }
+    if (input.wheelSteps != 0.0f && play.cameraMode == CameraMode::Orbit) {
+        ZoomOrbit(play.orbit, input.wheelSteps);
+        app.transcript->OrbitDistance(play.orbit.distanceUu);
+    }
+    const standin::ObjectAddress car = app.run->Car();
+    const standin::ObjectAddress ball = host.Ball();
+    CameraPose pose;
+    switch (play.cameraMode) {
+    case CameraMode::Script:
+        return;
+    case CameraMode::Follow:
+        if (car == 0) return;
+        play.driver.yawRadians = standin::CarHeading(host.Velocity(car), play.driver.yawRadians);
+        pose = FollowCamera(host.Location(car), play.driver.yawRadians);
+        break;
+    case CameraMode::Orbit:
+        pose = OrbitCamera(play.orbit, ball != 0 ? host.Location(ball)
+                                       : car != 0 ? host.Location(car)
+                                                  : Vector{0.0f, 0.0f, 0.0f});
+        break;
+    }
+    host.SetCamera(pose.location, pose.rotation, host.Camera() != 0 ? host.CameraFovDegrees()
+                                                                    : standin::Host::kDefaultFovDegrees);
+}
+
+void RunSituation(App& app, const Situation& situation)
+{
+    std::string error;
+    for (const char* line : situation.lines) app.run->RunLine(line, 1, error);  // the registry's lines are all good
+    ForgetBall(app.play.touches);
+    app.play.trail.clear();
+    app.play.clock.accumulator = 0.0;
+    app.transcript->Situation(situation.name);
+}
+
+void ObserveStep(App& app, const std::vector<standin::ObjectAddress>& contactsBegun)
+{
+    standin::Host& host = app.run->Host();
+    const standin::ObjectAddress ball = host.Ball();
+    if (ball == 0) {
+        ForgetBall(app.play.touches);
+        return;
+    }
+    const standin::Body now{host.Location(ball), host.Velocity(ball)};
+    const Touch touch = LookAfterStep(app.play.touches, now, !contactsBegun.empty());
+    if (touch != Touch::None) ReportTouch(app, now, touch == Touch::Changed);
+}
+
+void ReportTouch(App& app, const standin::Body& ball, bool changed)
+{
+    RecordTouch(app.play.touches, changed);
+    app.play.trail = PreviewFlight(ball);
+    app.transcript->Touch(changed, ball.velocity);
+}
+
+} // namespace playground

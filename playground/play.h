@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+#include "host/types.h"
+#include "playground/cameras.h"
+#include "playground/drive.h"
+#include "playground/situations.h"
+#include "playground/step_clock.h"
+#include "playground/touches.h"
+#include "standin/physics.h"
+
+// Play: the world stepped with the player's hands on the car, the camera placed, the
+// ball's touches watched, the situations set up.
+namespace playground {
+
+struct App;
+struct PlayerInput;
+
+using Clock = std::chrono::steady_clock;
+
+struct PlayState {
+    bool scriptPlaying = false;  // a script's own `simulate` moves the world meanwhile
+    CameraMode cameraMode = CameraMode::Follow;
+    Orbit orbit;
+    Driver driver;
+    StepClock clock;
+    int slowMotion = 0;  // index into kSlowMotions
+    Clock::time_point lastUpdate = Clock::now();
+    TouchWatch touches;
+    std::vector<Vector> trail;  // the ball's coming flight after the last touch
+};
+
+// The keys that change the play: camera, pause, one step, slow motion, reset (all but
+// the camera wait while a script plays).
+void HandleShortcuts(App& app, const PlayerInput& input);
+// Runs the world's fixed steps due since the last frame, with the player's hands on the car.
+void StepWorld(App& app, const DriveInput& input);
+// Orbits and zooms the camera under the mouse, and puts it where its mode says.
+void PlaceCamera(App& app, const PlayerInput& input);
+void RunSituation(App& app, const Situation& situation);
+
+// Looks at the world after one physics step, with the cars whose contact with the ball
+// began in it: a touch is shown, logged, and the ball's coming flight becomes the trail.
+void ObserveStep(App& app, const std::vector<standin::ObjectAddress>& contactsBegun);
+void ReportTouch(App& app, const standin::Body& ball, bool changed);
+
+} // namespace playground

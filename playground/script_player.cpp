@@ -1,0 +1,81 @@
+#include "playground/script_player.h"
+
+#include <string_view>
+#include <vector>
+
+#include "playground/app.h"
+#include "playground/platform.h"
+#include "script/script_file.h"
+#include "script/words.h"
+
+namespace playground {
+
+bool ScriptPlayer::Advance()
+{
+    if (finished_) return false;
+    if (!started_) Start();
+    // Each line runs to its end here, the frames drawn as they fall due while a
+    // `simulate` or `wait` waits for its next moment, so the whole script is played by
+    // the time this returns.
+    while (RunNextLine()) {
+    }
+    Finish();
+    return false;
+}
+
+void ScriptPlayer::Start()
+{
+    started_ = true;
+    app_.play.scriptPlaying = true;
+    app_.play.cameraMode = CameraMode::Script;
+}
+
+bool ScriptPlayer::RunNextLine()
+{
+    std::string line;
+    if (!hostscript::ReadScriptLine(script_, line, readError_)) return false;
+    standin::Host& host = app_.run->Host();
+    ForgetBall(app_.play.touches);
+    // A `hit` line is a touch too: the velocity before and after it tells its outcome.
+    const std::vector<std::string_view> words = hostscript::SplitScriptLine(line);
+    const bool hit = !words.empty() && words[0] == "hit" && app_.run->Plugin() != nullptr;
+    const standin::ObjectAddress ball = host.Ball();
+    const Vector before = ball != 0 ? host.Velocity(ball) : Vector{};
+    status_ = app_.run->StartLine(line, number_, error_);
+    // A `simulate` or `wait`: the step before each is looked at, as the player's own
+    // steps are, and the window keeps drawing until the next is due.
+    while (status_ == hostscript::kExitOk && app_.run->Busy()) {
+        const Clock::time_point due = app_.run->NextDue();
+        ObserveStep(app_, app_.run->Physics().ContactsBegun());
+        if (!FramesUntil(app_, due)) {
+            app_.run->Stop();
+            break;
+        }
+        app_.run->Advance(due);
+    }
+    if (status_ != hostscript::kExitOk) return false;
+    // A ball placed anew has another flight ahead of it than the one shown.
+    if (!words.empty() && words[0] == "ball") app_.play.trail.clear();
+    if (hit && ball != 0 && host.Ball() == ball)
+        ReportTouch(app_, standin::Body{host.Location(ball), host.Velocity(ball)},
+                    !SameVelocity(host.Velocity(ball), before));
+    if (WindowClosing(app_.window)) return false;
+    ++number_;
+    return true;
+}
+
+void ScriptPlayer::Finish()
+{
+    finished_ = true;
+    if (status_ == hostscript::kExitOk && !readError_.empty()) {
+        error_ = "cannot read the script " + path_;
+        if (number_ > 1) error_ += " after line " + std::to_string(number_ - 1);
+        error_ += ": " + readError_;
+        status_ = hostscript::kExitBadInput;
+    }
+    app_.play.scriptPlaying = false;
+    app_.play.lastUpdate = Clock::now();
+    app_.transcript->ScriptDone();
+}
+
+} // namespace playground

@@ -1,0 +1,32 @@
+#include "playground/situations.h"
+
+#include <cctype>
+
+namespace playground {
+
+const std::vector<Situation>& Situations()
+{
+    static const std::vector<Situation> registry = {
+        {"Reset", {"ball 0 0 92.75 0 0 0", "car 0 -1500 18 0 0 0", "camera 0 -2700 420 -1400 16384 0"}},
+        // Above and a little behind the ball, drifting forward: dive (Shift) onto it.
+        {"Pinch from above", {"ball 0 0 92.75 0 0 0", "car 0 -160 430 0 160 0"}},
+        // Driving past beside the ball: a touch that is no pinch.
+        {"Graze", {"ball 0 0 92.75 0 250 0", "car -100 900 18 0 -1200 0"}},
+        {"Rolling ball", {"ball 0 0 92.75 0 -900 0", "car 0 -1500 18 0 0 0"}},
+        // Dropping from high up: too high to pinch until it comes down.
+        {"High ball", {"ball 0 0 1100 0 0 0", "car 0 -900 18 0 0 0"}},
+    };
+    return registry;
+}
+
+const Situation& ResetSituation() { return Situations().front(); }
+
+std::string ButtonName(const Situation& situation)
+{
+    std::string name = "situation-";
+    for (const char* c = situation.name; *c != '\0'; ++c)
+        name += *c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return name;
+}
+
+} // namespace playground

@@ -1,0 +1,94 @@
+#include "playground/transcript.h"
+
+#include <cmath>
+
+#include "playground/step_clock.h"
+#include "script/transcript.h"
+
+namespace playground {
+namespace {
+
+bool SameCalls(const std::vector<standin::CanvasCall>& a, const std::vector<standin::CanvasCall>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const standin::CanvasCall &x = a[i], &y = b[i];
+        if (x.kind != y.kind || x.text != y.text || x.position.X != y.position.X || x.position.Y != y.position.Y ||
+            x.red != y.red || x.green != y.green || x.blue != y.blue || x.alpha != y.alpha || x.xScale != y.xScale ||
+            x.yScale != y.yScale)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Transcript::Place(const std::string& name, float x, float y)
+{
+    if (!On() || !places_.insert(name).second) return;
+    *out_ << "ui: " << name << ' ' << static_cast<int>(x) << ' ' << static_cast<int>(y) << '\n';
+}
+
+void Transcript::Ready()
+{
+    if (On()) *out_ << "ui: ready\n";
+}
+
+void Transcript::Frame(const std::vector<standin::CanvasCall>& calls, long long frame)
+{
+    if (!On() || (anyFrame_ && SameCalls(calls, calls_))) return;
+    for (const standin::CanvasCall& call : calls) hostscript::WriteCanvasCall(*out_, call);
+    *out_ << "view: frame " << frame << '\n';
+    calls_ = calls;
+    anyFrame_ = true;
+}
+
+void Transcript::State(bool paused, int slowMotion, CameraMode camera)
+{
+    if (!On()) return;
+    if (paused != paused_) *out_ << "world: " << (paused ? "paused" : "running") << '\n';
+    if (slowMotion != slowMotion_) *out_ << "world: slow motion " << kSlowMotions[slowMotion].name << '\n';
+    if (camera != camera_) *out_ << "camera: " << CameraModeName(camera) << '\n';
+    paused_ = paused;
+    slowMotion_ = slowMotion;
+    camera_ = camera;
+}
+
+void Transcript::OneStep()
+{
+    if (On()) *out_ << "world: one step\n";
+}
+
+void Transcript::OrbitDistance(float distanceUu)
+{
+    if (On()) *out_ << "camera: orbit at " << std::lround(distanceUu) << " UU\n";
+}
+
+void Transcript::Touch(bool changed, Vector velocity)
+{
+    if (!On()) return;
+    *out_ << "touch: " << (changed ? "changed " : "kept ") << hostscript::FormatG9(velocity.X) << ' '
+          << hostscript::FormatG9(velocity.Y) << ' ' << hostscript::FormatG9(velocity.Z) << '\n';
+}
+
+void Transcript::Situation(const char* name)
+{
+    if (On()) *out_ << "situation: " << name << '\n';
+}
+
+void Transcript::Typed(const std::string& line)
+{
+    if (On()) *out_ << "typed: " << line << '\n';
+}
+
+void Transcript::ScriptDone()
+{
+    if (On()) *out_ << "script: done\n";
+}
+
+void Transcript::Unloaded(int handlesAlive, int unbalancedReleases)
+{
+    if (On()) *out_ << "unloaded: " << handlesAlive << " handles alive, " << unbalancedReleases << " unbalanced releases\n";
+}
+
+} // namespace playground

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/types.h"
+#include "playground/cameras.h"
+#include "standin/standin_host.h"
+
+namespace playground {
+
+// The `--log` transcript: every line the playground itself adds to standard output, in
+// one place (a script's own lines, `console:` among them, come from the script run on the
+// same stream). The tests read it to find the controls and to see what the window did.
+class Transcript {
+public:
+    // Writes to `out`; null writes nothing.
+    explicit Transcript(std::ostream* out) : out_(out) {}
+    bool On() const { return out_ != nullptr; }
+
+    // "ui: NAME X Y", once per name: where a control is, in window pixels.
+    void Place(const std::string& name, float x, float y);
+    // "ui: ready": the first frame is shown.
+    void Ready();
+    // The overlay's draw calls as `draw:` lines, then "view: frame N"; only when they
+    // differ from the last ones written.
+    void Frame(const std::vector<standin::CanvasCall>& calls, long long frame);
+    // "world: paused", "world: slow motion 1/2", "camera: orbit" and the like, as they change.
+    void State(bool paused, int slowMotion, CameraMode camera);
+    void OneStep();                        // "world: one step"
+    void OrbitDistance(float distanceUu);  // "camera: orbit at N UU"
+    // "touch: changed VX VY VZ" or "touch: kept ...": the ball's velocity after it.
+    void Touch(bool changed, Vector velocity);
+    void Situation(const char* name);  // "situation: NAME"
+    void Typed(const std::string& line);  // "typed: LINE", a console window line
+    void ScriptDone();                 // "script: done"
+    // "unloaded: N handles alive, M unbalanced releases", after the module went.
+    void Unloaded(int handlesAlive, int unbalancedReleases);
+
+private:
+    std::ostream* out_;
+    std::set<std::string> places_;
+    bool anyFrame_ = false;
+    std::vector<standin::CanvasCall> calls_;
+    // The state as the transcript last told it: the playground starts running, at full
+    // speed, with the camera following the car.
+    bool paused_ = false;
+    int slowMotion_ = 0;
+    CameraMode camera_ = CameraMode::Follow;
+};
+
+} // namespace playground
