@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "world/own_math.h"
 #include "world/vector_math.h"
 
 namespace world {
@@ -61,12 +62,23 @@ Vector AirSpinAfter(Vector localSpin, const CarInput& input, float dt)
     return ClampLength(spin, kMaxCarSpinRadps);
 }
 
-Press PressNow(const CarInput& input, const CarControl& control, bool onWheels, bool onRoof)
+Vector RightingSpin(Vector up)
+{
+    const Vector axis = Cross(up, Vector{0.0f, 0.0f, 1.0f});
+    const float length = Length(axis);
+    const float cosine = up.Z < -1.0f ? -1.0f : up.Z > 1.0f ? 1.0f : up.Z;
+    const float angle = Acos(cosine);
+    // Upside down exactly the axis is undefined: any level axis will do.
+    const Vector unit = length > 1e-4f ? Scale(axis, 1.0f / length) : Vector{1.0f, 0.0f, 0.0f};
+    return Scale(unit, std::fmin(kRightingGainPerSecond * angle, kMaxCarSpinRadps));
+}
+
+Press PressNow(const CarInput& input, const CarControl& control, bool onWheels, bool lying)
 {
     const bool jumpPressed = input.jump && !control.jumpHeld;
     const bool divePressed = input.dive && !control.diveHeld;
     if (jumpPressed && onWheels) return Press::Jump;
-    if (jumpPressed && onRoof) return Press::RightingJump;
+    if (jumpPressed && lying) return Press::RightingJump;
     if (divePressed && !onWheels && control.jumped && !control.dived && control.sinceJumpSeconds <= kDiveWindowSeconds)
         return Press::Dive;
     return Press::None;
@@ -83,6 +95,8 @@ CarControl ControlAfter(CarControl control, const CarInput& input, Press press, 
         return control;
     }
     if (press == Press::Dive) control.dived = true;
+    if (press == Press::RightingJump) control.righting = true;
+    if (onWheels && press != Press::RightingJump) control.righting = false;
     if (control.jumped) control.sinceJumpSeconds += dt;
     // Back on the wheels a while after the jump: the next jump starts afresh.
     if (onWheels && control.sinceJumpSeconds > kJumpLeaveSeconds) control.jumped = false;

@@ -27,6 +27,7 @@ struct CarControl {
     bool jumped = false;             // in the air after its own jump
     float sinceJumpSeconds = 0.0f;
     bool dived = false;
+    bool righting = false;           // turning back onto its wheels after a righting jump
 };
 
 constexpr float kMaxDriveSpeedUps = 2300.0f;
@@ -38,7 +39,7 @@ constexpr float kTurnRadiusAtRestUu = 150.0f;    // the tightest turn, at walkin
 constexpr float kTurnRadiusAtTopUu = 1100.0f;    // the widest, at top speed
 constexpr float kJumpUps = 500.0f;               // along the car's up
 constexpr float kRightingJumpUps = 450.0f;       // straight up, for a car on its roof
-constexpr float kRightingSpinRadps = 4.0f;       // about its forward axis
+constexpr float kRightingGainPerSecond = 6.0f;   // spin back per radian from upright
 constexpr float kDiveWindowSeconds = 1.5f;       // after a jump
 constexpr float kJumpLeaveSeconds = 0.1f;        // wheels still touching just after a jump
 constexpr float kDiveLungeUps = 500.0f;          // forward, flat
@@ -64,10 +65,16 @@ float SteerYawRate(float forwardSpeed, float steer);
 // right-handed) after one step of pitch, yaw and roll input.
 Vector AirSpinAfter(Vector localSpin, const CarInput& input, float dt);
 
+// World-frame spin (rad/s) that turns a car whose up axis is `up` back onto its
+// wheels, for the flight after a righting jump: about the level axis across `up`,
+// faster the further it is from upright.
+Vector RightingSpin(Vector up);
+
 enum class Press { None, Jump, RightingJump, Dive };
-// What a jump or dive press does now: a jump from the wheels, a righting jump from the
-// roof, a dive within the window after the car's own jump (once).
-Press PressNow(const CarInput& input, const CarControl& control, bool onWheels, bool onRoof);
+// What a jump or dive press does now: a jump from the wheels, a righting jump for a
+// car lying on its roof, side, nose or tail, a dive within the window after the car's
+// own jump (once).
+Press PressNow(const CarInput& input, const CarControl& control, bool onWheels, bool lying);
 // The controller's memory after a step with this input and press.
 CarControl ControlAfter(CarControl control, const CarInput& input, Press press, bool onWheels, float dt);
 

@@ -245,10 +245,17 @@ void World::Impl::Drive(CarSlot& car)
     const float reach = kCarHalfExtentsUu.Z + kWheelReachUu;
     Vector ground = axes.up;
     car.onWheels = RayHitsArena(center, center - ToBullet(axes.up) * reach, &ground);
-    Vector roof;
-    const bool onRoof = !car.onWheels && RayHitsArena(center, center + ToBullet(axes.up) * reach, &roof);
+    // Lying on its roof, side, nose or tail: something within reach that way.
+    Vector unused;
+    const btVector3 along = ToBullet(axes.forward) * (kCarHalfExtentsUu.X + kWheelReachUu);
+    const btVector3 across = ToBullet(axes.right) * (kCarHalfExtentsUu.Y + kWheelReachUu);
+    const bool lying = !car.onWheels && (RayHitsArena(center, center + ToBullet(axes.up) * reach, &unused) ||
+                                         RayHitsArena(center, center + along, &unused) ||
+                                         RayHitsArena(center, center - along, &unused) ||
+                                         RayHitsArena(center, center + across, &unused) ||
+                                         RayHitsArena(center, center - across, &unused));
     const CarInput& input = car.input;
-    const Press press = PressNow(input, car.control, car.onWheels, onRoof);
+    const Press press = PressNow(input, car.control, car.onWheels, lying);
 
     Vector velocity = FromBullet(body.getLinearVelocity());
     Vector spin = FromBullet(body.getAngularVelocity());
@@ -263,12 +270,13 @@ void World::Impl::Drive(CarSlot& car)
         const Vector local{Dot(spin, axes.forward), Dot(spin, axes.right), Dot(spin, axes.up)};
         const Vector after = AirSpinAfter(local, input, kStepSeconds);
         spin = Add(Add(Scale(axes.forward, after.X), Scale(axes.right, after.Y)), Scale(axes.up, after.Z));
+        if (car.control.righting) spin = RightingSpin(axes.up);
     }
     if (press == Press::Jump) {
         velocity = Add(velocity, Scale(axes.up, kJumpUps));
     } else if (press == Press::RightingJump) {
         velocity.Z += kRightingJumpUps;
-        spin = Scale(axes.forward, kRightingSpinRadps);
+        spin = RightingSpin(axes.up);
     } else if (press == Press::Dive) {
         const Vector flat{axes.forward.X, axes.forward.Y, 0.0f};
         const float flatLength = Length(flat);
