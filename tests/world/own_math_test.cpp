@@ -37,10 +37,8 @@ struct Case {
 const Case kCases[] = {
     {"sin small", [](float x, float) { return world::Sin(x); }, [](double x, double) { return std::sin(x); }, -7.0f, 7.0f, 0, 0},
     {"sin large", [](float x, float) { return world::Sin(x); }, [](double x, double) { return std::sin(x); }, -1e6f, 1e6f, 0, 0},
-    {"sin huge", [](float x, float) { return world::Sin(x); }, [](double x, double) { return std::sin(x); }, 1e9f, 3e38f, 0, 0},
     {"cos small", [](float x, float) { return world::Cos(x); }, [](double x, double) { return std::cos(x); }, -7.0f, 7.0f, 0, 0},
     {"cos large", [](float x, float) { return world::Cos(x); }, [](double x, double) { return std::cos(x); }, -1e6f, 1e6f, 0, 0},
-    {"cos huge", [](float x, float) { return world::Cos(x); }, [](double x, double) { return std::cos(x); }, 1e9f, 3e38f, 0, 0},
     {"asin", [](float x, float) { return world::Asin(x); }, [](double x, double) { return std::asin(x); }, -1.0f, 1.0f, 0, 0},
     {"acos", [](float x, float) { return world::Acos(x); }, [](double x, double) { return std::acos(x); }, -1.0f, 1.0f, 0, 0},
     {"atan2", [](float y, float x) { return world::Atan2(y, x); }, [](double y, double x) { return std::atan2(y, x); }, -1000.0f, 1000.0f, -1000.0f, 1000.0f},
@@ -72,6 +70,31 @@ TEST(WorldOwnMath, WithinOneUlpOfTheExactValueOverManyInputs)
             }
         }
         EXPECT_LE(worst, 1.0) << c.name << " worst at " << worstAt << ", " << worstAt2;
+    }
+}
+
+// Huge arguments take the other reduction (the bits of 2/pi). The references here are
+// the correctly rounded values, worked out once to 600 bits: a C runtime's own double
+// sine is no reference that far out (Windows' is off in the first digit).
+TEST(WorldOwnMath, HugeArgumentsWithinOneUlpOfTheCorrectlyRoundedValue)
+{
+    const struct {
+        float x, sin, cos;
+    } cases[] = {
+        {268435456.0f, -0.9861981868743896f, -0.1655689775943756f},
+        {1000000000.0f, 0.5458434224128723f, 0.837887167930603f},
+        {3000000000.0f, 0.9870048761367798f, -0.16069024801254272f},
+        {1234567823360.0f, -0.33345264196395874f, 0.9427668452262878f},
+        {999999986991104.0f, 0.9944342970848083f, 0.10535848140716553f},
+        {9.999999778196308e+21f, -0.734081506729126f, 0.6790613532066345f},
+        {-7.30000003428864e+30f, -0.6095329523086548f, -0.7927607297897339f},
+        {1.9552194687197402e+37f, 0.01467714924365282f, 0.9998922944068909f},
+        {6.127224163359713e+37f, -0.9721556901931763f, 0.23433585464954376f},
+        {3.4028234663852886e+38f, -0.5218765139579773f, 0.8530210256576538f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LE(UlpError(world::Sin(c.x), c.sin), 1.0) << c.x;
+        EXPECT_LE(UlpError(world::Cos(c.x), c.cos), 1.0) << c.x;
     }
 }
 
