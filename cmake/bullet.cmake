@@ -8,6 +8,8 @@
 # sine, cosine, arc functions, exponent, logarithm and power to the world's own
 # versions (world/own_math.h): the C runtimes' versions differ in the last digit on
 # some inputs, and the world must give the same bits on Linux and Windows.
+include(${CMAKE_CURRENT_LIST_DIR}/fetch-debian-source.cmake)
+
 set(SLAMFORGE_BULLET_VERSION 3.24+dfsg-2)
 set(SLAMFORGE_BULLET_SOURCE_DIR "" CACHE PATH "Bullet source tree to build instead of fetching Debian's")
 set(SLAMFORGE_DEPS_DIR ${PROJECT_SOURCE_DIR}/build/_deps CACHE PATH
@@ -15,14 +17,8 @@ set(SLAMFORGE_DEPS_DIR ${PROJECT_SOURCE_DIR}/build/_deps CACHE PATH
 
 set(_slamforge_bullet ${SLAMFORGE_BULLET_SOURCE_DIR})
 if(NOT _slamforge_bullet)
-  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fetch-debian-source.sh bullet ${SLAMFORGE_BULLET_VERSION}
-                          ${SLAMFORGE_DEPS_DIR}/bullet src/LinearMath/btScalar.h
-                  OUTPUT_VARIABLE _fetch_output RESULT_VARIABLE _result)
-  if(NOT _result EQUAL 0)
-    message(FATAL_ERROR "Fetching Debian's bullet ${SLAMFORGE_BULLET_VERSION} failed:\n${_fetch_output}")
-  endif()
-  string(STRIP "${_fetch_output}" _fetch_output)
-  string(REGEX REPLACE ".*\n" "" _slamforge_bullet "${_fetch_output}")
+  slamforge_fetch_debian_source(bullet ${SLAMFORGE_BULLET_VERSION} ${SLAMFORGE_DEPS_DIR}/bullet
+                                src/LinearMath/btScalar.h _slamforge_bullet)
 endif()
 message(STATUS "Bullet: building ${_slamforge_bullet}")
 
