@@ -3,7 +3,9 @@
 # build at that copy's sources. Without it:
 #  - on Linux, Debian's libimgui-dev;
 #  - for Windows, built from Debian's source package of the very same release,
-#    fetched once into the build directory (cmake/fetch-debian-imgui.sh).
+#    fetched once into the build directory (cmake/fetch-debian-source.sh).
+include(${CMAKE_CURRENT_LIST_DIR}/fetch-debian-source.cmake)
+
 set(SLAMFORGE_IMGUI_SOURCE_DIR "" CACHE PATH "Dear ImGui source tree to build instead of the system library")
 
 set(_slamforge_imgui_sources ${SLAMFORGE_IMGUI_SOURCE_DIR})
@@ -25,13 +27,7 @@ if(NOT _slamforge_imgui_sources AND WIN32)
                   "host's: SLAMFORGE_IMGUI_SOURCE_DIR is not set. This DLL suits the tests here only; a DLL "
                   "for the host must be built against the host's own Dear ImGui sources.")
   message(STATUS "Dear ImGui: Debian source package imgui ${_slamforge_imgui_version}")
-  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fetch-debian-imgui.sh ${_slamforge_imgui_version} ${_fetch_dir}
-                  OUTPUT_VARIABLE _fetch_output RESULT_VARIABLE _result)
-  if(NOT _result EQUAL 0)
-    message(FATAL_ERROR "Fetching Debian's imgui ${_slamforge_imgui_version} failed:\n${_fetch_output}")
-  endif()
-  string(STRIP "${_fetch_output}" _fetch_output)
-  string(REGEX REPLACE ".*\n" "" _slamforge_imgui_sources "${_fetch_output}")
+  slamforge_fetch_debian_source(imgui ${_slamforge_imgui_version} ${_fetch_dir} imgui.cpp _slamforge_imgui_sources)
 endif()
 
 if(_slamforge_imgui_sources)

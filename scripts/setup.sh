@@ -68,8 +68,9 @@ slamforge_require() {
         install -y --no-install-recommends "${missing[@]}"
 }
 
-# What every build needs.
-SLAMFORGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libimgui-dev libstb-dev libgif-dev libedit-dev fonts-dejavu-core libglfw3-dev libgl-dev libopengl-dev)
+# What every build needs; apt's source support (dpkg-source, the archive keyring)
+# fetches Debian's Bullet sources for the world (cmake/bullet.cmake).
+SLAMFORGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libimgui-dev libstb-dev libgif-dev libedit-dev fonts-dejavu-core libglfw3-dev libgl-dev libopengl-dev dpkg-dev debian-archive-keyring)
 
 # The Windows stage: the MinGW-w64 cross compiler (posix threads), wine to run the
 # tests, GoogleTest's sources to build them, and apt's source support (dpkg-source,

@@ -3,7 +3,9 @@
 # slamforge-host.exe with MinGW-w64, checks the DLL's export and import tables, and
 # runs the Windows tests under wine64, headless: the version resource, the DLL loaded
 # and driven by the stand-in host, and slamforge-host.exe on every example, its output
-# compared with the Linux suite's transcripts. Installs what is missing on Debian first.
+# compared with the Linux suite's transcripts, and the world's tests and trace (the trace
+# compared byte for byte with the Linux build's, tests/world/world_trace.expected).
+# Installs what is missing on Debian first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh

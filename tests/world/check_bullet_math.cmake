@@ -1,0 +1,25 @@
+# Fails when the world's Bullet libraries call a C runtime transcendental function
+# (sinf, cos, atan2f, powf, ...) rather than the world's own (world/own_math.h).
+#   cmake -DNM=nm -DLIBRARIES="a.a;b.a" -P check_bullet_math.cmake
+set(names sin cos tan asin acos atan atan2 exp exp2 log log2 log10 pow sinh cosh tanh sincos cbrt)
+set(found "")
+foreach(library IN LISTS LIBRARIES)
+  execute_process(COMMAND ${NM} -u ${library} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${library}")
+  endif()
+  foreach(name IN LISTS names)
+    # The plain name, its float and long double forms, with MinGW's leading underscore or not.
+    if(symbols MATCHES "[ \n]_?(${name}|${name}f|${name}l)\n")
+      list(APPEND found "${library}: ${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  if(NOT symbols MATCHES "slamforge_world_")
+    list(APPEND found "${library}: references none of the world's own functions (renaming not in force?)")
+  endif()
+endforeach()
+if(found)
+  list(JOIN found "\n  " lines)
+  message(FATAL_ERROR "Bullet reaches the C runtime's transcendental functions:\n  ${lines}")
+endif()
+message(STATUS "Bullet calls only the world's own transcendental functions")

@@ -1,0 +1,125 @@
+// The arena holds: a ball at top speed into any wall comes back, a ball into a goal
+// stays within the goal box, a ball placed on the floor with speed rolls.
+#include <gtest/gtest.h>
+
+#include "tests/world/world_scene.h"
+#include "world/arena.h"
+#include "world/vector_math.h"
+
+namespace {
+
+using namespace world;
+using world_test::At;
+using world_test::Speed;
+
+struct Wall {
+    const char* name;
+    Vector aim;     // a point on the wall
+    Vector normal;  // into the room
+};
+
+const Wall kWalls[] = {
+    {"floor", {300.0f, -400.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+    {"ceiling", {-300.0f, 400.0f, kArenaHeightUu}, {0.0f, 0.0f, -1.0f}},
+    {"side +X", {kArenaHalfWidthUu, 500.0f, 900.0f}, {-1.0f, 0.0f, 0.0f}},
+    {"side -X", {-kArenaHalfWidthUu, -500.0f, 900.0f}, {1.0f, 0.0f, 0.0f}},
+    {"back +Y beside the goal", {2500.0f, kArenaHalfLengthUu, 900.0f}, {0.0f, -1.0f, 0.0f}},
+    {"back -Y beside the goal", {-2500.0f, -kArenaHalfLengthUu, 900.0f}, {0.0f, 1.0f, 0.0f}},
+    {"back +Y above the goal", {0.0f, kArenaHalfLengthUu, 1250.0f}, {0.0f, -1.0f, 0.0f}},
+};
+
+// Two unit vectors across the normal.
+void Across(Vector n, Vector* a, Vector* b)
+{
+    *a = std::fabs(n.Z) > 0.5f ? Vector{1.0f, 0.0f, 0.0f} : Vector{0.0f, 0.0f, 1.0f};
+    *b = Cross(n, *a);
+}
+
+TEST(WorldArena, ABallAtTopSpeedIntoAnyWallComesBackAtManyAngles)
+{
+    for (const Wall& wall : kWalls) {
+        Vector a, b;
+        Across(wall.normal, &a, &b);
+        for (float incidence : {0.0f, 0.3f, 0.6f, 0.9f, 1.2f}) {
+            for (float heading : {0.0f, 1.6f, 3.1f, 4.7f}) {
+                // Travelling into the wall at `incidence` from its normal.
+                const Vector along = Add(Scale(a, std::cos(heading)), Scale(b, std::sin(heading)));
+                const Vector direction = Add(Scale(wall.normal, -std::cos(incidence)), Scale(along, std::sin(incidence)));
+                const Vector start = Sub(Add(wall.aim, Scale(wall.normal, kBallRadiusUu)), Scale(direction, 600.0f));
+                World w;
+                ASSERT_EQ(w.PlaceBall(At(start, Scale(direction, kMaxBallSpeedUps))), Placement::Ok)
+                    << wall.name << " " << incidence << " " << heading;
+                float deepest = 1e9f;  // the centre's least distance from the wall plane
+                for (int i = 0; i < 30; ++i) {
+                    w.Step();
+                    deepest = std::fmin(deepest, Dot(Sub(w.Ball().location, wall.aim), wall.normal));
+                }
+                const std::string what = std::string(wall.name) + " incidence " + std::to_string(incidence) +
+                                         " heading " + std::to_string(heading);
+                // Without continuous collision a ball may end one step inside the wall by
+                // up to that step's travel, never more: the contact then pushes it back.
+                EXPECT_GT(deepest, kBallRadiusUu - kMaxBallSpeedUps * kStepSeconds) << what;
+                EXPECT_GT(Dot(w.Ball().velocity, wall.normal), 1000.0f) << what << ": coming back";
+                EXPECT_TRUE(InsideArena(w.Ball().location)) << what;
+            }
+        }
+    }
+}
+
+TEST(WorldArena, ABallIntoTheGoalGoesInAndStaysWithinTheGoalBox)
+{
+    for (float side : {1.0f, -1.0f}) {
+        for (Vector velocity : {Vector{0.0f, 4000.0f, 0.0f}, Vector{1500.0f, 3000.0f, 300.0f}, Vector{-1200.0f, 5000.0f, -200.0f}}) {
+            World w;
+            velocity.Y *= side;
+            w.PlaceBall(At({0.0f, side * 4300.0f, 250.0f}, velocity));
+            bool wentIn = false;
+            // As at any wall, a ball may end a step inside by up to that step's travel.
+            const float stepTravel = Speed(velocity) * kStepSeconds;
+            for (int i = 0; i < 360; ++i) {
+                w.Step();
+                const Vector p = w.Ball().location;
+                if (std::fabs(p.Y) <= kArenaHalfLengthUu + kBallRadiusUu) continue;
+                wentIn = true;
+                EXPECT_LE(std::fabs(p.X), kGoalHalfWidthUu - kBallRadiusUu + stepTravel);
+                EXPECT_LE(p.Z, kGoalHeightUu - kBallRadiusUu + stepTravel);
+                EXPECT_LE(std::fabs(p.Y), kArenaHalfLengthUu + kGoalDepthUu - kBallRadiusUu + stepTravel);
+            }
+            EXPECT_TRUE(wentIn) << velocity.X << " " << velocity.Y;
+        }
+    }
+}
+
+TEST(WorldArena, ABallOnTheFloorRollsAndSlows)
+{
+    World w;
+    w.PlaceBall(At({0.0f, 0.0f, kBallRadiusUu}, {1000.0f, 0.0f, 0.0f}));
+    for (int i = 0; i < kStepsPerSecond; ++i) w.Step();
+    const BodyState after1 = w.Ball();
+    // Rolling: the surface speed of its spin matches its speed (spin about +Y carries
+    // a ball rolling towards +X).
+    EXPECT_NEAR(after1.angularVelocity.Y * kBallRadiusUu, after1.velocity.X, 0.02f * after1.velocity.X);
+    EXPECT_NEAR(after1.location.Z, kBallRadiusUu, 0.5f);
+    for (int i = 0; i < 2 * kStepsPerSecond; ++i) w.Step();
+    EXPECT_LT(w.Ball().velocity.X, 0.85f * after1.velocity.X);
+    EXPECT_GT(w.Ball().velocity.X, 100.0f);
+}
+
+TEST(WorldArena, ABallDroppedOnTheFloorBouncesWithItsRestitution)
+{
+    World w;
+    w.PlaceBall(At({0.0f, 0.0f, 1000.0f}));
+    float before = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        const float vz = w.Ball().velocity.Z;
+        w.Step();
+        if (vz < 0.0f && w.Ball().velocity.Z > 0.0f) {
+            before = vz;
+            break;
+        }
+    }
+    ASSERT_LT(before, -900.0f);
+    EXPECT_NEAR(w.Ball().velocity.Z / -before, kBallRestitution, 0.01f);
+}
+
+} // namespace

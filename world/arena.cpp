@@ -1,0 +1,94 @@
+#include "world/arena.h"
+
+#include <cmath>
+
+#include "world/vector_math.h"
+
+namespace world {
+
+namespace {
+
+constexpr float kT = kWallThicknessUu;
+constexpr float kHalfT = kWallThicknessUu * 0.5f;
+constexpr float kHalfHeight = kArenaHeightUu * 0.5f;
+// Floor and ceiling reach under and over the goals and past the walls.
+constexpr float kSpanX = kArenaHalfWidthUu + kT;
+constexpr float kSpanY = kArenaHalfLengthUu + kGoalDepthUu + kT;
+// A back wall beside a goal runs from the goal's side to past the side wall.
+constexpr float kBesideHalfX = (kArenaHalfWidthUu + kT - kGoalHalfWidthUu) * 0.5f;
+constexpr float kBesideCenterX = kGoalHalfWidthUu + kBesideHalfX;
+// The wall above a goal runs from the goal's top to past the ceiling; its underside
+// is the goal box's roof, its sides are the goal box's side walls.
+constexpr float kAboveHalfZ = (kArenaHeightUu + kT - kGoalHeightUu) * 0.5f;
+constexpr float kAboveCenterZ = kGoalHeightUu + kAboveHalfZ;
+constexpr float kBackY = kArenaHalfLengthUu + kHalfT;
+constexpr float kGoalBackY = kArenaHalfLengthUu + kGoalDepthUu + kHalfT;
+
+constexpr ArenaBox kBoxes[kArenaBoxCount] = {
+    {{0.0f, 0.0f, -kHalfT}, {kSpanX, kSpanY, kHalfT}},                           // floor
+    {{0.0f, 0.0f, kArenaHeightUu + kHalfT}, {kSpanX, kSpanY, kHalfT}},           // ceiling
+    {{-(kArenaHalfWidthUu + kHalfT), 0.0f, kHalfHeight}, {kHalfT, kSpanY, kHalfHeight + kT}},  // side walls
+    {{kArenaHalfWidthUu + kHalfT, 0.0f, kHalfHeight}, {kHalfT, kSpanY, kHalfHeight + kT}},
+    {{-kBesideCenterX, -kBackY, kHalfHeight}, {kBesideHalfX, kHalfT, kHalfHeight + kT}},  // back wall -Y
+    {{kBesideCenterX, -kBackY, kHalfHeight}, {kBesideHalfX, kHalfT, kHalfHeight + kT}},
+    {{0.0f, -kBackY, kAboveCenterZ}, {kGoalHalfWidthUu, kHalfT, kAboveHalfZ}},
+    {{0.0f, -kGoalBackY, kHalfHeight}, {kGoalHalfWidthUu, kHalfT, kHalfHeight + kT}},   // goal back -Y
+    {{-kBesideCenterX, kBackY, kHalfHeight}, {kBesideHalfX, kHalfT, kHalfHeight + kT}},   // back wall +Y
+    {{kBesideCenterX, kBackY, kHalfHeight}, {kBesideHalfX, kHalfT, kHalfHeight + kT}},
+    {{0.0f, kBackY, kAboveCenterZ}, {kGoalHalfWidthUu, kHalfT, kAboveHalfZ}},
+    {{0.0f, kGoalBackY, kHalfHeight}, {kGoalHalfWidthUu, kHalfT, kHalfHeight + kT}},    // goal back +Y
+};
+
+float Component(Vector v, int axis) { return axis == 0 ? v.X : axis == 1 ? v.Y : v.Z; }
+
+} // namespace
+
+const ArenaBox* ArenaBoxes() { return kBoxes; }
+
+bool InsideArena(Vector p)
+{
+    const bool room = std::fabs(p.X) <= kArenaHalfWidthUu && std::fabs(p.Y) <= kArenaHalfLengthUu &&
+                      p.Z >= 0.0f && p.Z <= kArenaHeightUu;
+    const bool goal = std::fabs(p.X) <= kGoalHalfWidthUu && std::fabs(p.Y) <= kArenaHalfLengthUu + kGoalDepthUu &&
+                      p.Z >= 0.0f && p.Z <= kGoalHeightUu;
+    return room || goal;
+}
+
+float SphereBoxPenetration(Vector center, float radius, const ArenaBox& box)
+{
+    const Vector d = Sub(center, box.centerUu);
+    const Vector h = box.halfExtentsUu;
+    const Vector outside{std::fmax(std::fabs(d.X) - h.X, 0.0f), std::fmax(std::fabs(d.Y) - h.Y, 0.0f),
+                         std::fmax(std::fabs(d.Z) - h.Z, 0.0f)};
+    const float gap = Length(outside);
+    if (gap > 0.0f) return radius - gap;
+    // Centre inside: the radius plus the way to the nearest face.
+    const float depth = std::fmin(std::fmin(h.X - std::fabs(d.X), h.Y - std::fabs(d.Y)), h.Z - std::fabs(d.Z));
+    return radius + depth;
+}
+
+bool OrientedBoxOverlaps(Vector center, Vector halfExtents, const Vector axes[3], const ArenaBox& box, float slopUu)
+{
+    const Vector boxAxes[3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    const Vector d = Sub(center, box.centerUu);
+    // The fifteen candidate axes: each box's three, and their nine cross products.
+    Vector candidates[15];
+    int count = 0;
+    for (int i = 0; i < 3; ++i) candidates[count++] = axes[i];
+    for (int i = 0; i < 3; ++i) candidates[count++] = boxAxes[i];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) candidates[count++] = Cross(axes[i], boxAxes[j]);
+    for (const Vector& axis : candidates) {
+        const float length = Length(axis);
+        if (length < 1e-6f) continue;  // parallel edges: covered by the face axes
+        float reach = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            reach += Component(halfExtents, i) * std::fabs(Dot(axes[i], axis));
+            reach += Component(box.halfExtentsUu, i) * std::fabs(Component(axis, i));
+        }
+        if (std::fabs(Dot(d, axis)) >= reach - slopUu * length) return false;
+    }
+    return true;
+}
+
+} // namespace world
