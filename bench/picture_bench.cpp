@@ -13,9 +13,9 @@
 #include "bench/bench_support.h"
 #include "fuzz/attached_plugin.h"
 #include "plugin/steady_clock.h"
-#include "standin/frame_picture.h"
+#include "pictures/frame_picture.h"
 #include "standin/gui_host.h"
-#include "standin/gui_picture.h"
+#include "pictures/gui_picture.h"
 #include "standin/physics.h"
 
 namespace {

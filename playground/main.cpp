@@ -29,9 +29,9 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include "playground/playground_logic.h"
-#include "standin/frame_picture.h"
+#include "pictures/frame_picture.h"
 #include "standin/physics.h"
-#include "standin/picture.h"
+#include "pictures/picture.h"
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
 #include "tools/host_script.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "standin/frame_picture.h"
+#include "pictures/frame_picture.h"
 #include "standin/physics.h"
 #include "standin/standin_host.h"
 #include "tests/plugin_fixture.h"

@@ -8,8 +8,8 @@
 
 #include "tests/plugin_fixture.h"
 #include "standin/gui_host.h"
-#include "standin/gui_picture.h"
-#include "standin/picture.h"
+#include "pictures/gui_picture.h"
+#include "pictures/picture.h"
 
 namespace {
 

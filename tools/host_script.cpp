@@ -21,10 +21,10 @@
 #  include <windows.h>
 #endif
 
-#include "standin/animation.h"
-#include "standin/frame_picture.h"
+#include "pictures/animation.h"
+#include "pictures/frame_picture.h"
 #include "standin/gui_host.h"
-#include "standin/gui_picture.h"
+#include "pictures/gui_picture.h"
 #include "standin/physics.h"
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
