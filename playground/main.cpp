@@ -28,10 +28,10 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
-#include "playground/playground_logic.h"
 #include "pictures/frame_picture.h"
-#include "standin/physics.h"
 #include "pictures/picture.h"
+#include "playground/playground_logic.h"
+#include "standin/physics.h"
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
 #include "tools/host_script.h"

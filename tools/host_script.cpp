@@ -23,8 +23,8 @@
 
 #include "pictures/animation.h"
 #include "pictures/frame_picture.h"
-#include "standin/gui_host.h"
 #include "pictures/gui_picture.h"
+#include "standin/gui_host.h"
 #include "standin/physics.h"
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
