@@ -78,10 +78,11 @@ void BM_Frame(benchmark::State& state, bool bannerShowing, int expectedTexts)
 std::vector<bench::FloorText> TextsOf(const std::vector<standin::CanvasCall>& calls)
 {
     std::vector<bench::FloorText> texts;
-    for (const standin::PenText& drawn : standin::TextsWithPen(calls)) {
-        const standin::Pen& pen = drawn.pen;
-        texts.push_back(bench::FloorText{pen.red, pen.green, pen.blue, pen.alpha, pen.position, drawn.call->text,
-                                         drawn.call->xScale});
+    standin::Pen pen;
+    for (const standin::CanvasCall& call : calls) {
+        if (!standin::ApplyToPen(pen, call)) continue;
+        texts.push_back(
+            bench::FloorText{pen.red, pen.green, pen.blue, pen.alpha, pen.position, call.text, call.xScale});
     }
     return texts;
 }

@@ -15,12 +15,13 @@ constexpr Pen kDefaultPen{255, 255, 255, 255, {}};  // white at (0, 0)
 
 void DrawCanvasCalls(Picture& picture, const std::vector<CanvasCall>& calls, const Font& font)
 {
-    for (const PenText& drawn : TextsWithPen(calls, kDefaultPen)) {
-        const CanvasCall& call = *drawn.call;
-        const Rgba colour{drawn.pen.red, drawn.pen.green, drawn.pen.blue, drawn.pen.alpha};
+    Pen pen = kDefaultPen;
+    for (const CanvasCall& call : calls) {
+        if (!ApplyToPen(pen, call)) continue;
+        const Rgba colour{pen.red, pen.green, pen.blue, pen.alpha};
         const float height = kTextPixelsAtScale1 * call.yScale;
         const float widthScale = call.yScale != 0.0f ? call.xScale / call.yScale : 0.0f;
-        const float x = static_cast<float>(drawn.pen.position.X), y = static_cast<float>(drawn.pen.position.Y);
+        const float x = static_cast<float>(pen.position.X), y = static_cast<float>(pen.position.Y);
         if (call.dropShadow) {
             const float offset = std::max(1.0f, std::round(height * kTextShadowOffsetPerPixel));
             font.Draw(picture, x + offset, y + offset, height, widthScale, call.text,

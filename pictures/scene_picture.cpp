@@ -39,8 +39,6 @@ constexpr float kAmbientShare = 0.45f;
 constexpr float kSpecularShare = 0.35f;
 constexpr float kSpecularPower = 24.0f;
 
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 Rgba Mix(Rgba from, Rgba to, float share)
 {
     if (!IsValidFloat(share)) return from;
@@ -59,7 +57,7 @@ Rgba Shade(Rgba colour, float light)
 
 void SunDirection(double sun[3])
 {
-    const double length = std::sqrt(Dot(kSunDirection, kSunDirection));
+    const double length = std::sqrt(Dot3(kSunDirection, kSunDirection));
     for (int i = 0; i < 3; ++i) sun[i] = kSunDirection[i] / length;
 }
 
@@ -188,8 +186,8 @@ void DrawBall(Picture& picture, const ViewCamera& view, Vector ball)
     // The sun in the camera's axes: x right, y down the screen, z towards the viewer.
     double sun[3];
     SunDirection(sun);
-    const float lx = static_cast<float>(Dot(sun, view.right)), ly = static_cast<float>(-Dot(sun, view.up)),
-                lz = static_cast<float>(-Dot(sun, view.forward));
+    const float lx = static_cast<float>(Dot3(sun, view.right)), ly = static_cast<float>(-Dot3(sun, view.up)),
+                lz = static_cast<float>(-Dot3(sun, view.forward));
     float hx = lx, hy = ly, hz = lz + 1.0f;  // halfway between the sun and the viewer
     const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
     if (hl > 0.0f) hx /= hl, hy /= hl, hz /= hl;
@@ -227,14 +225,14 @@ void DrawCar(Picture& picture, const ViewCamera& view, const CarBox& box, Rgba c
             middle[2] += corners[i].Z / 4.0;
         }
         const double outward[3] = {middle[0] - box.center.X, middle[1] - box.center.Y, middle[2] - box.center.Z};
-        if (Dot(normal, outward) < 0.0) {
+        if (Dot3(normal, outward) < 0.0) {
             for (double& n : normal) n = -n;
         }
         const double toFace[3] = {middle[0] - view.location.X, middle[1] - view.location.Y,
                                   middle[2] - view.location.Z};
-        if (Dot(normal, toFace) >= 0.0) continue;  // turned away from the camera
-        const double length = std::sqrt(Dot(normal, normal));
-        const float diffuse = length > 0.0 ? static_cast<float>(std::max(0.0, Dot(normal, sun) / length)) : 0.0f;
+        if (Dot3(normal, toFace) >= 0.0) continue;  // turned away from the camera
+        const double length = std::sqrt(Dot3(normal, normal));
+        const float diffuse = length > 0.0 ? static_cast<float>(std::max(0.0, Dot3(normal, sun) / length)) : 0.0f;
         std::vector<Point2> outline;
         for (int i : face) outline.push_back(screen[i]);
         FillConvexPolygon(picture, outline, Shade(colour, kAmbientShare + (1.0f - kAmbientShare) * diffuse));

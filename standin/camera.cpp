@@ -1,6 +1,5 @@
 #include "standin/camera.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "standin/standin_host.h"
@@ -10,16 +9,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansPerRotationUnit = kPi / 32768.0;
-
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-// From the camera to the point, in doubles: far-apart floats differ by more than a float holds.
-void OffsetFromCamera(const ViewCamera& view, Vector point, double offset[3])
-{
-    offset[0] = double(point.X) - view.location.X;
-    offset[1] = double(point.Y) - view.location.Y;
-    offset[2] = double(point.Z) - view.location.Z;
-}
 
 } // namespace
 
@@ -39,20 +28,9 @@ double FocalLength(int width, float fovDegrees) { return (width / 2.0) / std::ta
 
 ViewCamera ViewOf(const Host& host)
 {
-    ViewCamera view;
     const ObjectAddress camera = host.Camera();
-    if (camera == 0) return view;
-    view.present = true;
-    view.location = host.Location(camera);
-    const CameraAxes axes = AxesOf(host.CameraRotation());
-    std::copy(axes.forward, axes.forward + 3, view.forward);
-    std::copy(axes.right, axes.right + 3, view.right);
-    std::copy(axes.up, axes.up + 3, view.up);
-    const Vector2 size = host.CanvasSize();
-    view.centerX = size.X / 2.0;
-    view.centerY = size.Y / 2.0;
-    view.focal = FocalLength(size.X, host.CameraFovDegrees());
-    return view;
+    if (camera == 0) return ViewCamera{};
+    return MakeView(host.Location(camera), host.CameraRotation(), host.CameraFovDegrees(), host.CanvasSize());
 }
 
 bool IsValidView(const ViewCamera& view)
@@ -63,24 +41,6 @@ bool IsValidView(const ViewCamera& view)
     return view.present && std::isfinite(view.location.X) && std::isfinite(view.location.Y) &&
            std::isfinite(view.location.Z) && validAxis(view.forward) && validAxis(view.right) && validAxis(view.up) &&
            std::isfinite(view.focal) && view.focal > 0.0 && std::isfinite(view.centerX) && std::isfinite(view.centerY);
-}
-
-double DepthOf(const ViewCamera& view, Vector point)
-{
-    double d[3];
-    OffsetFromCamera(view, point, d);
-    return Dot(d, view.forward);
-}
-
-bool ProjectToCanvas(const ViewCamera& view, Vector point, double nearDepthUu, Vector2F& screen)
-{
-    double d[3];
-    OffsetFromCamera(view, point, d);
-    const double depth = Dot(d, view.forward);
-    if (!view.present || !(depth > nearDepthUu)) return false;
-    screen.X = static_cast<float>(view.centerX + view.focal * Dot(d, view.right) / depth);
-    screen.Y = static_cast<float>(view.centerY - view.focal * Dot(d, view.up) / depth);
-    return true;
 }
 
 } // namespace standin

@@ -28,15 +28,61 @@ struct ViewCamera {
     double focal = 0.0;  // pixels: (width / 2) / tan(fov / 2)
     double centerX = 0.0, centerY = 0.0;
 };
-// The host's active camera on its canvas.
+// The dot product of two 3-vectors.
+inline double Dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// A camera at `location` turned by `rotation`, seeing a canvas of `canvasSize` pixels.
+inline ViewCamera MakeView(Vector location, Rotator rotation, float fovDegrees, Vector2 canvasSize)
+{
+    const CameraAxes axes = AxesOf(rotation);
+    ViewCamera view;
+    view.present = true;
+    view.location = location;
+    for (int i = 0; i < 3; ++i) {
+        view.forward[i] = axes.forward[i];
+        view.right[i] = axes.right[i];
+        view.up[i] = axes.up[i];
+    }
+    view.focal = FocalLength(canvasSize.X, fovDegrees);
+    view.centerX = canvasSize.X / 2.0;
+    view.centerY = canvasSize.Y / 2.0;
+    return view;
+}
+
+// The host's active camera on its canvas; not present when the host has none.
 ViewCamera ViewOf(const Host& host);
+
 // A camera that can be seen through: present, every number finite, a positive focal
 // length (a field of view of 0 or 180 degrees, or not a number, has none).
 bool IsValidView(const ViewCamera& view);
+
+// From the camera to the point, in doubles: far-apart floats differ by more than a float holds.
+inline void OffsetFromCamera(const ViewCamera& view, Vector point, double offset[3])
+{
+    offset[0] = double(point.X) - view.location.X;
+    offset[1] = double(point.Y) - view.location.Y;
+    offset[2] = double(point.Z) - view.location.Z;
+}
+
 // Distance of a point in front of the camera, along its view direction (UU).
-double DepthOf(const ViewCamera& view, Vector point);
+inline double DepthOf(const ViewCamera& view, Vector point)
+{
+    double d[3];
+    OffsetFromCamera(view, point, d);
+    return Dot3(d, view.forward);
+}
+
 // The canvas point of a world point further in front of the camera than nearDepthUu;
 // false, with `screen` left as it is, for any other point and for a camera not present.
-bool ProjectToCanvas(const ViewCamera& view, Vector point, double nearDepthUu, Vector2F& screen);
+inline bool ProjectToCanvas(const ViewCamera& view, Vector point, double nearDepthUu, Vector2F& screen)
+{
+    double d[3];
+    OffsetFromCamera(view, point, d);
+    const double depth = Dot3(d, view.forward);
+    if (!view.present || !(depth > nearDepthUu)) return false;
+    screen.X = static_cast<float>(view.centerX + view.focal * Dot3(d, view.right) / depth);
+    screen.Y = static_cast<float>(view.centerY - view.focal * Dot3(d, view.up) / depth);
+    return true;
+}
 
 } // namespace standin

@@ -18,27 +18,22 @@ bool operator==(const CanvasCall& a, const CanvasCall& b)
            a.yScale == b.yScale && a.dropShadow == b.dropShadow && a.wrapText == b.wrapText;
 }
 
-std::vector<PenText> TextsWithPen(const std::vector<CanvasCall>& calls, Pen start)
+bool ApplyToPen(Pen& pen, const CanvasCall& call)
 {
-    std::vector<PenText> texts;
-    Pen pen = start;
-    for (const CanvasCall& call : calls) {
-        switch (call.kind) {
-        case CanvasCall::Kind::Color:
-            pen.red = call.red;
-            pen.green = call.green;
-            pen.blue = call.blue;
-            pen.alpha = call.alpha;
-            break;
-        case CanvasCall::Kind::Position:
-            pen.position = call.position;
-            break;
-        case CanvasCall::Kind::Text:
-            texts.push_back(PenText{pen, &call});
-            break;
-        }
+    switch (call.kind) {
+    case CanvasCall::Kind::Color:
+        pen.red = call.red;
+        pen.green = call.green;
+        pen.blue = call.blue;
+        pen.alpha = call.alpha;
+        return false;
+    case CanvasCall::Kind::Position:
+        pen.position = call.position;
+        return false;
+    case CanvasCall::Kind::Text:
+        return true;
     }
-    return texts;
+    return false;
 }
 
 bool IsHostOperation(const HostCall& call)
@@ -329,9 +324,12 @@ void Host::DrawString(ObjectAddress canvas, std::string text, float xScale, floa
 Vector2F Host::ProjectF(ObjectAddress canvas, Vector location)
 {
     Record("ProjectF", canvas);
-    // Anything in front of the camera gets its point, however near.
     Vector2F screen{kOffCanvasPixels, kOffCanvasPixels};
-    ProjectToCanvas(ViewOf(*this), location, 0.0, screen);
+    const Object* camera = Find(camera_);
+    if (camera == nullptr) return screen;
+    // Anything in front of the camera gets its point, however near.
+    ProjectToCanvas(MakeView(camera->location, camera->rotation, camera->fovDegrees, canvasSize_), location, 0.0,
+                    screen);
     return screen;
 }
 

@@ -55,14 +55,9 @@ struct Pen {
     std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
     Vector2 position;
 };
-// A text call with the pen in force when it was made.
-struct PenText {
-    Pen pen;
-    const CanvasCall* call = nullptr;  // into the list the texts were taken from
-};
-// The text calls of one frame in order, each with the pen the calls before it left,
-// starting from `start`.
-std::vector<PenText> TextsWithPen(const std::vector<CanvasCall>& calls, Pen start = Pen{});
+// Carries one call of a frame into the pen: a colour or a position call changes it.
+// True for a text call, which is drawn with the pen as it then stands.
+bool ApplyToPen(Pen& pen, const CanvasCall& call);
 
 struct Notifier {
     std::string name;

@@ -37,9 +37,9 @@ inline void PrintTo(const DrawnText& t, std::ostream* os)
 inline std::vector<DrawnText> DrawnTexts(const standin::Host& host)
 {
     std::vector<DrawnText> texts;
-    for (const standin::PenText& drawn : standin::TextsWithPen(host.CanvasCalls())) {
-        const standin::Pen& pen = drawn.pen;
-        const standin::CanvasCall& call = *drawn.call;
+    standin::Pen pen;
+    for (const standin::CanvasCall& call : host.CanvasCalls()) {
+        if (!standin::ApplyToPen(pen, call)) continue;
         texts.push_back(DrawnText{pen.red, pen.green, pen.blue, pen.alpha, pen.position, call.text, call.xScale,
                                   call.yScale, call.dropShadow, call.wrapText});
     }

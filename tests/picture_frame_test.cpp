@@ -156,15 +156,19 @@ TEST_F(PluginFramePicture, TheBannerAfterABoostIsGreenWhereItsTextGoes)
     host.DrawFrame();
 
     // The banner's text: the one drawn while the colour is the banner's.
-    const std::vector<standin::PenText> texts = standin::TextsWithPen(host.CanvasCalls());
-    const auto banner = std::find_if(texts.begin(), texts.end(), [](const standin::PenText& t) {
-        return Rgba{t.pen.red, t.pen.green, t.pen.blue, t.pen.alpha} == kBannerGreen;
-    });
-    ASSERT_NE(banner, texts.end());
+    standin::Pen pen;
+    const standin::CanvasCall* banner = nullptr;
+    for (const standin::CanvasCall& call : host.CanvasCalls()) {
+        if (standin::ApplyToPen(pen, call) && Rgba{pen.red, pen.green, pen.blue, pen.alpha} == kBannerGreen) {
+            banner = &call;
+            break;
+        }
+    }
+    ASSERT_NE(banner, nullptr);
     const Picture picture = standin::RenderFramePicture(host, TestFont());
     ASSERT_EQ(picture.Width(), 1920);
     ASSERT_EQ(picture.Height(), 1080);
-    const Box text = TextBox(banner->pen.position.X, banner->pen.position.Y, banner->call->text, banner->call->yScale);
+    const Box text = TextBox(pen.position.X, pen.position.Y, banner->text, banner->yScale);
     EXPECT_GT(CountNear(picture, text, kBannerGreen, 6), text.Width() * text.Height() / 10);
 }
 
