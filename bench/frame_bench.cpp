@@ -78,37 +78,13 @@ void BM_Frame(benchmark::State& state, bool bannerShowing, int expectedTexts)
 std::vector<bench::FloorText> TextsOf(const std::vector<standin::CanvasCall>& calls)
 {
     std::vector<bench::FloorText> texts;
-    bench::FloorText pen;
+    standin::Pen pen;
     for (const standin::CanvasCall& call : calls) {
-        switch (call.kind) {
-        case standin::CanvasCall::Kind::Color:
-            pen.red = call.red;
-            pen.green = call.green;
-            pen.blue = call.blue;
-            pen.alpha = call.alpha;
-            break;
-        case standin::CanvasCall::Kind::Position: pen.position = call.position; break;
-        case standin::CanvasCall::Kind::Text:
-            pen.text = call.text;
-            pen.scale = call.xScale;
-            texts.push_back(pen);
-            break;
-        }
+        if (!standin::ApplyToPen(pen, call)) continue;
+        texts.push_back(
+            bench::FloorText{pen.red, pen.green, pen.blue, pen.alpha, pen.position, call.text, call.xScale});
     }
     return texts;
-}
-
-bool SameCanvasCalls(const std::vector<standin::CanvasCall>& a, const std::vector<standin::CanvasCall>& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const standin::CanvasCall &x = a[i], &y = b[i];
-        if (x.kind != y.kind || x.red != y.red || x.green != y.green || x.blue != y.blue || x.alpha != y.alpha ||
-            x.position.X != y.position.X || x.position.Y != y.position.Y || x.text != y.text ||
-            x.xScale != y.xScale || x.yScale != y.yScale || x.dropShadow != y.dropShadow || x.wrapText != y.wrapText)
-            return false;
-    }
-    return true;
 }
 
 // The floor of the showing frame, in place of the plugin's drawable, once it has been
@@ -128,7 +104,7 @@ void BM_FrameFloor(benchmark::State& state)
     host.RemoveRegistrations(scene.attached.session->Owner());
     bench::RegisterFrameFloor(*scene.attached.plugin->gameHandle, TextsOf(pluginCanvas));
     host.DrawFrame();
-    const bool same = bench::SameCalls(pluginCalls, host.Calls()) && SameCanvasCalls(pluginCanvas, host.CanvasCalls());
+    const bool same = bench::SameCalls(pluginCalls, host.Calls()) && pluginCanvas == host.CanvasCalls();
     host.SetCallLogging(false);
     host.ClearCalls();
     bench::LogClockReadsIn(nullptr);

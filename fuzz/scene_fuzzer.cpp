@@ -25,7 +25,7 @@
 #include <string>
 
 #include "fuzz/fuzz_reader.h"
-#include "standin/frame_picture.h"
+#include "pictures/frame_picture.h"
 #include "standin/physics.h"
 #include "standin/standin_host.h"
 

@@ -8,8 +8,8 @@
 #include "playground/play.h"
 #include "playground/renderer.h"
 #include "playground/transcript.h"
-#include "standin/frame_picture.h"
-#include "standin/picture.h"
+#include "pictures/frame_picture.h"
+#include "pictures/picture.h"
 #include "script/run.h"
 
 struct GLFWwindow;

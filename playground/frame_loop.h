@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/picture.h"
+#include "pictures/picture.h"
 
 // The frame loop: one frame at a time (input, the world's steps, the scene, the GUI
 // windows, the swap) at most 60 a second, the script player driven from it, or the

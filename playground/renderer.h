@@ -1,6 +1,6 @@
 #pragma once
 
-#include "standin/picture.h"
+#include "pictures/picture.h"
 
 // The renderer part: Dear ImGui's OpenGL3 backend and the scene texture, which takes the
 // scene picture each frame, fills the window under the GUI, and the frame read back for

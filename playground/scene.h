@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "host/types.h"
-#include "standin/frame_picture.h"
-#include "standin/picture.h"
+#include "pictures/frame_picture.h"
+#include "pictures/picture.h"
 #include "standin/standin_host.h"
 
 // The scene picture behind the GUI: the world and the overlay's last draw calls, drawn by

@@ -9,7 +9,7 @@
 #include "script/transcript.h"
 #include "script/words.h"
 #include "standin/gui_host.h"
-#include "standin/gui_picture.h"
+#include "pictures/gui_picture.h"
 #include "standin/physics.h"
 #include "standin/plugin_loader.h"
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "standin/animation.h"
-#include "standin/frame_picture.h"
-#include "standin/picture.h"
+#include "pictures/animation.h"
+#include "pictures/frame_picture.h"
+#include "pictures/picture.h"
 
 // The run's pictures, with --frames: every frame and settings page as a PNG, the frames
 // also as one animated GIF (--gif), and the progress shown while they are written.

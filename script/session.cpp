@@ -6,7 +6,7 @@
 #include "script/pictures.h"
 #include "script/story.h"
 #include "script/transcript.h"
-#include "standin/frame_picture.h"
+#include "pictures/frame_picture.h"
 #include "standin/gui_host.h"
 #include "standin/physics.h"
 #include "standin/plugin_loader.h"

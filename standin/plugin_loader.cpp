@@ -42,6 +42,14 @@ void CloseLibrary(void* library)
 
 } // namespace
 
+std::unique_ptr<PluginSession> AttachPlugin(Host& host, BakkesMod::Plugin::BakkesModPlugin& plugin)
+{
+    std::unique_ptr<PluginSession> session = host.OpenSession();
+    plugin.consoleManager = std::make_shared<CVarManagerWrapper>(*session);
+    plugin.gameHandle = std::make_shared<GameWrapper>(*session);
+    return session;
+}
+
 LoadedPlugin::LoadedPlugin(Host& host, void* library) : host_(host), library_(library) {}
 
 std::unique_ptr<LoadedPlugin> LoadedPlugin::Load(Host& host, const std::string& path, std::string& error)
@@ -78,9 +86,7 @@ std::unique_ptr<LoadedPlugin> LoadedPlugin::Load(Host& host, const std::string& 
     loaded->plugin_ = instance->get();
     loaded->settingsWindow_ = dynamic_cast<BakkesMod::Plugin::PluginSettingsWindow*>(loaded->plugin_);
 
-    loaded->session_ = host.OpenSession();
-    loaded->plugin_->consoleManager = std::make_shared<CVarManagerWrapper>(*loaded->session_);
-    loaded->plugin_->gameHandle = std::make_shared<GameWrapper>(*loaded->session_);
+    loaded->session_ = AttachPlugin(host, *loaded->plugin_);
     loaded->loaded_ = true;
     loaded->plugin_->onLoad();
     return loaded;

@@ -8,6 +8,11 @@
 
 namespace standin {
 
+// Hands a plugin object the host the way the host does before its onLoad: a session of
+// its own, and the console and game wrappers on that session. The caller calls onLoad
+// next, and removes the session's registrations when it is done with the plugin.
+std::unique_ptr<PluginSession> AttachPlugin(Host& host, BakkesMod::Plugin::BakkesModPlugin& plugin);
+
 // A plugin module loaded into the stand-in host the way the real host loads one:
 // read the record, create the plugin, hand it the console and the game, call onLoad.
 // Destroying it unloads in the safe order.

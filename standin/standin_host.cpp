@@ -1,34 +1,40 @@
 #include "standin/standin_host.h"
 
-#include <cmath>
 #include <cstring>
 #include <sstream>
 
 namespace standin {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerRotationUnit = kPi / 32768.0;
 // Where a point behind the camera lands: well off any canvas.
-constexpr float kOffCanvas = -100000.0f;
-
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+constexpr float kOffCanvasPixels = -100000.0f;
 
 } // namespace
 
-CameraAxes AxesOf(Rotator rotation)
+bool operator==(const CanvasCall& a, const CanvasCall& b)
 {
-    const double p = rotation.Pitch * kRadiansPerRotationUnit;
-    const double y = rotation.Yaw * kRadiansPerRotationUnit;
-    const double r = rotation.Roll * kRadiansPerRotationUnit;
-    const double sp = std::sin(p), cp = std::cos(p), sy = std::sin(y), cy = std::cos(y), sr = std::sin(r),
-                 cr = std::cos(r);
-    return CameraAxes{{cp * cy, cp * sy, sp},
-                      {sr * sp * cy - cr * sy, sr * sp * sy + cr * cy, -sr * cp},
-                      {-(cr * sp * cy + sr * sy), cy * sr - cr * sp * sy, cr * cp}};
+    return a.kind == b.kind && a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha &&
+           a.position.X == b.position.X && a.position.Y == b.position.Y && a.text == b.text && a.xScale == b.xScale &&
+           a.yScale == b.yScale && a.dropShadow == b.dropShadow && a.wrapText == b.wrapText;
 }
 
-double FocalLength(int width, float fovDegrees) { return (width / 2.0) / std::tan(fovDegrees * kPi / 360.0); }
+bool ApplyToPen(Pen& pen, const CanvasCall& call)
+{
+    switch (call.kind) {
+    case CanvasCall::Kind::Color:
+        pen.red = call.red;
+        pen.green = call.green;
+        pen.blue = call.blue;
+        pen.alpha = call.alpha;
+        return false;
+    case CanvasCall::Kind::Position:
+        pen.position = call.position;
+        return false;
+    case CanvasCall::Kind::Text:
+        return true;
+    }
+    return false;
+}
 
 bool IsHostOperation(const HostCall& call)
 {
@@ -282,54 +288,49 @@ Vector2 Host::GetSize(ObjectAddress canvas)
     return canvasSize_;
 }
 
+CanvasCall& Host::AddCanvasCall(const char* operation, ObjectAddress canvas, CanvasCall::Kind kind)
+{
+    Record(operation, canvas);
+    CanvasCall& call = canvasCalls_.emplace_back();
+    call.kind = kind;
+    return call;
+}
+
 void Host::SetColor(ObjectAddress canvas, std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
 {
-    Record("SetColor", canvas);
-    CanvasCall call;
-    call.kind = CanvasCall::Kind::Color;
+    CanvasCall& call = AddCanvasCall("SetColor", canvas, CanvasCall::Kind::Color);
     call.red = red;
     call.green = green;
     call.blue = blue;
     call.alpha = alpha;
-    canvasCalls_.push_back(std::move(call));
 }
 
 void Host::SetPosition(ObjectAddress canvas, Vector2 position)
 {
-    Record("SetPosition", canvas);
-    CanvasCall call;
-    call.kind = CanvasCall::Kind::Position;
-    call.position = position;
-    canvasCalls_.push_back(std::move(call));
+    AddCanvasCall("SetPosition", canvas, CanvasCall::Kind::Position).position = position;
 }
 
 void Host::DrawString(ObjectAddress canvas, std::string text, float xScale, float yScale, bool dropShadow,
                       bool wrapText)
 {
-    Record("DrawString", canvas);
-    CanvasCall call;
-    call.kind = CanvasCall::Kind::Text;
+    CanvasCall& call = AddCanvasCall("DrawString", canvas, CanvasCall::Kind::Text);
     call.text = std::move(text);
     call.xScale = xScale;
     call.yScale = yScale;
     call.dropShadow = dropShadow;
     call.wrapText = wrapText;
-    canvasCalls_.push_back(std::move(call));
 }
 
 Vector2F Host::ProjectF(ObjectAddress canvas, Vector location)
 {
     Record("ProjectF", canvas);
+    Vector2F screen{kOffCanvasPixels, kOffCanvasPixels};
     const Object* camera = Find(camera_);
-    if (camera == nullptr) return Vector2F{kOffCanvas, kOffCanvas};
-    const CameraAxes axes = AxesOf(camera->rotation);
-    const double d[3] = {double(location.X) - camera->location.X, double(location.Y) - camera->location.Y,
-                         double(location.Z) - camera->location.Z};
-    const double z = Dot(d, axes.forward);
-    if (!(z > 0.0)) return Vector2F{kOffCanvas, kOffCanvas};
-    const double k = FocalLength(canvasSize_.X, camera->fovDegrees);
-    return Vector2F{static_cast<float>(canvasSize_.X / 2.0 + k * Dot(d, axes.right) / z),
-                    static_cast<float>(canvasSize_.Y / 2.0 - k * Dot(d, axes.up) / z)};
+    if (camera == nullptr) return screen;
+    // Anything in front of the camera gets its point, however near.
+    ProjectToCanvas(MakeView(camera->location, camera->rotation, camera->fovDegrees, canvasSize_), location, 0.0,
+                    screen);
+    return screen;
 }
 
 // --- Sessions ---

@@ -8,6 +8,7 @@
 
 #include "host/backend.h"
 #include "host/types.h"
+#include "standin/camera.h"  // the camera ProjectF sees through
 
 // A host that stands in for the real one on a machine without the game: a console,
 // event hooks, drawables, and a small world of cars, a ball, a server game event, a
@@ -45,6 +46,18 @@ struct CanvasCall {
     float xScale = 0.0f, yScale = 0.0f;
     bool dropShadow = false, wrapText = false;
 };
+// The same call with the same arguments.
+bool operator==(const CanvasCall& a, const CanvasCall& b);
+inline bool operator!=(const CanvasCall& a, const CanvasCall& b) { return !(a == b); }
+
+// What a canvas draws a text with: the colour and the position the calls before it set.
+struct Pen {
+    std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
+    Vector2 position;
+};
+// Carries one call of a frame into the pen: a colour or a position call changes it.
+// True for a text call, which is drawn with the pen as it then stands.
+bool ApplyToPen(Pen& pen, const CanvasCall& call);
 
 struct Notifier {
     std::string name;
@@ -64,15 +77,6 @@ struct Drawable {
     host::CanvasCallback callback;
     int owner = 0;
 };
-
-// The stand-in camera's axes: a positive pitch looks up, a positive yaw turns from +X
-// toward +Y. Shared by ProjectF and the frame pictures so that both see one camera.
-struct CameraAxes {
-    double forward[3], right[3], up[3];
-};
-CameraAxes AxesOf(Rotator rotation);
-// Pixels per unit of (sideways / depth) on a canvas `width` pixels wide.
-double FocalLength(int width, float fovDegrees);
 
 class PluginSession;
 
@@ -189,6 +193,9 @@ private:
     };
 
     ObjectAddress AddObject(ObjectKind kind);
+    // Logs the operation and adds a call of that kind to the frame's record, for the
+    // caller to fill in.
+    CanvasCall& AddCanvasCall(const char* operation, ObjectAddress canvas, CanvasCall::Kind kind);
     Object* Find(ObjectAddress object);
     const Object* Find(ObjectAddress object) const;
 

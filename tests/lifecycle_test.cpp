@@ -93,10 +93,8 @@ TEST(PluginLayout, BaseComesFirstSoBothPointersAreOneAddress)
 TEST(PluginBase, CopiesShareAndMovesEmptyTheHostPointers)
 {
     standin::Host host;
-    auto session = host.OpenSession();
     BakkesMod::Plugin::BakkesModPlugin base;
-    base.consoleManager = std::make_shared<CVarManagerWrapper>(*session);
-    base.gameHandle = std::make_shared<GameWrapper>(*session);
+    const auto session = standin::AttachPlugin(host, base);
 
     BakkesMod::Plugin::BakkesModPlugin copy(base);
     EXPECT_EQ(base.consoleManager.use_count(), 2);
@@ -139,10 +137,8 @@ TEST(ExportRecord, HoldsTheDescriptionTheHostReads)
 TEST(OnLoad, RegistersCommandsHookAndDrawableThenLogsOnce)
 {
     standin::Host host;
-    auto session = host.OpenSession();
     auto plugin = std::make_shared<SlamforgePlugin>();
-    plugin->consoleManager = std::make_shared<CVarManagerWrapper>(*session);
-    plugin->gameHandle = std::make_shared<GameWrapper>(*session);
+    const auto session = standin::AttachPlugin(host, *plugin);
 
     std::size_t notifiersWhenLogged = 0, hooksWhenLogged = 0, drawablesWhenLogged = 0;
     host.SetConsoleListener([&](const std::string&) {

@@ -5,6 +5,7 @@
 
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
+#include "tests/module_fixture.h"
 
 namespace {
 
@@ -12,13 +13,10 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // The built module, loaded at run time exactly as the host loads it.
-TEST(ModuleLoading, LoadsTheBuiltModuleAndDrivesItThroughTheConsole)
-{
-    standin::Host host;
-    std::string error;
-    auto loaded = standin::LoadedPlugin::Load(host, SLAMFORGE_MODULE_PATH, error);
-    ASSERT_NE(loaded, nullptr) << error;
+using ModuleLoading = ModuleTest;
 
+TEST_F(ModuleLoading, LoadsTheBuiltModuleAndDrivesItThroughTheConsole)
+{
     EXPECT_EQ(loaded->Record().hostApiVersion, 95);
     EXPECT_STREQ(loaded->Record().displayName, "Slamforge");
     EXPECT_STREQ(loaded->Record().classLabel, "SlamforgePlugin");
@@ -35,12 +33,8 @@ TEST(ModuleLoading, LoadsTheBuiltModuleAndDrivesItThroughTheConsole)
                             "Slamforge - sf_toggle | sf_setspeed | sf_setlift | sf_setheight | sf_setblend | sf_help"));
 }
 
-TEST(ModuleLoading, ExportsOnlyTheEntryPointsRecordAndBase)
+TEST_F(ModuleLoading, ExportsOnlyTheEntryPointsRecordAndBase)
 {
-    standin::Host host;
-    std::string error;
-    auto loaded = standin::LoadedPlugin::Load(host, SLAMFORGE_MODULE_PATH, error);
-    ASSERT_NE(loaded, nullptr) << error;
     EXPECT_NE(loaded->Symbol("getPlugin"), nullptr);
     EXPECT_NE(loaded->Symbol("deleteMe"), nullptr);
     EXPECT_NE(loaded->Symbol("_ZN9BakkesMod6Plugin15BakkesModPluginC1Ev"), nullptr);
@@ -50,12 +44,8 @@ TEST(ModuleLoading, ExportsOnlyTheEntryPointsRecordAndBase)
     EXPECT_EQ(loaded->Symbol("_ZN15SlamforgePlugin6onLoadEv"), nullptr);
 }
 
-TEST(ModuleLoading, UnloadRemovesEveryRegistrationAndCallsNothingAfterwards)
+TEST_F(ModuleLoading, UnloadRemovesEveryRegistrationAndCallsNothingAfterwards)
 {
-    standin::Host host;
-    std::string error;
-    auto loaded = standin::LoadedPlugin::Load(host, SLAMFORGE_MODULE_PATH, error);
-    ASSERT_NE(loaded, nullptr) << error;
     EXPECT_EQ(host.Notifiers().size(), 6u);
     loaded->Unload();
     EXPECT_TRUE(host.Notifiers().empty());
@@ -70,23 +60,19 @@ TEST(ModuleLoading, UnloadRemovesEveryRegistrationAndCallsNothingAfterwards)
     EXPECT_TRUE(host.CanvasCalls().empty());
 }
 
-TEST(ModuleLoading, AReloadStartsFromTheDefaults)
+TEST_F(ModuleLoading, AReloadStartsFromTheDefaults)
 {
-    standin::Host host;
-    std::string error;
-    auto first = standin::LoadedPlugin::Load(host, SLAMFORGE_MODULE_PATH, error);
-    ASSERT_NE(first, nullptr) << error;
     host.Execute("sf_toggle");
-    first.reset();
+    loaded.reset();
 
-    auto second = standin::LoadedPlugin::Load(host, SLAMFORGE_MODULE_PATH, error);
-    ASSERT_NE(second, nullptr) << error;
+    ASSERT_NO_FATAL_FAILURE(LoadModule());
     host.ClearConsole();
     host.Execute("sf_toggle");
     EXPECT_THAT(host.ConsoleLines(), ElementsAre("Slamforge DISABLED"));
 }
 
-TEST(ModuleLoading, RefusesAModuleForAnotherHostApi)
+// Modules the loader refuses, each tried on a host of its own.
+TEST(ModuleRefusal, RefusesAModuleForAnotherHostApi)
 {
     standin::Host host;
     std::string error;
@@ -96,7 +82,7 @@ TEST(ModuleLoading, RefusesAModuleForAnotherHostApi)
     EXPECT_TRUE(host.Notifiers().empty());
 }
 
-TEST(ModuleLoading, ReportsAMissingModule)
+TEST(ModuleRefusal, ReportsAMissingModule)
 {
     standin::Host host;
     std::string error;

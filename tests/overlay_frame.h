@@ -37,27 +37,11 @@ inline void PrintTo(const DrawnText& t, std::ostream* os)
 inline std::vector<DrawnText> DrawnTexts(const standin::Host& host)
 {
     std::vector<DrawnText> texts;
-    DrawnText pen;
+    standin::Pen pen;
     for (const standin::CanvasCall& call : host.CanvasCalls()) {
-        switch (call.kind) {
-        case standin::CanvasCall::Kind::Color:
-            pen.red = call.red;
-            pen.green = call.green;
-            pen.blue = call.blue;
-            pen.alpha = call.alpha;
-            break;
-        case standin::CanvasCall::Kind::Position:
-            pen.position = call.position;
-            break;
-        case standin::CanvasCall::Kind::Text:
-            pen.text = call.text;
-            pen.xScale = call.xScale;
-            pen.yScale = call.yScale;
-            pen.dropShadow = call.dropShadow;
-            pen.wrapText = call.wrapText;
-            texts.push_back(pen);
-            break;
-        }
+        if (!standin::ApplyToPen(pen, call)) continue;
+        texts.push_back(DrawnText{pen.red, pen.green, pen.blue, pen.alpha, pen.position, call.text, call.xScale,
+                                  call.yScale, call.dropShadow, call.wrapText});
     }
     return texts;
 }

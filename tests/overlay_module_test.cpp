@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
+#include "tests/module_fixture.h"
 #include "tests/overlay_frame.h"
 
 namespace {
@@ -15,12 +17,10 @@ using ::testing::ElementsAre;
 // The built module, loaded at run time, draws through its own drawable and reads its
 // own monotonic clock: a frame straight after a pinch shows the banner and the text at
 // the anchor in view.
-TEST(OverlayModule, LoadedModuleDrawsTheCreditLineAndAfterAPinchTheBanner)
+using OverlayModule = ModuleTest;
+
+TEST_F(OverlayModule, LoadedModuleDrawsTheCreditLineAndAfterAPinchTheBanner)
 {
-    standin::Host host;
-    std::string error;
-    auto loaded = standin::LoadedPlugin::Load(host, SLAMFORGE_MODULE_PATH, error);
-    ASSERT_NE(loaded, nullptr) << error;
     host.SetCamera({0.0f, 0.0f, 0.0f}, {0, 16384, 0});
 
     host.DrawFrame();
@@ -43,29 +43,30 @@ TEST(OverlayModule, LoadedModuleDrawsTheCreditLineAndAfterAPinchTheBanner)
 
 // The speed in the banner is the C library's %.0f of the stored speed, which must read
 // the same on every runtime: halves go to the even neighbour, the rest to the nearer.
-TEST(OverlayModule, BannerSpeedIsRoundedTheSameWayOnEveryRuntime)
+struct SpeedCase {
+    const char* typed;
+    const char* shown;
+};
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << "sf_setspeed " << c.typed; }
+
+const SpeedCase kSpeedCases[] = {
+    {"0.5", "0"}, {"1.5", "2"}, {"2.5", "2"}, {"100.5", "100"}, {"215.5", "216"},
+    {"0.49", "0"}, {"199.50002", "200"}, {"200.49998", "200"}, {"0", "0"},
+};
+
+class BannerSpeed : public ModuleTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(BannerSpeed, IsRoundedTheSameWayOnEveryRuntime)
 {
-    const struct {
-        const char* typed;
-        const char* shown;
-    } cases[] = {
-        {"0.5", "0"}, {"1.5", "2"}, {"2.5", "2"}, {"100.5", "100"}, {"215.5", "216"},
-        {"0.49", "0"}, {"199.50002", "200"}, {"200.49998", "200"}, {"0", "0"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        standin::Host host;
-        std::string error;
-        auto loaded = standin::LoadedPlugin::Load(host, SLAMFORGE_MODULE_PATH, error);
-        ASSERT_NE(loaded, nullptr) << error;
-        host.Execute(std::string("sf_setspeed ") + c.typed);
-        host.SetBall({0.0f, 0.0f, 93.0f}, {0.0f, 0.0f, 0.0f});
-        host.RaiseBallHit(host.AddCar({0.0f, -120.0f, 180.0f}, {0.0f, 600.0f, -400.0f}));
-        host.DrawFrame();
-        const std::vector<DrawnText> texts = DrawnTexts(host);
-        ASSERT_EQ(texts.size(), 2u);  // no camera: the credit line and the banner
-        EXPECT_EQ(texts[1].text, ActivationText(c.shown));
-    }
+    host.Execute(std::string("sf_setspeed ") + GetParam().typed);
+    host.SetBall({0.0f, 0.0f, 93.0f}, {0.0f, 0.0f, 0.0f});
+    host.RaiseBallHit(host.AddCar({0.0f, -120.0f, 180.0f}, {0.0f, 600.0f, -400.0f}));
+    host.DrawFrame();
+    const std::vector<DrawnText> texts = DrawnTexts(host);
+    ASSERT_EQ(texts.size(), 2u);  // no camera: the credit line and the banner
+    EXPECT_EQ(texts[1].text, ActivationText(GetParam().shown));
 }
+
+INSTANTIATE_TEST_SUITE_P(OverlayModule, BannerSpeed, ::testing::ValuesIn(kSpeedCases));
 
 } // namespace

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include "standin/animation.h"
+#include "pictures/animation.h"
 
 namespace {
 

@@ -1,21 +1,19 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "standin/frame_picture.h"
+#include "pictures/frame_picture.h"
 #include "standin/physics.h"
 #include "standin/standin_host.h"
+#include "tests/picture_checks.h"
 #include "tests/plugin_fixture.h"
 
 namespace {
 
-using standin::CanvasCall;
 using standin::Picture;
 using standin::Rgba;
 
@@ -23,101 +21,9 @@ constexpr Rgba kBannerGreen{0, 220, 60, 255};
 constexpr const char* kBannerText = "Ball SF Activated! (200 KPH)";
 constexpr int kYawAlongY = 16384;  // a quarter turn: looking along +Y
 
-const standin::Font& TestFont()
-{
-    static const standin::Font font = [] {
-        standin::Font loaded;
-        EXPECT_TRUE(loaded.Load(standin::kDefaultFontPath)) << standin::kDefaultFontPath;
-        return loaded;
-    }();
-    return font;
-}
-
-CanvasCall Colour(Rgba c)
-{
-    CanvasCall call;
-    call.kind = CanvasCall::Kind::Color;
-    call.red = c.r, call.green = c.g, call.blue = c.b, call.alpha = c.a;
-    return call;
-}
-
-CanvasCall Position(int x, int y)
-{
-    CanvasCall call;
-    call.kind = CanvasCall::Kind::Position;
-    call.position = Vector2{x, y};
-    return call;
-}
-
-CanvasCall Text(const std::string& text, float xScale, float yScale, bool dropShadow = false)
-{
-    CanvasCall call;
-    call.kind = CanvasCall::Kind::Text;
-    call.text = text;
-    call.xScale = xScale, call.yScale = yScale;
-    call.dropShadow = dropShadow, call.wrapText = true;
-    return call;
-}
-
-bool Near(Rgba a, Rgba b, int tolerance)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-struct Box {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the end
-    int Width() const { return std::max(0, x1 - x0); }
-    int Height() const { return std::max(0, y1 - y0); }
-};
-
-// The smallest box holding every pixel that differs from the background; empty if none.
-Box InkBox(const Picture& picture, Rgba background)
-{
-    Box box{picture.Width(), picture.Height(), 0, 0};
-    for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
-            if (picture.At(x, y) == background) continue;
-            box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
-            box.x1 = std::max(box.x1, x + 1), box.y1 = std::max(box.y1, y + 1);
-        }
-    }
-    return box;
-}
-
-int CountNear(const Picture& picture, Box box, Rgba colour, int tolerance)
-{
-    int count = 0;
-    for (int y = std::max(box.y0, 0); y < std::min(box.y1, picture.Height()); ++y) {
-        for (int x = std::max(box.x0, 0); x < std::min(box.x1, picture.Width()); ++x) {
-            count += Near(picture.At(x, y), colour, tolerance) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-// Where a text drawn at (x, y) with this scale lies: its advance wide, its line tall.
-Box TextBox(int x, int y, const std::string& text, float scale)
-{
-    const float height = standin::kTextPixelsAtScale1 * scale;
-    return Box{x, y, x + static_cast<int>(TestFont().Measure(text, height, 1.0f)), y + static_cast<int>(height)};
-}
-
-TEST(FrameFont, LoadsOnlyRealFonts)
-{
-    standin::Font font;
-    EXPECT_FALSE(font.Load(::testing::TempDir() + "no-such-font.ttf"));
-    const std::string junk = ::testing::TempDir() + "slamforge_not_a_font.ttf";
-    std::ofstream(junk) << "this is no TrueType font, only some words long enough to be read as one";
-    EXPECT_FALSE(font.Load(junk));
-    std::remove(junk.c_str());
-    EXPECT_FALSE(font.Loaded());
-    EXPECT_TRUE(font.Load(standin::kDefaultFontPath));
-    EXPECT_TRUE(font.Loaded());
-    EXPECT_GT(font.Measure("Slamforge", 36.0f, 1.0f), 100.0f);
-}
-
-// The pictures place things where the host's own projection does, for cameras turned
-// every way; points behind the camera are not placed at all.
+// The pictures place things exactly where the host's own projection does, for cameras
+// turned every way; points behind the camera, or nearer than the pictures draw, are not
+// placed at all.
 TEST(FrameCamera, ProjectionAgreesWithTheHost)
 {
     struct Camera {
@@ -143,8 +49,8 @@ TEST(FrameCamera, ProjectionAgreesWithTheHost)
             const Vector2F expected = host.ProjectF(host.Canvas(), point);
             if (standin::DepthOf(view, point) > 10.0) {
                 ASSERT_TRUE(placed);
-                EXPECT_NEAR(screen.x, expected.X, 0.01f) << point.X << "," << point.Y << "," << point.Z;
-                EXPECT_NEAR(screen.y, expected.Y, 0.01f) << point.X << "," << point.Y << "," << point.Z;
+                EXPECT_EQ(screen.x, expected.X) << point.X << "," << point.Y << "," << point.Z;
+                EXPECT_EQ(screen.y, expected.Y) << point.X << "," << point.Y << "," << point.Z;
             } else {
                 EXPECT_FALSE(placed);
             }
@@ -250,13 +156,10 @@ TEST_F(PluginFramePicture, TheBannerAfterABoostIsGreenWhereItsTextGoes)
     host.DrawFrame();
 
     // The banner's text: the one drawn while the colour is the banner's.
-    Rgba colour;
-    Vector2 position;
-    const CanvasCall* banner = nullptr;
-    for (const CanvasCall& call : host.CanvasCalls()) {
-        if (call.kind == CanvasCall::Kind::Color) colour = Rgba{call.red, call.green, call.blue, call.alpha};
-        if (call.kind == CanvasCall::Kind::Position) position = call.position;
-        if (call.kind == CanvasCall::Kind::Text && colour == kBannerGreen) {
+    standin::Pen pen;
+    const standin::CanvasCall* banner = nullptr;
+    for (const standin::CanvasCall& call : host.CanvasCalls()) {
+        if (standin::ApplyToPen(pen, call) && Rgba{pen.red, pen.green, pen.blue, pen.alpha} == kBannerGreen) {
             banner = &call;
             break;
         }
@@ -265,89 +168,8 @@ TEST_F(PluginFramePicture, TheBannerAfterABoostIsGreenWhereItsTextGoes)
     const Picture picture = standin::RenderFramePicture(host, TestFont());
     ASSERT_EQ(picture.Width(), 1920);
     ASSERT_EQ(picture.Height(), 1080);
-    const Box text = TextBox(position.X, position.Y, banner->text, banner->yScale);
+    const Box text = TextBox(pen.position.X, pen.position.Y, banner->text, banner->yScale);
     EXPECT_GT(CountNear(picture, text, kBannerGreen, 6), text.Width() * text.Height() / 10);
-}
-
-TEST(FrameText, ColourAndAlphaBlendOverWhatIsBehind)
-{
-    struct Case {
-        Rgba colour;
-        Rgba expectedInk;  // a full-coverage pixel of the glyphs over black
-    };
-    const Case cases[] = {
-        {{200, 100, 50, 255}, {200, 100, 50, 255}},
-        {{200, 100, 50, 128}, {100, 50, 25, 255}},
-        {{0, 150, 255, 200}, {0, 118, 200, 255}},
-    };
-    for (const Case& c : cases) {
-        Picture picture(300, 80, Rgba{0, 0, 0, 255});
-        standin::DrawCanvasCalls(picture, {Colour(c.colour), Position(10, 10), Text("HIHI", 1.5f, 1.5f)}, TestFont());
-        // The thick upright strokes of H and I hold fully covered pixels: the brightest.
-        Rgba brightest{0, 0, 0, 255};
-        for (int y = 0; y < 80; ++y) {
-            for (int x = 0; x < 300; ++x) {
-                const Rgba p = picture.At(x, y);
-                if (p.r + p.g + p.b > brightest.r + brightest.g + brightest.b) brightest = p;
-            }
-        }
-        EXPECT_TRUE(Near(brightest, c.expectedInk, 2))
-            << int(brightest.r) << "," << int(brightest.g) << "," << int(brightest.b);
-    }
-}
-
-TEST(FrameText, ScaleAndPositionPlaceTheGlyphs)
-{
-    struct Case {
-        float xScale, yScale;
-        int x, y;
-    };
-    const Case cases[] = {{1.0f, 1.0f, 20, 30}, {2.0f, 2.0f, 20, 30}, {2.0f, 1.0f, 100, 5}, {0.5f, 0.5f, 0, 0}};
-    const Rgba black{0, 0, 0, 255};
-    Box unit;
-    for (const Case& c : cases) {
-        Picture picture(800, 200, black);
-        standin::DrawCanvasCalls(picture, {Position(c.x, c.y), Text("Hxxxxl", c.xScale, c.yScale)}, TestFont());
-        const Box ink = InkBox(picture, black);
-        ASSERT_GT(ink.Width(), 0);
-        const float height = standin::kTextPixelsAtScale1 * c.yScale;
-        // The line's top-left corner is the position: ink starts just right of it and
-        // stays within the line's height below it.
-        EXPECT_GE(ink.x0, c.x);
-        EXPECT_LE(ink.x0, c.x + 0.15f * height);
-        EXPECT_GE(ink.y0, c.y);
-        EXPECT_LE(ink.y1, c.y + height + 1.0f);
-        if (c.xScale == 1.0f && c.yScale == 1.0f) {
-            unit = ink;
-        } else if (unit.Width() > 0) {
-            EXPECT_NEAR(ink.Width(), unit.Width() * c.xScale, unit.Width() * c.xScale * 0.08f + 1.0f) << c.xScale;
-            EXPECT_NEAR(ink.Height(), unit.Height() * c.yScale, unit.Height() * c.yScale * 0.08f + 1.0f) << c.yScale;
-        }
-    }
-}
-
-TEST(FrameText, DefaultsAndDropShadow)
-{
-    const Rgba white{255, 255, 255, 255};
-    // Before any colour call text is white at (0, 0): invisible on white, unless shadowed.
-    for (bool shadow : {false, true}) {
-        Picture picture(300, 60, white);
-        standin::DrawCanvasCalls(picture, {Text("Shadow", 1.0f, 1.0f, shadow)}, TestFont());
-        const Box ink = InkBox(picture, white);
-        if (!shadow) {
-            EXPECT_EQ(ink.Width(), 0);
-        } else {
-            ASSERT_GT(ink.Width(), 0);
-            EXPECT_LT(ink.x0, 10);
-            EXPECT_LT(ink.y0, 20);
-        }
-    }
-    // Sizes that cannot be drawn draw nothing.
-    for (float scale : {0.0f, -1.0f, std::nanf("")}) {
-        Picture picture(100, 40, Rgba{0, 0, 0, 255});
-        standin::DrawCanvasCalls(picture, {Text("x", scale, scale, true)}, TestFont());
-        EXPECT_EQ(InkBox(picture, Rgba{0, 0, 0, 255}).Width(), 0) << scale;
-    }
 }
 
 bool Greyish(Rgba p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) <= 8 && p.r > 60; }

@@ -1,15 +1,15 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include "tests/plugin_fixture.h"
+#include "pictures/gui_picture.h"
+#include "pictures/picture.h"
 #include "standin/gui_host.h"
-#include "standin/gui_picture.h"
-#include "standin/picture.h"
+#include "tests/picture_checks.h"
+#include "tests/plugin_fixture.h"
 
 namespace {
 
@@ -21,11 +21,6 @@ Rgba StyleColour(ImGuiCol which)
     const ImU32 packed = ImGui::GetColorU32(which);
     return Rgba{static_cast<std::uint8_t>(packed >> IM_COL32_R_SHIFT), static_cast<std::uint8_t>(packed >> IM_COL32_G_SHIFT),
                 static_cast<std::uint8_t>(packed >> IM_COL32_B_SHIFT), 255};
-}
-
-bool Near(Rgba a, Rgba b, int tolerance)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 struct PixelRect {

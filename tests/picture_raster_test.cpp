@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include "standin/picture.h"
+#include "pictures/picture.h"
 
 namespace {
 

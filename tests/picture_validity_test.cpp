@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "standin/frame_picture.h"
-#include "standin/picture.h"
+#include "pictures/frame_picture.h"
+#include "pictures/picture.h"
 
 namespace {
 

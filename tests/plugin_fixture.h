@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fuzz/attached_plugin.h"
 #include "plugin/SlamforgePlugin.h"
-#include "plugin/module.h"
 #include "plugin/steady_clock.h"
 #include "standin/standin_host.h"
 
@@ -16,23 +16,10 @@
 // one: both host pointers set, onLoad called, the loaded line cleared away.
 class PluginTest : public ::testing::Test {
 protected:
-    PluginTest()
-    {
-        plugin->consoleManager = std::make_shared<CVarManagerWrapper>(*session);
-        plugin->gameHandle = std::make_shared<GameWrapper>(*session);
-        plugin->onLoad();
-        host.ClearConsole();
-    }
-
-    ~PluginTest() override
-    {
-        host.RemoveRegistrations(session->Owner());
-        sharedConsoleManager.reset();
-    }
-
-    standin::Host host;
-    std::unique_ptr<standin::PluginSession> session = host.OpenSession();
-    std::shared_ptr<SlamforgePlugin> plugin = std::make_shared<SlamforgePlugin>();
+    AttachedPlugin attached;
+    standin::Host& host = attached.host;
+    std::unique_ptr<standin::PluginSession>& session = attached.session;
+    std::shared_ptr<SlamforgePlugin>& plugin = attached.plugin;
 };
 
 // One host call as the call log shows it: the operation and the object it concerns.

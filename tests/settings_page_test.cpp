@@ -1,3 +1,8 @@
+// The settings page, on the plugin linked in and on the built module loaded at run time,
+// and the stand-in's GUI host that draws it. Kept whole: every test here reads what Dear
+// ImGui drew back through the same readers at the top (text rows, widget spans), the
+// GUI host's own tests included.
+
 #include <algorithm>
 #include <cmath>
 #include <map>

@@ -145,11 +145,9 @@ Session RunSession(std::size_t failAt)
     CallModule(session, kCreate, [&] { instanceAddress = record->createEntry(); });
     auto* instance = reinterpret_cast<std::shared_ptr<BakkesModPlugin>*>(instanceAddress);
     EXPECT_NE(instance, nullptr);
-    std::unique_ptr<standin::PluginSession> pluginSession = host.OpenSession();
     if (instance != nullptr && *instance) {
         BakkesModPlugin* plugin = instance->get();
-        plugin->consoleManager = std::make_shared<CVarManagerWrapper>(*pluginSession);
-        plugin->gameHandle = std::make_shared<GameWrapper>(*pluginSession);
+        const std::unique_ptr<standin::PluginSession> pluginSession = standin::AttachPlugin(host, *plugin);
         CallModule(session, kLoad, [&] { plugin->onLoad(); });
         ExpectHandlesBalanced(host, kLoad);
         ExpectRegistrationsInLoadOrder(host);

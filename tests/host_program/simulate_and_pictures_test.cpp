@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include "standin/animation.h"
+#include "pictures/animation.h"
 #include "tests/host_program/script_run.h"
 #include "script/run.h"
 

@@ -1,24 +1,19 @@
-#include "standin/frame_picture.h"
+#include "pictures/scene_picture.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
-
-#include <imgui.h>
-#include <imgui_internal.h>  // ImTextCharFromUtf8
-#include <stb_truetype.h>
 
 namespace standin {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kNearDepthUU = 10.0;                      // nothing nearer the camera is drawn
+constexpr double kNearDepthUu = 10.0;  // nothing nearer the camera is drawn
 
 // The field: its half length along Y, half width along X, and the grid's spacing (UU).
-constexpr float kFieldHalfWidthUU = 4096.0f;
-constexpr float kFieldHalfLengthUU = 5120.0f;
-constexpr float kGridSpacingUU = 512.0f;
+constexpr float kFieldHalfWidthUu = 4096.0f;
+constexpr float kFieldHalfLengthUu = 5120.0f;
+constexpr float kGridSpacingUu = 512.0f;
 constexpr float kGridLineWidthPixels = 1.5f;
 constexpr float kFieldLineWidthPixels = 3.0f;
 
@@ -34,8 +29,8 @@ constexpr Rgba kBallColour{222, 222, 228, 255};
 constexpr Rgba kCarColours[] = {{34, 96, 224, 255}, {236, 124, 24, 255}};
 constexpr Rgba kShadow{0, 0, 0, 110};
 
-constexpr double kFogDistanceUU = 14000.0;     // haze reaches 63 % at this depth
-constexpr float kShadowFadeHeightUU = 2000.0f;  // a shadow fades out as its object rises to here
+constexpr double kFogDistanceUu = 14000.0;     // haze reaches 63 % at this depth
+constexpr float kShadowFadeHeightUu = 2000.0f;  // a shadow fades out as its object rises to here
 constexpr int kShadowSegments = 32;             // points round the ball's shadow
 // Light: where the sun is, seen from the world (not normalised), and the light that
 // reaches faces turned away from it.
@@ -43,13 +38,6 @@ constexpr double kSunDirection[3] = {0.35, -0.25, 1.0};
 constexpr float kAmbientShare = 0.45f;
 constexpr float kSpecularShare = 0.35f;
 constexpr float kSpecularPower = 24.0f;
-
-// A drop shadow sits this share of the text's height below and right of the text.
-constexpr float kTextShadowOffsetPerPixel = 1.0f / 18.0f;
-constexpr float kTextShadowAlphaShare = 0.6f;
-constexpr Rgba kDefaultTextColour{255, 255, 255, 255};
-
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 Rgba Mix(Rgba from, Rgba to, float share)
 {
@@ -67,19 +55,13 @@ Rgba Shade(Rgba colour, float light)
     return Rgba{channel(colour.r), channel(colour.g), channel(colour.b), colour.a};
 }
 
-Rgba WithAlpha(Rgba colour, float alphaShare)
-{
-    colour.a = ChannelByte(static_cast<float>(colour.a) * alphaShare);
-    return colour;
-}
-
 void SunDirection(double sun[3])
 {
-    const double length = std::sqrt(Dot(kSunDirection, kSunDirection));
+    const double length = std::sqrt(Dot3(kSunDirection, kSunDirection));
     for (int i = 0; i < 3; ++i) sun[i] = kSunDirection[i] / length;
 }
 
-float FogShare(double depth) { return static_cast<float>(1.0 - std::exp(-depth / kFogDistanceUU)); }
+float FogShare(double depth) { return static_cast<float>(1.0 - std::exp(-depth / kFogDistanceUu)); }
 
 Vector Lerp(Vector a, Vector b, double t)
 {
@@ -123,7 +105,7 @@ void DrawSkyAndGround(Picture& picture, const ViewCamera& view)
 // distance, drawn faded with the haze of its depth.
 void DrawWorldSegment(Picture& picture, const ViewCamera& view, Vector p, Vector q, float width, Rgba colour)
 {
-    const double near = kNearDepthUU * 1.001;
+    const double near = kNearDepthUu * 1.001;
     const double dp = DepthOf(view, p), dq = DepthOf(view, q);
     if (dp <= near && dq <= near) return;
     if (dp <= near) p = Lerp(p, q, (near - dp) / (dq - dp));
@@ -140,20 +122,20 @@ void DrawFieldGrid(Picture& picture, const ViewCamera& view)
     auto line = [&](Vector from, Vector to, float width, Rgba colour) {
         // In grid-sized pieces, so that each fades with its own depth.
         const float length = std::hypot(to.X - from.X, to.Y - from.Y);
-        const int pieces = std::max(1, static_cast<int>(std::ceil(length / kGridSpacingUU)));
+        const int pieces = std::max(1, static_cast<int>(std::ceil(length / kGridSpacingUu)));
         for (int i = 0; i < pieces; ++i) {
             DrawWorldSegment(picture, view, Lerp(from, to, double(i) / pieces), Lerp(from, to, double(i + 1) / pieces),
                              width, colour);
         }
     };
-    for (float x = -kFieldHalfWidthUU; x <= kFieldHalfWidthUU; x += kGridSpacingUU) {
-        const bool edge = std::fabs(x) == kFieldHalfWidthUU;
-        line(Vector{x, -kFieldHalfLengthUU, 0.0f}, Vector{x, kFieldHalfLengthUU, 0.0f},
+    for (float x = -kFieldHalfWidthUu; x <= kFieldHalfWidthUu; x += kGridSpacingUu) {
+        const bool edge = std::fabs(x) == kFieldHalfWidthUu;
+        line(Vector{x, -kFieldHalfLengthUu, 0.0f}, Vector{x, kFieldHalfLengthUu, 0.0f},
              edge ? kFieldLineWidthPixels : kGridLineWidthPixels, edge ? kFieldLine : kGridLine);
     }
-    for (float y = -kFieldHalfLengthUU; y <= kFieldHalfLengthUU; y += kGridSpacingUU) {
-        const bool marked = std::fabs(y) == kFieldHalfLengthUU || y == 0.0f;  // the ends and the halfway line
-        line(Vector{-kFieldHalfWidthUU, y, 0.0f}, Vector{kFieldHalfWidthUU, y, 0.0f},
+    for (float y = -kFieldHalfLengthUu; y <= kFieldHalfLengthUu; y += kGridSpacingUu) {
+        const bool marked = std::fabs(y) == kFieldHalfLengthUu || y == 0.0f;  // the ends and the halfway line
+        line(Vector{-kFieldHalfWidthUu, y, 0.0f}, Vector{kFieldHalfWidthUu, y, 0.0f},
              marked ? kFieldLineWidthPixels : kGridLineWidthPixels, marked ? kFieldLine : kGridLine);
     }
 }
@@ -173,7 +155,7 @@ void DrawGroundShadow(Picture& picture, const ViewCamera& view, const Vector* ou
 {
     std::vector<Point2> screen;
     if (!ProjectAll(view, outline, count, screen)) return;
-    FillConvexPolygon(picture, screen, WithAlpha(kShadow, 1.0f - std::clamp(height / kShadowFadeHeightUU, 0.0f, 1.0f)));
+    FillConvexPolygon(picture, screen, WithAlpha(kShadow, 1.0f - std::clamp(height / kShadowFadeHeightUu, 0.0f, 1.0f)));
 }
 
 void DrawBallShadow(Picture& picture, const ViewCamera& view, Vector ball)
@@ -199,13 +181,13 @@ void DrawBall(Picture& picture, const ViewCamera& view, Vector ball)
 {
     const double depth = DepthOf(view, ball);
     Point2 centre;
-    if (depth <= kNearDepthUU + kBallRadiusUu || !ProjectPoint(view, ball, centre)) return;
+    if (depth <= kNearDepthUu + kBallRadiusUu || !ProjectPoint(view, ball, centre)) return;
     const float radius = static_cast<float>(view.focal * kBallRadiusUu / depth);
     // The sun in the camera's axes: x right, y down the screen, z towards the viewer.
     double sun[3];
     SunDirection(sun);
-    const float lx = static_cast<float>(Dot(sun, view.right)), ly = static_cast<float>(-Dot(sun, view.up)),
-                lz = static_cast<float>(-Dot(sun, view.forward));
+    const float lx = static_cast<float>(Dot3(sun, view.right)), ly = static_cast<float>(-Dot3(sun, view.up)),
+                lz = static_cast<float>(-Dot3(sun, view.forward));
     float hx = lx, hy = ly, hz = lz + 1.0f;  // halfway between the sun and the viewer
     const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
     if (hl > 0.0f) hx /= hl, hy /= hl, hz /= hl;
@@ -243,14 +225,14 @@ void DrawCar(Picture& picture, const ViewCamera& view, const CarBox& box, Rgba c
             middle[2] += corners[i].Z / 4.0;
         }
         const double outward[3] = {middle[0] - box.center.X, middle[1] - box.center.Y, middle[2] - box.center.Z};
-        if (Dot(normal, outward) < 0.0) {
+        if (Dot3(normal, outward) < 0.0) {
             for (double& n : normal) n = -n;
         }
         const double toFace[3] = {middle[0] - view.location.X, middle[1] - view.location.Y,
                                   middle[2] - view.location.Z};
-        if (Dot(normal, toFace) >= 0.0) continue;  // turned away from the camera
-        const double length = std::sqrt(Dot(normal, normal));
-        const float diffuse = length > 0.0 ? static_cast<float>(std::max(0.0, Dot(normal, sun) / length)) : 0.0f;
+        if (Dot3(normal, toFace) >= 0.0) continue;  // turned away from the camera
+        const double length = std::sqrt(Dot3(normal, normal));
+        const float diffuse = length > 0.0 ? static_cast<float>(std::max(0.0, Dot3(normal, sun) / length)) : 0.0f;
         std::vector<Point2> outline;
         for (int i : face) outline.push_back(screen[i]);
         FillConvexPolygon(picture, outline, Shade(colour, kAmbientShare + (1.0f - kAmbientShare) * diffuse));
@@ -264,161 +246,13 @@ void DrawCar(Picture& picture, const ViewCamera& view, const CarBox& box, Rgba c
 
 } // namespace
 
-// --- Font ---
-
-struct Font::Face {
-    std::vector<unsigned char> data;
-    stbtt_fontinfo info{};
-};
-
-Font::Font() = default;
-Font::~Font() = default;
-Font::Font(Font&&) noexcept = default;
-Font& Font::operator=(Font&&) noexcept = default;
-
-bool Font::Load(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    auto face = std::make_unique<Face>();
-    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (face->data.empty()) return false;
-    const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-    if (offset < 0 || stbtt_InitFont(&face->info, face->data.data(), offset) == 0) return false;
-    face_ = std::move(face);
-    return true;
-}
-
-bool Font::Loaded() const { return face_ != nullptr; }
-
-namespace {
-
-// Walks the text glyph by glyph: calls visit(glyph, penX) for each, pen positions
-// including kerning, and returns the pen's end.
-template <typename Visit>
-float WalkGlyphs(const stbtt_fontinfo& info, const std::string& text, float scaleX, float startX, Visit visit)
-{
-    float pen = startX;
-    int previous = 0;
-    const char* at = text.c_str();
-    const char* end = at + text.size();
-    while (at < end) {
-        unsigned int codepoint = 0;
-        at += std::max(1, ImTextCharFromUtf8(&codepoint, at, end));
-        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
-        if (previous != 0) pen += scaleX * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
-        visit(glyph, pen);
-        int advance = 0, leftBearing = 0;
-        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &leftBearing);
-        pen += scaleX * static_cast<float>(advance);
-        previous = glyph;
-    }
-    return pen;
-}
-
-// A text is drawn at a height and width from 1 pixel to this: its glyphs are rasterised
-// whole, and each takes height x width bytes (16 MB at most). The plugin's largest
-// text, at scale 50, is 1800 pixels tall; one less than a pixel shows nothing.
-constexpr float kMinGlyphPixels = 1.0f;
-constexpr float kMaxGlyphPixels = 4096.0f;
-
-bool UsableSize(float heightPixels, float widthScale)
-{
-    const float widthPixels = heightPixels * widthScale;
-    return heightPixels >= kMinGlyphPixels && heightPixels <= kMaxGlyphPixels && widthPixels >= kMinGlyphPixels &&
-           widthPixels <= kMaxGlyphPixels;
-}
-
-} // namespace
-
-float Font::Measure(const std::string& text, float heightPixels, float widthScale) const
-{
-    if (!face_ || !UsableSize(heightPixels, widthScale)) return 0.0f;
-    const float scaleX = stbtt_ScaleForPixelHeight(&face_->info, heightPixels) * widthScale;
-    return WalkGlyphs(face_->info, text, scaleX, 0.0f, [](int, float) {});
-}
-
-void Font::Draw(Picture& picture, float x, float y, float heightPixels, float widthScale, const std::string& text,
-                Rgba colour) const
-{
-    if (!face_ || !UsableSize(heightPixels, widthScale) || !IsWithinReach(x) || !IsWithinReach(y)) return;
-    const stbtt_fontinfo& info = face_->info;
-    const float scaleY = stbtt_ScaleForPixelHeight(&info, heightPixels);
-    const float scaleX = scaleY * widthScale;
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    const int baseline = static_cast<int>(std::floor(y + scaleY * static_cast<float>(ascent) + 0.5f));
-    std::vector<unsigned char> coverage;
-    WalkGlyphs(info, text, scaleX, x, [&](int glyph, float pen) {
-        if (!IsWithinReach(pen)) return;  // this glyph and the ones after it are far off the picture
-        const float whole = std::floor(pen);
-        const float shift = pen - whole;  // glyphs start between pixels, as the pen does
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, scaleX, scaleY, shift, 0.0f, &x0, &y0, &x1, &y1);
-        const int width = x1 - x0, height = y1 - y0;
-        const int left = static_cast<int>(whole) + x0, top = baseline + y0;
-        if (width <= 0 || height <= 0) return;
-        if (left + width <= 0 || left >= picture.Width() || top + height <= 0 || top >= picture.Height()) return;
-        coverage.assign(static_cast<std::size_t>(width) * height, 0);
-        stbtt_MakeGlyphBitmapSubpixel(&info, coverage.data(), width, height, width, scaleX, scaleY, shift, 0.0f, glyph);
-        for (int row = 0; row < height; ++row) {
-            for (int column = 0; column < width; ++column) {
-                const unsigned char c = coverage[static_cast<std::size_t>(row) * width + column];
-                if (c != 0) picture.Blend(left + column, top + row, colour, static_cast<float>(c) / 255.0f);
-            }
-        }
-    });
-}
-
-// --- Camera ---
-
-bool IsValidView(const ViewCamera& view)
-{
-    auto validAxis = [](const double axis[3]) {
-        return std::isfinite(axis[0]) && std::isfinite(axis[1]) && std::isfinite(axis[2]);
-    };
-    return view.present && IsValidFloat(view.location.X) && IsValidFloat(view.location.Y) &&
-           IsValidFloat(view.location.Z) && validAxis(view.forward) && validAxis(view.right) && validAxis(view.up) &&
-           std::isfinite(view.focal) && view.focal > 0.0 && std::isfinite(view.centerX) && std::isfinite(view.centerY);
-}
-
-ViewCamera ViewOf(const Host& host)
-{
-    ViewCamera view;
-    const ObjectAddress camera = host.Camera();
-    if (camera == 0) return view;
-    view.present = true;
-    view.location = host.Location(camera);
-    const CameraAxes axes = AxesOf(host.CameraRotation());
-    std::copy(axes.forward, axes.forward + 3, view.forward);
-    std::copy(axes.right, axes.right + 3, view.right);
-    std::copy(axes.up, axes.up + 3, view.up);
-    const Vector2 size = host.CanvasSize();
-    view.centerX = size.X / 2.0;
-    view.centerY = size.Y / 2.0;
-    view.focal = FocalLength(size.X, host.CameraFovDegrees());
-    return view;
-}
-
-double DepthOf(const ViewCamera& view, Vector point)
-{
-    const double d[3] = {double(point.X) - view.location.X, double(point.Y) - view.location.Y,
-                         double(point.Z) - view.location.Z};
-    return Dot(d, view.forward);
-}
-
 bool ProjectPoint(const ViewCamera& view, Vector point, Point2& screen)
 {
-    const double d[3] = {double(point.X) - view.location.X, double(point.Y) - view.location.Y,
-                         double(point.Z) - view.location.Z};
-    const double depth = Dot(d, view.forward);
-    if (!view.present || !(depth > kNearDepthUU)) return false;
-    screen.x = static_cast<float>(view.centerX + view.focal * Dot(d, view.right) / depth);
-    screen.y = static_cast<float>(view.centerY - view.focal * Dot(d, view.up) / depth);
+    Vector2F onCanvas;
+    if (!ProjectToCanvas(view, point, kNearDepthUu, onCanvas)) return false;
+    screen = Point2{onCanvas.X, onCanvas.Y};
     return IsValidPoint(screen);
 }
-
-// --- Frames ---
 
 FrameScene SceneOf(const Host& host)
 {
@@ -478,45 +312,5 @@ void DrawScene(Picture& picture, const FrameScene& scene)
 }
 
 void DrawScene(Picture& picture, const Host& host) { DrawScene(picture, SceneOf(host)); }
-
-void DrawCanvasCalls(Picture& picture, const std::vector<CanvasCall>& calls, const Font& font)
-{
-    Rgba colour = kDefaultTextColour;
-    Vector2 position;
-    for (const CanvasCall& call : calls) {
-        switch (call.kind) {
-        case CanvasCall::Kind::Color:
-            colour = Rgba{call.red, call.green, call.blue, call.alpha};
-            break;
-        case CanvasCall::Kind::Position:
-            position = call.position;
-            break;
-        case CanvasCall::Kind::Text: {
-            const float height = kTextPixelsAtScale1 * call.yScale;
-            const float widthScale = call.yScale != 0.0f ? call.xScale / call.yScale : 0.0f;
-            const float x = static_cast<float>(position.X), y = static_cast<float>(position.Y);
-            if (call.dropShadow) {
-                const float offset = std::max(1.0f, std::round(height * kTextShadowOffsetPerPixel));
-                font.Draw(picture, x + offset, y + offset, height, widthScale, call.text,
-                          WithAlpha(Rgba{0, 0, 0, colour.a}, kTextShadowAlphaShare));
-            }
-            font.Draw(picture, x, y, height, widthScale, call.text, colour);
-            break;
-        }
-        }
-    }
-}
-
-Picture RenderFramePicture(const FrameScene& scene, const Font& font)
-{
-    const Vector2 size = scene.canvasSize;
-    if (!PictureSizeFits(size.X, size.Y)) return Picture();
-    Picture picture(size.X, size.Y);
-    DrawScene(picture, scene);
-    DrawCanvasCalls(picture, scene.calls, font);
-    return picture;
-}
-
-Picture RenderFramePicture(const Host& host, const Font& font) { return RenderFramePicture(SceneOf(host), font); }
 
 } // namespace standin

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/picture.h"
+#include "pictures/picture.h"
 
 struct GifFileType;
 

@@ -1,4 +1,4 @@
-#include "standin/picture.h"
+#include "pictures/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,6 +146,12 @@ void Picture::Blend(int x, int y, Rgba colour, float coverage)
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || !IsValidFloat(coverage)) return;
     Set(x, y, BlendOver(At(x, y), colour, coverage));
+}
+
+Rgba WithAlpha(Rgba colour, float alphaShare)
+{
+    colour.a = ChannelByte(static_cast<float>(colour.a) * alphaShare);
+    return colour;
 }
 
 Rgba BlendOver(Rgba destination, Rgba source, float coverage)

@@ -1,4 +1,4 @@
-#include "standin/animation.h"
+#include "pictures/animation.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -69,6 +69,9 @@ private:
     std::vector<std::uint8_t> pixels_;
 };
 
+// The colour with its alpha scaled by alphaShare (0..1).
+Rgba WithAlpha(Rgba colour, float alphaShare);
+
 // "Source over destination" with straight (not premultiplied) alpha.
 Rgba BlendOver(Rgba destination, Rgba source, float coverage);
 

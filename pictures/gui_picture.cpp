@@ -1,4 +1,4 @@
-#include "standin/gui_picture.h"
+#include "pictures/gui_picture.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "standin/picture.h"
+#include "pictures/picture.h"
 
 struct ImDrawData;
 struct ImGuiContext;

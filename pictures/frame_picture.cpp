@@ -1,0 +1,17 @@
+#include "pictures/frame_picture.h"
+
+namespace standin {
+
+Picture RenderFramePicture(const FrameScene& scene, const Font& font)
+{
+    const Vector2 size = scene.canvasSize;
+    if (!PictureSizeFits(size.X, size.Y)) return Picture();
+    Picture picture(size.X, size.Y);
+    DrawScene(picture, scene);
+    DrawCanvasCalls(picture, scene.calls, font);
+    return picture;
+}
+
+Picture RenderFramePicture(const Host& host, const Font& font) { return RenderFramePicture(SceneOf(host), font); }
+
+} // namespace standin
