@@ -15,6 +15,8 @@
 namespace {
 
 constexpr double kFloorRatioTarget = 1.5;
+constexpr double kWorldStepTargetSeconds = 40e-6;  // a step of the ball and eight driven cars
+constexpr double kWorldMakeTargetSeconds = 1e-3;   // a new world is made at every load and reset
 
 struct Figures {
     double seconds = 0.0;     // real time per iteration
@@ -70,9 +72,26 @@ public:
               true);
         Ratio("showing frame against its floor:", showing, Find("BM_FrameFloor/banner_showing_host_calls_only"),
               false);
+        for (const auto& [what, name, target] : kWorldTargets) {
+            const Figures* f = Find(name);
+            char text[48];
+            std::snprintf(text, sizeof text, "at most %.0f us", target * 1e6);
+            Line(what, f, f ? f->seconds * 1e6 : 0.0, f && f->seconds <= target, text);
+        }
     }
 
 private:
+    struct WorldTarget {
+        const char* what;
+        const char* name;
+        double seconds;
+    };
+    static constexpr WorldTarget kWorldTargets[] = {
+        {"world, a step with the ball and 8 driven cars (us)", "BM_WorldStep/ball_and_8_driven_cars", kWorldStepTargetSeconds},
+        {"world, making an empty one (us)", "BM_WorldMake/empty", kWorldMakeTargetSeconds},
+        {"world, making one with the ball and 8 cars (us)", "BM_WorldMake/ball_and_8_cars", kWorldMakeTargetSeconds},
+    };
+
     const Figures* Find(const std::string& name) const
     {
         auto it = figures_.find(name);
