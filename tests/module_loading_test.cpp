@@ -57,7 +57,7 @@ TEST(ModuleLoading, UnloadRemovesEveryRegistrationAndCallsNothingAfterwards)
     auto loaded = standin::LoadedPlugin::Load(host, SLAMFORGE_MODULE_PATH, error);
     ASSERT_NE(loaded, nullptr) << error;
     EXPECT_EQ(host.Notifiers().size(), 6u);
-    loaded->Unload();
+    EXPECT_TRUE(loaded->Unload(error)) << error;
     EXPECT_TRUE(host.Notifiers().empty());
     EXPECT_TRUE(host.Hooks().empty());
     EXPECT_TRUE(host.Drawables().empty());
