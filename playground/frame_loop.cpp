@@ -144,8 +144,10 @@ int RunWindow(App& app, ScriptPlayer* script, const Options& options)
 
 int RunBenchmark(App& app, ScriptPlayer* script, const Options& options)
 {
-    if (script != nullptr)
+    if (script != nullptr) {
         if (const int status = PlayScript(app, *script); status != hostscript::kExitOk) return status;
+        app.play.cameraMode = CameraMode::Follow;  // the benchmark's own view, whatever the script left
+    }
     app.loop.benchmarking = true;
     RunSituation(app, ResetSituation());
     Clock::time_point lastPinch;
