@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,11 +30,25 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// What a check says of a file's first `bytes` bytes, given them as the loader gives them.
-std::string FaultOfCut(std::string (*check)(std::string_view, std::uint64_t), const std::string& file, std::size_t bytes)
+// A file cut after its first `bytes` bytes, and a part of what the check must say of it
+// ("" for nothing: the file passes).
+struct Cut {
+    std::string_view file;
+    std::size_t bytes;
+    const char* fault;
+};
+
+// Each cut file given to `check` as the loader gives it: its first bytes and its length.
+void ExpectFaults(std::string (*check)(std::string_view, std::uint64_t), const std::vector<Cut>& cuts)
 {
-    const std::string_view cut = std::string_view(file).substr(0, bytes);
-    return check(cut.substr(0, standin::kModuleHeadBytes), cut.size());
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const std::string_view file = cuts[i].file.substr(0, cuts[i].bytes);
+        const std::string fault = check(file.substr(0, standin::kModuleHeadBytes), file.size());
+        if (cuts[i].fault[0] == '\0')
+            EXPECT_THAT(fault, IsEmpty()) << "case " << i;
+        else
+            EXPECT_THAT(fault, HasSubstr(cuts[i].fault)) << "case " << i;
+    }
 }
 
 // Writes `value` in `width` bytes at `offset`, most significant first or last.
@@ -109,11 +124,7 @@ TEST(ModuleHeaders, AnElfFileMustHoldWhatItsHeadersName)
     const std::string elf32 = Elf32BigEndian();
     const std::string farHeaders = Elf32BigEndian(70000, 65536);
     const std::string pe = Pe64();
-    const struct {
-        const std::string& file;
-        std::size_t bytes;
-        const char* fault;  // a part of it; "" for none
-    } cases[] = {
+    ExpectFaults(&standin::ElfFileFault, {
         {module, module.size(), ""},
         {module, 0, "it is empty"},
         {module, 10, "its identification (16 bytes at byte 0) runs past its end at byte 10"},
@@ -130,25 +141,14 @@ TEST(ModuleHeaders, AnElfFileMustHoldWhatItsHeadersName)
         {farHeaders, farHeaders.size(), "it keeps its program headers past its first 65536 bytes"},
         {kScript, kScript.size(), "it is not an ELF file"},
         {pe, pe.size(), "it is not an ELF file"},
-    };
-    for (const auto& c : cases) {
-        const std::string fault = FaultOfCut(&standin::ElfFileFault, c.file, c.bytes);
-        if (c.fault[0] == '\0')
-            EXPECT_THAT(fault, IsEmpty()) << c.bytes << " bytes";
-        else
-            EXPECT_THAT(fault, HasSubstr(c.fault)) << c.bytes << " bytes";
-    }
+    });
 }
 
 TEST(ModuleHeaders, APeFileMustHoldWhatItsHeadersName)
 {
     const std::string pe = Pe64();
     const std::string elf = Elf32BigEndian();
-    const struct {
-        const std::string& file;
-        std::size_t bytes;
-        const char* fault;
-    } cases[] = {
+    ExpectFaults(&standin::PeFileFault, {
         {pe, pe.size(), ""},
         {pe, 0, "it is empty"},
         {pe, 30, "its DOS header (64 bytes at byte 0)"},
@@ -160,14 +160,7 @@ TEST(ModuleHeaders, APeFileMustHoldWhatItsHeadersName)
         {pe, 0x7ff, "the data of section 2 (.data)"},
         {kScript, kScript.size(), "it is not a Windows module"},
         {elf, elf.size(), "it is not a Windows module"},
-    };
-    for (const auto& c : cases) {
-        const std::string fault = FaultOfCut(&standin::PeFileFault, c.file, c.bytes);
-        if (c.fault[0] == '\0')
-            EXPECT_THAT(fault, IsEmpty()) << c.bytes << " bytes";
-        else
-            EXPECT_THAT(fault, HasSubstr(c.fault)) << c.bytes << " bytes";
-    }
+    });
 }
 
 // A copy of the built module cut short, made in the test's own folder.
