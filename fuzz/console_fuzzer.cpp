@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,7 +191,7 @@ float ReferenceClamp(float value, float upper)
 bool SameNumber(float a, float b) { return std::isnan(a) ? std::isnan(b) : Bits(a) == Bits(b); }
 
 void CheckSetter(const Setter& setter, const std::vector<std::string>& words, const Record& before,
-                 const SlamforgePlugin& p, const std::vector<std::string>& lines, const std::string& line)
+                 const SlamforgePlugin& p, const std::deque<std::string>& lines, const std::string& line)
 {
     const float stored = p.*setter.field;
     if (lines.size() == 1) {
@@ -229,7 +230,7 @@ void CheckLine(AttachedPlugin& attached, const std::string& line)
     const Record before = Read(p);
     attached.host.ClearConsole();
     attached.host.Execute(line);
-    const std::vector<std::string>& lines = attached.host.ConsoleLines();
+    const std::deque<std::string>& lines = attached.host.ConsoleLines();
     Require(attached.host.TotalLiveHandles() == 0 && attached.host.UnbalancedReleases() == 0, line,
             "a command left wrapper handles unbalanced");
     if (words.empty()) {

@@ -24,7 +24,7 @@ struct ConsoleState {
     std::vector<std::string> history;
     int historyPosition = -1;  // -1: a new line
     std::string completionNote;
-    std::size_t linesShown = 0;  // scrolls to the end when the host has more
+    long long linesShown = 0;  // scrolls to the end when the host has shown more
 };
 
 // The whole program's state: the world and module (through the script run), the window,

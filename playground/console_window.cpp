@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 
 #include "playground/app.h"
 #include "playground/completion.h"
+#include "playground/console_rows.h"
 #include "playground/windows.h"
 
 namespace playground {
@@ -54,6 +56,16 @@ void RunTyped(App& app, const std::string& line)
     app.run->Host().Execute(line);
 }
 
+// One console line as one row: what fits, and a mark where the rest is left out.
+void ConsoleRow(const std::string& line)
+{
+    const std::size_t shown = RowBytes(line);
+    ImGui::TextUnformatted(line.data(), line.data() + shown);
+    if (shown == line.size()) return;
+    ImGui::SameLine(0.0f, 0.0f);
+    ImGui::TextDisabled(" ... [%zu more bytes]", line.size() - shown);
+}
+
 } // namespace
 
 void ConsoleWindow(App& app, int windowHeight)
@@ -63,12 +75,17 @@ void ConsoleWindow(App& app, int windowHeight)
     ImGui::SetNextWindowSize(ImVec2(540.0f, 240.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Console")) {
         const float inputHeight = ImGui::GetFrameHeightWithSpacing() * (console.completionNote.empty() ? 1.0f : 2.0f);
-        ImGui::BeginChild("lines", ImVec2(0.0f, -inputHeight));
-        const std::vector<std::string>& lines = app.run->Host().ConsoleLines();
-        for (const std::string& line : lines) ImGui::TextWrapped("%s", line.c_str());
-        if (lines.size() != console.linesShown) {
+        ImGui::BeginChild("lines", ImVec2(0.0f, -inputHeight), false, ImGuiWindowFlags_HorizontalScrollbar);
+        const standin::Host& host = app.run->Host();
+        const std::deque<std::string>& lines = host.ConsoleLines();
+        ImGuiListClipper clipper;
+        clipper.Begin(static_cast<int>(lines.size()));
+        while (clipper.Step())
+            for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) ConsoleRow(lines[static_cast<std::size_t>(i)]);
+        clipper.End();
+        if (host.ConsoleLinesShown() != console.linesShown) {
             ImGui::SetScrollHereY(1.0f);
-            console.linesShown = lines.size();
+            console.linesShown = host.ConsoleLinesShown();
         }
         ImGui::EndChild();
         if (!console.completionNote.empty()) ImGui::TextDisabled("%s", console.completionNote.c_str());

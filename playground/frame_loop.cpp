@@ -51,6 +51,14 @@ void BenchmarkPinch(App& app)
     for (const char* line : kLines) app.run->RunLine(line, 1, error);
 }
 
+// Plays the script whole, frames drawn meanwhile; its status, its error printed.
+int PlayScript(App& app, ScriptPlayer& script)
+{
+    while (script.Advance()) Frame(app);
+    if (script.Status() != hostscript::kExitOk) std::cerr << "error: " << script.Error() << '\n';
+    return script.Status();
+}
+
 } // namespace
 
 bool Frame(App& app)
@@ -112,15 +120,10 @@ bool FramesUntil(App& app, Clock::time_point until)
 
 int RunWindow(App& app, ScriptPlayer* script, const Options& options)
 {
-    if (script != nullptr) {
-        while (script->Advance()) Frame(app);
-        if (script->Status() != hostscript::kExitOk) {
-            std::cerr << "error: " << script->Error() << '\n';
-            return script->Status();
-        }
-    } else {
+    if (script == nullptr)
         RunSituation(app, ResetSituation());
-    }
+    else if (const int status = PlayScript(app, *script); status != hostscript::kExitOk)
+        return status;
     const bool screenshot = !options.screenshotPath.empty();
     const Clock::time_point quitAt =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -139,8 +142,12 @@ int RunWindow(App& app, ScriptPlayer* script, const Options& options)
     return hostscript::kExitOk;
 }
 
-void RunBenchmark(App& app, const Options& options)
+int RunBenchmark(App& app, ScriptPlayer* script, const Options& options)
 {
+    if (script != nullptr) {
+        if (const int status = PlayScript(app, *script); status != hostscript::kExitOk) return status;
+        app.play.cameraMode = CameraMode::Follow;  // the benchmark's own view, whatever the script left
+    }
     app.loop.benchmarking = true;
     RunSituation(app, ResetSituation());
     Clock::time_point lastPinch;
@@ -165,6 +172,7 @@ void RunBenchmark(App& app, const Options& options)
                 "  of which the buffer swap: median %.2f ms, 99th percentile %.2f ms\n",
                 width, height, app.loop.frameMilliseconds.size(), times.medianMs, times.p99Ms, scene.medianMs,
                 scene.p99Ms, upload.medianMs, upload.p99Ms, swap.medianMs, swap.p99Ms);
+    return hostscript::kExitOk;
 }
 
 } // namespace playground

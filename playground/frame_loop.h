@@ -37,7 +37,8 @@ bool FramesUntil(App& app, std::chrono::steady_clock::time_point until);
 // The script first (when there is one), then the player's until the window closes or
 // `--quit-after` has passed; the screenshot taken of the last frame. The exit status.
 int RunWindow(App& app, ScriptPlayer* script, const Options& options);
-// `--bench`: the frames drawn as fast as they come, then their times printed.
-void RunBenchmark(App& app, const Options& options);
+// `--bench`: the script played first (when there is one; its frames are not counted),
+// then the frames drawn as fast as they come and their times printed. The exit status.
+int RunBenchmark(App& app, ScriptPlayer* script, const Options& options);
 
 } // namespace playground

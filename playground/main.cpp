@@ -26,7 +26,9 @@ using namespace playground;
 int main(int argc, char** argv)
 {
     Options options;
-    if (!ReadOptions(argc, argv, options)) {
+    std::string error;
+    if (!ReadOptions(argc, argv, options, error)) {
+        if (!error.empty()) std::cerr << "error: " << error << '\n';
         std::cerr << kUsage;
         return hostscript::kExitBadInput;
     }
@@ -35,7 +37,6 @@ int main(int argc, char** argv)
     // Read as slamforge-host reads it: a folder, a file that cannot be opened and a read
     // error part-way are each reported with the reason.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> scriptFile(nullptr, std::fclose);
-    std::string error;
     if (!options.scriptPath.empty()) {
         scriptFile.reset(hostscript::OpenScriptFile(options.scriptPath, error));
         if (scriptFile == nullptr) {
@@ -85,14 +86,18 @@ int main(int argc, char** argv)
 
     ScriptPlayer player(app, script, options.scriptPath);
     if (options.benchFrames > 0)
-        RunBenchmark(app, options);
+        status = RunBenchmark(app, scriptFile != nullptr ? &player : nullptr, options);
     else
         status = RunWindow(app, scriptFile != nullptr ? &player : nullptr, options);
 
     StopRenderer(app.scene);
     StopPlatformGui();
+    transcript.ConsoleKept(run.Host().ConsoleLines().size(), run.Host().ConsoleLinesShown());
     // The module first: its page works on the context destroyed next.
-    run.Unload();
+    if (!run.Unload(error)) {
+        std::cerr << "error: " << error << '\n';
+        if (status == hostscript::kExitOk) status = hostscript::kExitModuleFailed;
+    }
     transcript.Unloaded(run.Host().TotalLiveHandles(), run.Host().UnbalancedReleases());
     ImGui::DestroyContext(app.gui);
     CloseWindow(window);

@@ -1,13 +1,23 @@
 #include "playground/options.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string_view>
 
 #include "script/words.h"
 
 namespace playground {
+namespace {
 
-bool ReadOptions(int argc, const char* const* argv, Options& options)
+// Digits only, the whole word: no sign, no blank.
+bool WholeNumber(std::string_view word, long long& value)
+{
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
+    return !word.empty() && word[0] != '-' && result.ec == std::errc() && result.ptr == word.data() + word.size();
+}
+
+} // namespace
+
+bool ReadOptions(int argc, const char* const* argv, Options& options, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -17,7 +27,7 @@ bool ReadOptions(int argc, const char* const* argv, Options& options)
         } else if (arg == "--script" && hasValue) {
             options.scriptPath = argv[++i];
         } else if (arg == "--size" && hasValue) {
-            if (!ParseSize(argv[++i], options.width, options.height)) return false;
+            if (!ParseSize(argv[++i], options.width, options.height, error)) return false;
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshotPath = argv[++i];
         } else if (arg == "--quit-after" && hasValue) {
@@ -36,14 +46,27 @@ bool ReadOptions(int argc, const char* const* argv, Options& options)
     return true;
 }
 
-bool ParseSize(const std::string& text, int& width, int& height)
+bool ParseSize(const std::string& text, int& width, int& height, std::string& error)
 {
-    int w = 0, h = 0;
-    char end = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &end) != 2) return false;
-    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
-    width = w;
-    height = h;
+    const std::size_t x = text.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !WholeNumber(std::string_view(text).substr(0, x), w) ||
+        !WholeNumber(std::string_view(text).substr(x + 1), h)) {
+        error = "--size needs WxH in whole pixels, e.g. 1280x720, not " + hostscript::Quoted(text);
+        return false;
+    }
+    if (w < kMinWindowSidePixels || h < kMinWindowSidePixels) {
+        error = "--size " + text + ": a window is at least " + std::to_string(kMinWindowSidePixels) + "x" +
+                std::to_string(kMinWindowSidePixels) + " pixels";
+        return false;
+    }
+    if (w > kMaxWindowWidthPixels || h > kMaxWindowHeightPixels) {
+        error = "--size " + text + ": a window is at most " + std::to_string(kMaxWindowWidthPixels) + "x" +
+                std::to_string(kMaxWindowHeightPixels) + " pixels, the largest common display (8K UHD)";
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
 }
 

@@ -5,17 +5,28 @@
 // The playground's command line.
 namespace playground {
 
+// The window's size, in pixels a side. At most 8K UHD (7680 x 4320), the largest display
+// in common use: a larger window cannot be seen whole, while its scene picture (4 bytes a
+// pixel, 133 MB at 7680 x 4320) and the time to draw it grow with it; 7680 also lies
+// within the 8192-pixel textures of the first OpenGL 3.3 graphics chips. A window is
+// held to these when resized too.
+constexpr int kMinWindowSidePixels = 64;
+constexpr int kMaxWindowWidthPixels = 7680;
+constexpr int kMaxWindowHeightPixels = 4320;
+
 constexpr const char* kUsage =
     "usage: slamforge-playground [--module PATH] [--script FILE] [--size WxH] [--screenshot FILE]\n"
     "                            [--quit-after SECONDS] [--log] [--bench FRAMES]\n"
     "  --module PATH        the plugin module (default: the one built beside this program)\n"
     "  --script FILE        plays a slamforge-host script in the window, in real time\n"
-    "  --size WxH           window size (default 1280x720)\n"
+    "  --size WxH           window size (default 1280x720), from 64x64 to 7680x4320: the\n"
+    "                       largest common display (8K UHD); a larger window is refused\n"
     "  --screenshot FILE    writes the last frame shown as PNG when the program ends\n"
     "  --quit-after SECONDS ends that long after the start (after the script, with one)\n"
     "  --log                writes console lines, overlay draw calls and touches to standard output\n"
-    "  --bench FRAMES       draws that many frames as fast as it can with the banner showing,\n"
-    "                       then prints the frame time's median and 99th percentile\n";
+    "  --bench FRAMES       draws that many frames as fast as it can with the banner showing\n"
+    "                       (after the script, with one), then prints the frame time's\n"
+    "                       median and 99th percentile\n";
 
 struct Options {
     std::string modulePath;  // empty: the one beside the program
@@ -28,10 +39,11 @@ struct Options {
 };
 
 // False, leaving `options` part-read, for an unknown option, one without its value, or a
-// value out of range; then kUsage is the answer.
-bool ReadOptions(int argc, const char* const* argv, Options& options);
+// value out of range; then kUsage is the answer, after what was wrong when `error` says.
+bool ReadOptions(int argc, const char* const* argv, Options& options, std::string& error);
 
-// Window size from "WxH": both whole numbers 64..16384.
-bool ParseSize(const std::string& text, int& width, int& height);
+// Window size from "WxH", whole numbers within the bounds above; false with the reason
+// in `error` when not.
+bool ParseSize(const std::string& text, int& width, int& height, std::string& error);
 
 } // namespace playground

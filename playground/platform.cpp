@@ -8,6 +8,8 @@
 #include <imgui.h>
 #include <backends/imgui_impl_glfw.h>
 
+#include "playground/options.h"
+
 namespace playground {
 namespace {
 
@@ -77,6 +79,8 @@ GLFWwindow* OpenWindow(int width, int height, bool waitForRefresh, std::string& 
         glfwTerminate();
         return nullptr;
     }
+    glfwSetWindowSizeLimits(window, kMinWindowSidePixels, kMinWindowSidePixels, kMaxWindowWidthPixels,
+                            kMaxWindowHeightPixels);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(waitForRefresh ? 1 : 0);
     return window;

@@ -86,6 +86,11 @@ void Transcript::ScriptDone()
     if (On()) *out_ << "script: done\n";
 }
 
+void Transcript::ConsoleKept(std::size_t kept, long long shown)
+{
+    if (On()) *out_ << "kept: " << kept << " console lines of " << shown << " shown\n";
+}
+
 void Transcript::Unloaded(int handlesAlive, int unbalancedReleases)
 {
     if (On()) *out_ << "unloaded: " << handlesAlive << " handles alive, " << unbalancedReleases << " unbalanced releases\n";

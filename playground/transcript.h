@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <set>
 #include <string>
@@ -36,6 +37,8 @@ public:
     void Situation(const char* name);  // "situation: NAME"
     void Typed(const std::string& line);  // "typed: LINE", a console window line
     void ScriptDone();                 // "script: done"
+    // "kept: K console lines of N shown", when the window has closed.
+    void ConsoleKept(std::size_t kept, long long shown);
     // "unloaded: N handles alive, M unbalanced releases", after the module went.
     void Unloaded(int handlesAlive, int unbalancedReleases);
 

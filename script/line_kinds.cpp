@@ -212,11 +212,10 @@ Outcome RunWait(Session& session, const Words& args, std::string& error)
     return Outcome::Done;
 }
 
-Outcome RunUnload(Session& session, const Words& args, std::string& /*error*/)
+Outcome RunUnload(Session& session, const Words& args, std::string& error)
 {
     if (!args.empty()) return Outcome::BadShape;
-    session.Unload();
-    return Outcome::Done;
+    return session.Unload(error) ? Outcome::Done : Outcome::ModuleFailed;
 }
 
 Outcome RunLoad(Session& session, const Words& args, std::string& error)

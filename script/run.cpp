@@ -27,10 +27,17 @@ int RunWholeLine(Session& session, std::string_view line, long long number, std:
     return status;
 }
 
-// Ends a run: the pictures still to write, then the status (a bad input one when a
-// picture could not be written).
+// Ends a run: the module unloaded, the pictures still to write, then the status (a
+// bad input one when a picture could not be written; else the module's fault when its
+// unload failed and nothing went wrong before).
 int FinishRun(Session& session, std::ostream& out, std::ostream& err, int status)
 {
+    std::string error;
+    if (!session.Unload(error)) {
+        out.flush();
+        err << "error: " << error << '\n';
+        if (status == kExitOk) status = kExitModuleFailed;
+    }
     PictureOutput* pictures = session.pictures.get();
     const bool written = pictures == nullptr || (pictures->WritePending(out, err, true) && pictures->FinishAnimation(err));
     out.flush();
@@ -137,10 +144,10 @@ standin::HostPhysics& ScriptRun::Physics() { return PhysicsOf(*session_); }
 
 long long ScriptRun::PagesDrawn() const { return session_->pages; }
 
-void ScriptRun::Unload()
+bool ScriptRun::Unload(std::string& error)
 {
     hostscript::Stop(*session_);
-    session_->Unload();
+    return session_->Unload(error);
 }
 
 } // namespace hostscript

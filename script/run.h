@@ -128,8 +128,10 @@ public:
     standin::HostPhysics& Physics();
     // Settings pages drawn by `page` lines (each on a GUI context of the run's own).
     long long PagesDrawn() const;
-    // Ends a running `simulate` or `wait` and unloads the module in the safe order.
-    void Unload();
+    // Ends a running `simulate` or `wait` and unloads the module in the safe order. False,
+    // with the reason in `error` (status kExitModuleFailed), when the module's destroy
+    // entry threw.
+    bool Unload(std::string& error);
 
 private:
     std::unique_ptr<Session> session_;

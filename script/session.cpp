@@ -66,10 +66,12 @@ bool Session::Load(std::string& error)
     return plugin != nullptr;
 }
 
-void Session::Unload()
+bool Session::Unload(std::string& error)
 {
     gui.reset();
+    const bool clean = plugin == nullptr || plugin->Unload(error);
     plugin.reset();
+    return clean;
 }
 
 standin::HostPhysics& PhysicsOf(Session& session)

@@ -43,8 +43,9 @@ struct Session {
     Session& operator=(const Session&) = delete;
 
     bool Load(std::string& error);
-    // Unloads the module in the safe order (its settings page's GUI first).
-    void Unload();
+    // Unloads the module in the safe order (its settings page's GUI first). False, with
+    // the module's fault in `error`, when its destroy entry threw; unloaded all the same.
+    bool Unload(std::string& error);
 
     std::ostream& out;
     std::string modulePath;

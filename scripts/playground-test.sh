@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The playground on a real X server (Xvfb) with Mesa's software OpenGL: its failures
-# against slamforge-host's, a scripted pinch's screenshot checked pixel by pixel, a
+# against slamforge-host's (bad modules among them), a console of one very long line and
+# one of a million lines, the window size's bound, a scripted pinch's screenshot checked pixel by pixel, a
 # session played with real X mouse and keyboard events (xdotool), and a run under
 # valgrind's memcheck (X11, GLVND and Mesa's own leaks suppressed:
 # tests/playground/mesa-x11.supp). Uses the build in build/test, building what is missing.
@@ -12,7 +13,8 @@ slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_PLAYGROUND_PACKA
 
 build=build/test
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
-cmake --build "$build" -j2 --target slamforge-playground slamforge-host png-probe SlamforgePlugin
+cmake --build "$build" -j2 --target slamforge-playground slamforge-host png-probe SlamforgePlugin \
+    throwing_create_module throwing_destroy_module
 playground=$build/bin/slamforge-playground
 host=$build/bin/slamforge-host
 probe=$build/bin/png-probe
@@ -56,6 +58,44 @@ same_as_host "a module that cannot be loaded" examples/pinch-exact.sfs --module 
 printf 'console sf_help\nball 0 0\nframe\n' >"$out/bad-line.sfs"
 same_as_host "a bad script line" "$out/bad-line.sfs"
 same_as_host "a folder given as the script" examples
+# Modules that took both programs down: cut short inside its first segment (SIGBUS in
+# the system loader), a create entry that throws, a destroy entry that throws (at the end).
+head -c 4096 "$build/bin/SlamforgePlugin.so" >"$out/truncated.so"
+same_as_host "a module file cut short" examples/pinch-exact.sfs --module "$out/truncated.so"
+printf 'console throwing_ping\n' >"$out/ping.sfs"
+same_as_host "a module whose create entry throws" "$out/ping.sfs" --module "$build/bin/throwing_create_module.so"
+same_as_host "a module whose destroy entry throws" "$out/ping.sfs" --module "$build/bin/throwing_destroy_module.so"
+
+# --- The window's size: at most the largest common display ---
+for size in 16384x16384 7681x720 1280x4321; do
+    status=0
+    "$playground" --size "$size" >/dev/null 2>"$out/size.err" || status=$?
+    if [ "$status" -eq 2 ] && head -n 1 "$out/size.err" | grep -q "^error: --size $size: a window is at most 7680x4320 pixels" &&
+        grep -q "^usage: slamforge-playground" "$out/size.err"; then
+        pass "--size $size: refused with status 2, the bound and the usage"
+    else
+        fail "--size $size: status $status, stderr: $(cat "$out/size.err")"
+    fi
+done
+
+# --- The console: one line of 17,000 characters, then a million lines ---
+# The first took the program down at its first frame (16-bit vertex indices), the second
+# slowed every frame; the console keeps the newest 2,000 lines, each row drawn cut.
+console_script() {
+    local what=$1 script=$2 kept=$3
+    local status=0
+    on_display "$playground" --log --script "$script" --quit-after 0.3 >"$out/console.out" 2>"$out/console.err" || status=$?
+    if [ "$status" -eq 0 ] && grep -q "^kept: $kept$" "$out/console.out" &&
+        grep -q "^unloaded: 0 handles alive, 0 unbalanced releases$" "$out/console.out"; then
+        pass "$what: exit 0, $(grep "^kept: " "$out/console.out")"
+    else
+        fail "$what: status $status, $(grep "^kept: " "$out/console.out"), stderr: $(head -c 500 "$out/console.err")"
+    fi
+}
+printf 'console %s\n' "$(head -c 17000 /dev/zero | tr '\0' x)" >"$out/long-line.sfs"
+console_script "a console line of 17,000 characters" "$out/long-line.sfs" "2 console lines of 2 shown"
+seq -f 'console line%.0f' 1 1000000 >"$out/million-lines.sfs"
+console_script "a million console lines" "$out/million-lines.sfs" "2000 console lines of 1000001 shown"
 
 # --- A scripted pinch, then the screenshot ---
 # On 1280 x 720 the credit line starts at (588, 43) and the banner at (588, 403).

@@ -15,7 +15,9 @@ std::unique_ptr<PluginSession> AttachPlugin(Host& host, BakkesMod::Plugin::Bakke
 
 // A plugin module loaded into the stand-in host the way the real host loads one:
 // read the record, create the plugin, hand it the console and the game, call onLoad.
-// Destroying it unloads in the safe order.
+// Destroying it unloads in the safe order. A bad module is the module's fault, never the
+// host's end: a file shorter than its headers say is refused before the system loader
+// maps it, and what the create or destroy entry throws is caught and reported.
 class LoadedPlugin {
 public:
     // Null on failure, with the reason in `error`.
@@ -33,14 +35,17 @@ public:
     void* Symbol(const char* name) const;
 
     // onUnload, then the plugin's commands, hooks and drawables go, then the module's
-    // destroy entry runs and the library closes. No callback of it runs afterwards.
-    void Unload();
+    // destroy entry runs and the library closes. No callback of it runs afterwards. False,
+    // with the module's fault in `error`, when the destroy entry threw; the module is
+    // unloaded all the same.
+    bool Unload(std::string& error);
 
 private:
-    LoadedPlugin(Host& host, void* library);
+    LoadedPlugin(Host& host, void* library, std::string path);
 
     Host& host_;
     void* library_;
+    std::string path_;
     std::unique_ptr<PluginSession> session_;
     const BakkesMod::Plugin::PluginExportRecord* record_ = nullptr;
     BakkesMod::Plugin::BakkesModPlugin* plugin_ = nullptr;

@@ -162,10 +162,29 @@ int Host::TotalLiveHandles() const
 
 // --- Console ---
 
+std::size_t WholeCharactersIn(std::string_view text, std::size_t maxBytes)
+{
+    constexpr std::size_t kMostContinuationBytes = 3;
+    if (text.size() <= maxBytes) return text.size();
+    std::size_t end = maxBytes;
+    // Back over continuation bytes (10xxxxxx) to the start of the character cut in two.
+    while (end > 0 && maxBytes - end < kMostContinuationBytes && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
+        --end;
+    return end;
+}
+
 void Host::ShowLine(std::string text)
 {
+    ++consoleLinesShown_;
     if (consoleListener_) consoleListener_(text);
-    if (keepConsoleLines_) consoleLines_.push_back(std::move(text));
+    if (!keepConsoleLines_) return;
+    if (text.size() > kKeptConsoleLineBytes) {
+        const std::size_t bytes = text.size();
+        text.resize(WholeCharactersIn(text, kKeptConsoleLineBytes));
+        text += " [cut from " + std::to_string(bytes) + " bytes]";
+    }
+    if (consoleLines_.size() == kKeptConsoleLines) consoleLines_.pop_front();
+    consoleLines_.push_back(std::move(text));
 }
 
 void Host::Execute(const std::string& line)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/backend.h"
@@ -78,6 +81,18 @@ struct Drawable {
     int owner = 0;
 };
 
+// The console lines a host keeps for a program to show: the newest 2,000, more than a
+// console window is ever scrolled back through, each at most 4 KiB (a longer one is kept
+// cut, ending in a note of its length), so that however many lines come, and however
+// long, what is kept stays under about 8 MB.
+constexpr std::size_t kKeptConsoleLines = 2000;
+constexpr std::size_t kKeptConsoleLineBytes = 4096;
+
+// How many of the first `maxBytes` bytes of `text` to keep so as not to end inside a
+// UTF-8 character (a cut backs over at most 3 continuation bytes: not UTF-8, it is cut
+// where it is).
+std::size_t WholeCharactersIn(std::string_view text, std::size_t maxBytes);
+
 class PluginSession;
 
 class Host final : public host::ObjectBackend {
@@ -122,8 +137,12 @@ public:
     // --- Console ---
     // Enters one typed line: the words, split on blanks, go to the command's notifier.
     void Execute(const std::string& line);
+    // Shows a line: the listener hears it whole; kept, it is cut to kKeptConsoleLineBytes.
     void ShowLine(std::string text);
-    const std::vector<std::string>& ConsoleLines() const { return consoleLines_; }
+    // The kept lines, oldest first: at most kKeptConsoleLines, the newest.
+    const std::deque<std::string>& ConsoleLines() const { return consoleLines_; }
+    // Every line shown since the host began, kept or not.
+    long long ConsoleLinesShown() const { return consoleLinesShown_; }
     void ClearConsole() { consoleLines_.clear(); }
     void SetConsoleListener(std::function<void(const std::string&)> listener) { consoleListener_ = std::move(listener); }
     // Off, shown lines go to the listener only and ConsoleLines() stays as it is: a
@@ -208,7 +227,8 @@ private:
     Vector2 canvasSize_{1920, 1080};
     int unbalancedReleases_ = 0;
 
-    std::vector<std::string> consoleLines_;
+    std::deque<std::string> consoleLines_;
+    long long consoleLinesShown_ = 0;
     std::function<void(const std::string&)> consoleListener_;
     bool keepConsoleLines_ = true;
     std::vector<Notifier> notifiers_;

@@ -47,7 +47,7 @@ TEST_F(ModuleLoading, ExportsOnlyTheEntryPointsRecordAndBase)
 TEST_F(ModuleLoading, UnloadRemovesEveryRegistrationAndCallsNothingAfterwards)
 {
     EXPECT_EQ(host.Notifiers().size(), 6u);
-    loaded->Unload();
+    EXPECT_TRUE(loaded->Unload(error)) << error;
     EXPECT_TRUE(host.Notifiers().empty());
     EXPECT_TRUE(host.Hooks().empty());
     EXPECT_TRUE(host.Drawables().empty());

@@ -21,6 +21,7 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -175,8 +176,7 @@ TEST(LineByLineRun, PrintsAsAWholeRunKeepsTheConsoleAndWaitsThroughTheProgram)
     for (std::string line; std::getline(in, line); ++number)
         ASSERT_EQ(run.RunLine(line, number, error), hostscript::kExitOk) << error;
     EXPECT_EQ(out.str(), wholeRun);
-    EXPECT_EQ(run.Host().ConsoleLines(),
-              (std::vector<std::string>{"Slamforge loaded. F2 -> Plugins -> Slamforge for settings."}));
+    EXPECT_THAT(run.Host().ConsoleLines(), ElementsAre("Slamforge loaded. F2 -> Plugins -> Slamforge for settings."));
 
     // A wait ends only when the program's clock reaches its end.
     const auto started = hostscript::Clock::now();
@@ -208,7 +208,7 @@ TEST(LineByLineRun, PrintsAsAWholeRunKeepsTheConsoleAndWaitsThroughTheProgram)
     EXPECT_FALSE(run.Busy());
     EXPECT_EQ(run.RunLine("ball 0 0", number, error), hostscript::kExitBadInput);
     EXPECT_EQ(error, "line 8: expected ball X Y Z VX VY VZ or ball off");
-    run.Unload();
+    EXPECT_TRUE(run.Unload(error)) << error;
     EXPECT_EQ(run.Plugin(), nullptr);
 }
 

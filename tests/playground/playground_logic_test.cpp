@@ -8,6 +8,7 @@
 
 #include "playground/cameras.h"
 #include "playground/completion.h"
+#include "playground/console_rows.h"
 #include "playground/drive.h"
 #include "playground/flight.h"
 #include "playground/frame_times.h"
@@ -183,20 +184,57 @@ TEST(Console, CompletesTheRegisteredNames)
     }
 }
 
+// A row draws at most kRowBytes of its line, up to a line break, never half a character.
+TEST(Console, ARowDrawsWhatFitsOfItsLine)
+{
+    const std::string x1023(1023, 'x');
+    const struct {
+        std::string line;
+        std::size_t drawn;
+    } cases[] = {
+        {"", 0},
+        {"Slamforge DISABLED", 18},
+        {std::string(1024, 'x'), 1024},
+        {std::string(17000, 'x'), 1024},
+        {"first\nsecond", 5},
+        {"first\r\nsecond", 5},
+        {x1023 + "\xc3\xa9" + x1023, 1023},                // an e-acute across the edge
+        {x1023 + "y\xe2\x82\xac" + x1023, 1024},           // a euro sign just past it
+        {std::string(1022, 'x') + "\xe2\x82\xac", 1022},  // a euro sign across it
+        {std::string(2000, '\x80'), 1021},                  // no UTF-8: cut near the edge
+    };
+    for (const auto& c : cases) EXPECT_EQ(playground::RowBytes(c.line), c.drawn) << c.line.substr(0, 40);
+}
+
+// Up to the largest common display, 7680 x 4320; past it, or not a size, the reason.
 TEST(Options, WindowSizes)
 {
+    const char* const kNotASize = "--size needs WxH in whole pixels, e.g. 1280x720, not ";
     const struct {
         const char* text;
-        bool good;
-        int width, height;
+        int width, height;  // 0 when refused
+        std::string error;
     } cases[] = {
-        {"1280x720", true, 1280, 720}, {"64x64", true, 64, 64},  {"63x720", false, 0, 0},
-        {"1280x", false, 0, 0},        {"1280x720x", false, 0, 0}, {"abc", false, 0, 0},
-        {"99999x720", false, 0, 0},
+        {"1280x720", 1280, 720, ""},
+        {"64x64", 64, 64, ""},
+        {"7680x4320", 7680, 4320, ""},
+        {"63x720", 0, 0, "--size 63x720: a window is at least 64x64 pixels"},
+        {"7681x720", 0, 0, "--size 7681x720: a window is at most 7680x4320 pixels, the largest common display (8K UHD)"},
+        {"1280x4321", 0, 0, "--size 1280x4321: a window is at most 7680x4320 pixels, the largest common display (8K UHD)"},
+        {"16384x16384", 0, 0,
+         "--size 16384x16384: a window is at most 7680x4320 pixels, the largest common display (8K UHD)"},
+        {"99999999999999999999x720", 0, 0, std::string(kNotASize) + "'99999999999999999999x720'"},
+        {"-64x64", 0, 0, std::string(kNotASize) + "'-64x64'"},
+        {" 64x64", 0, 0, std::string(kNotASize) + "' 64x64'"},
+        {"1280x", 0, 0, std::string(kNotASize) + "'1280x'"},
+        {"1280x720x", 0, 0, std::string(kNotASize) + "'1280x720x'"},
+        {"abc", 0, 0, std::string(kNotASize) + "'abc'"},
     };
     for (const auto& c : cases) {
         int width = 0, height = 0;
-        EXPECT_EQ(playground::ParseSize(c.text, width, height), c.good) << c.text;
+        std::string error;
+        EXPECT_EQ(playground::ParseSize(c.text, width, height, error), c.error.empty()) << c.text;
+        EXPECT_EQ(error, c.error);
         EXPECT_EQ(width, c.width) << c.text;
         EXPECT_EQ(height, c.height) << c.text;
     }
@@ -229,8 +267,9 @@ TEST(Options, CommandLines)
         std::vector<const char*> argv = {"slamforge-playground"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         playground::Options options;
+        std::string error;
         const std::string line = c.args.empty() ? "(none)" : c.args.front();
-        EXPECT_EQ(playground::ReadOptions(static_cast<int>(argv.size()), argv.data(), options), c.good) << line;
+        EXPECT_EQ(playground::ReadOptions(static_cast<int>(argv.size()), argv.data(), options, error), c.good) << line;
         if (!c.good) continue;
         EXPECT_EQ(options.width, c.width) << line;
         EXPECT_EQ(options.height, c.height) << line;
@@ -240,7 +279,8 @@ TEST(Options, CommandLines)
     }
     const char* const paths[] = {"slamforge-playground", "--module", "m.so", "--script", "s.sfs", "--screenshot", "p.png"};
     playground::Options options;
-    ASSERT_TRUE(playground::ReadOptions(7, paths, options));
+    std::string error;
+    ASSERT_TRUE(playground::ReadOptions(7, paths, options, error));
     EXPECT_EQ(options.modulePath, "m.so");
     EXPECT_EQ(options.scriptPath, "s.sfs");
     EXPECT_EQ(options.screenshotPath, "p.png");
