@@ -1,8 +1,7 @@
 #include "pictures/animation.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <string>
 
 namespace standin {
 
@@ -61,9 +60,12 @@ constexpr int kDisposeNothing = 1;  // each frame is drawn over the one before
 constexpr char kLoopExtensionName[] = "NETSCAPE2.0";
 constexpr unsigned char kLoopForever[3] = {1, 0, 0};
 
+// giflib's writer: every write checked by the WholeFile, which keeps the system's reason.
 int WriteBytes(GifFileType* file, const GifByteType* bytes, int count)
 {
-    return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(count), static_cast<std::FILE*>(file->UserData)));
+    auto* output = static_cast<WholeFile*>(file->UserData);
+    output->Write(bytes, static_cast<std::size_t>(count));
+    return output->Failed() ? 0 : count;
 }
 
 std::string GifError(int code)
@@ -86,11 +88,7 @@ bool PutControl(GifFileType* file, int delayCentiseconds, int transparentIndex)
 
 } // namespace
 
-GifAnimation::~GifAnimation()
-{
-    std::string ignored;
-    Close(ignored);
-}
+GifAnimation::~GifAnimation() { Abandon(); }
 
 bool GifAnimation::Open(const std::string& path, int width, int height, std::string& error)
 {
@@ -98,17 +96,11 @@ bool GifAnimation::Open(const std::string& path, int width, int height, std::str
         error = "no animation can be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
         return false;
     }
-    // Through a C stream, so that the file gets the usual permissions.
-    stream_ = std::fopen(path.c_str(), "wb");
-    if (stream_ == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
+    if (!output_.Open(path, error)) return false;
     int code = 0;
-    file_ = EGifOpen(stream_, WriteBytes, &code);
+    file_ = EGifOpen(&output_, WriteBytes, &code);
     if (file_ == nullptr) {
-        std::fclose(stream_);
-        stream_ = nullptr;
+        output_.Abandon();
         error = GifError(code);
         return false;
     }
@@ -120,7 +112,8 @@ bool GifAnimation::Open(const std::string& path, int width, int height, std::str
         EGifPutExtensionBlock(file_, sizeof kLoopExtensionName - 1, kLoopExtensionName) != GIF_OK ||
         EGifPutExtensionBlock(file_, sizeof kLoopForever, kLoopForever) != GIF_OK ||
         EGifPutExtensionTrailer(file_) != GIF_OK) {
-        error = GifError(file_->Error);
+        error = ErrorOf(file_->Error);
+        Abandon();
         return false;
     }
     return true;
@@ -143,7 +136,7 @@ bool GifAnimation::AddFrame(const Picture& frame, int delayCentiseconds, std::st
                          EGifPutImageDesc(file_, 0, 0, 1, 1, false, map) == GIF_OK &&
                          EGifPutLine(file_, &pixel, 1) == GIF_OK;
         GifFreeMapObject(map);
-        if (!put) error = GifError(file_->Error);
+        if (!put) error = ErrorOf(file_->Error);
         return put;
     }
     const std::size_t count = static_cast<std::size_t>(rect.width) * rect.height;
@@ -168,12 +161,15 @@ bool GifAnimation::AddFrame(const Picture& frame, int delayCentiseconds, std::st
                      EGifPutLine(file_, indices.data(), static_cast<int>(count)) == GIF_OK;
     GifFreeMapObject(map);
     if (!put) {
-        error = GifError(file_->Error);
+        error = ErrorOf(file_->Error);
         return false;
     }
     previous_ = frame;
     return true;
 }
+
+// A write that failed is told by the system's reason; giflib's own words say less.
+std::string GifAnimation::ErrorOf(int gifCode) const { return output_.Failed() ? output_.Reason() : GifError(gifCode); }
 
 bool GifAnimation::Close(std::string& error)
 {
@@ -181,11 +177,22 @@ bool GifAnimation::Close(std::string& error)
     int code = 0;
     const bool closed = EGifCloseFile(file_, &code) == GIF_OK;
     file_ = nullptr;
-    const bool flushed = std::fclose(stream_) == 0;
-    stream_ = nullptr;
-    if (!closed) error = GifError(code);
-    else if (!flushed) error = std::strerror(errno);
-    return closed && flushed;
+    if (!closed) {
+        error = ErrorOf(code);
+        output_.Abandon();
+        return false;
+    }
+    return output_.Commit(error);
+}
+
+void GifAnimation::Abandon()
+{
+    if (file_ != nullptr) {
+        int ignored = 0;
+        EGifCloseFile(file_, &ignored);
+        file_ = nullptr;
+    }
+    output_.Abandon();
 }
 
 #else
@@ -212,6 +219,8 @@ bool GifAnimation::AddFrame(const Picture&, int, std::string& error)
 }
 
 bool GifAnimation::Close(std::string&) { return true; }
+
+void GifAnimation::Abandon() {}
 
 #endif
 

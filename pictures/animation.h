@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "pictures/output_file.h"
 #include "pictures/picture.h"
 
 struct GifFileType;
@@ -37,18 +37,25 @@ public:
     GifAnimation& operator=(const GifAnimation&) = delete;
 
     // Starts the file with frames of width x height; false, with the reason, when it
-    // cannot be written.
+    // cannot be written. The file is a WholeFile: it appears only when it is closed whole.
     bool Open(const std::string& path, int width, int height, std::string& error);
     bool IsOpen() const { return file_ != nullptr; }
     // Adds a frame of the animation's size shown for the given hundredths of a second.
     bool AddFrame(const Picture& frame, int delayCentiseconds, std::string& error);
-    // Ends the file; false, with the reason, when it could not be finished.
+    // Ends the file; false, with the reason, when it could not be finished, and then
+    // nothing of it is left.
     bool Close(std::string& error);
+    // Ends the animation unfinished: nothing of it is left. Also what the destructor does
+    // with one not closed.
+    void Abandon();
     int Width() const { return width_; }
     int Height() const { return height_; }
 
 private:
-    std::FILE* stream_ = nullptr;
+    // The reason for a failure giflib reported with `gifCode`.
+    std::string ErrorOf(int gifCode) const;
+
+    WholeFile output_;
     GifFileType* file_ = nullptr;
     int width_ = 0, height_ = 0;
     Picture previous_;

@@ -1,10 +1,14 @@
 #include "pictures/picture.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <stb_image_write.h>
+
+#include "pictures/output_file.h"
 
 namespace standin {
 namespace {
@@ -324,15 +328,34 @@ std::vector<std::uint8_t> EncodePng(const Picture& picture)
     return bytes;
 }
 
-bool WritePng(const Picture& picture, const std::string& path)
+bool WritePng(const Picture& picture, const std::string& path, std::string& error)
 {
-    if (picture.Empty()) return false;
+    if (picture.Empty()) {
+        error = "the picture has no pixels";
+        return false;
+    }
+    WholeFile file;
+    if (!file.Open(path, error)) return false;
     // The "sub" row filter on every row: the pictures' flat colours and gradients shrink
     // as well with it as with the writer's choice per row, which tries all five filters
     // on every row and so takes twice as long.
     stbi_write_force_png_filter = kPngSubFilter;
-    return stbi_write_png(path.c_str(), picture.Width(), picture.Height(), 4, picture.Data(), picture.Width() * 4) !=
-           0;
+    auto write = [](void* context, void* data, int size) {
+        static_cast<WholeFile*>(context)->Write(data, static_cast<std::size_t>(size));
+    };
+    // stb's writer encodes the whole file in memory and fails only when it gets none.
+    if (stbi_write_png_to_func(write, &file, picture.Width(), picture.Height(), 4, picture.Data(),
+                               picture.Width() * 4) == 0) {
+        error = std::strerror(ENOMEM);
+        return false;
+    }
+    return file.Commit(error);
+}
+
+bool WritePng(const Picture& picture, const std::string& path)
+{
+    std::string ignored;
+    return WritePng(picture, path, ignored);
 }
 
 } // namespace standin

@@ -12,9 +12,13 @@
 // pixel, so the centre of pixel (x, y) is (x + 0.5, y + 0.5).
 namespace standin {
 
-// Pictures of frames and pages are not made larger than this on either side (16384 x
-// 16384 is already a gigabyte).
+// Pictures of frames and pages are not made larger than this on either side, nor with
+// more pixels than 8K UHD's 7680 x 4320: such a picture takes 133 MB at 4 bytes a pixel,
+// and about as much again while it is encoded as PNG, where 16384 x 16384 would take a
+// gigabyte before encoding.
 constexpr int kMaxPictureSidePixels = 16384;
+constexpr int kUhd8kWidthPixels = 7680, kUhd8kHeightPixels = 4320;
+constexpr long long kMaxPicturePixels = static_cast<long long>(kUhd8kWidthPixels) * kUhd8kHeightPixels;
 
 // Validity at the pixel boundary: a float becomes a pixel index or a colour byte only
 // after it passes these checks. Whatever fails them (not a number, infinite, or
@@ -119,16 +123,21 @@ struct Point2 {
 inline bool IsValidPoint(Point2 point) { return IsValidFloat(point.x) && IsValidFloat(point.y); }
 void FillConvexPolygon(Picture& picture, const std::vector<Point2>& points, Rgba colour);
 
-// Whether a picture can be width x height pixels: 1 to kMaxPictureSidePixels a side.
+// Whether a picture can be width x height pixels: 1 to kMaxPictureSidePixels a side, and
+// at most kMaxPicturePixels in all.
 inline bool PictureSizeFits(int width, int height)
 {
-    return width > 0 && height > 0 && width <= kMaxPictureSidePixels && height <= kMaxPictureSidePixels;
+    return width > 0 && height > 0 && width <= kMaxPictureSidePixels && height <= kMaxPictureSidePixels &&
+           static_cast<long long>(width) * height <= kMaxPicturePixels;
 }
 
 // The picture as the bytes of an 8-bit RGBA PNG file; empty for an empty picture.
 std::vector<std::uint8_t> EncodePng(const Picture& picture);
 
-// Writes the picture as an 8-bit RGBA PNG file; false when the file cannot be written.
+// Writes the picture as an 8-bit RGBA PNG file, whole or not at all (a WholeFile, see
+// output_file.h); false, with the reason in `error`, when it cannot be written.
+bool WritePng(const Picture& picture, const std::string& path, std::string& error);
+// The same, for a caller that needs no reason.
 bool WritePng(const Picture& picture, const std::string& path);
 
 } // namespace standin

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <new>
+#include <ostream>
 #include <string>
 
 #include <imgui.h>
@@ -19,17 +21,28 @@
 #include "playground/options.h"
 #include "playground/platform.h"
 #include "playground/script_player.h"
+#include "pictures/output_file.h"
 #include "script/script_file.h"
+#include "script/standard_output.h"
 
 using namespace playground;
 
-int main(int argc, char** argv)
+namespace {
+
+// The program with its standard output given as `out`; `outputError` says why standard
+// output cannot be written (it was closed), empty when it can. Returns the exit status.
+int Play(int argc, char** argv, std::ostream& out, const std::string& outputError)
 {
     Options options;
     std::string error;
     if (!ReadOptions(argc, argv, options, error)) {
         if (!error.empty()) std::cerr << "error: " << error << '\n';
         std::cerr << kUsage;
+        return hostscript::kExitBadInput;
+    }
+    // Nothing the log or the benchmark prints could be seen: found before the window opens.
+    if ((options.log || options.benchFrames > 0) && !outputError.empty()) {
+        std::cerr << "error: " << outputError << '\n';
         return hostscript::kExitBadInput;
     }
     if (options.modulePath.empty())
@@ -54,11 +67,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::ostream discard(nullptr);
-    if (options.log) std::cout << std::unitbuf;
-    Transcript transcript(options.log ? &std::cout : nullptr);
+    if (options.log) out << std::unitbuf;
+    Transcript transcript(options.log ? &out : nullptr);
     hostscript::RunOptions runOptions;
     runOptions.modulePath = options.modulePath;
-    hostscript::ScriptRun run(options.log ? std::cout : discard, runOptions);
+    hostscript::ScriptRun run(options.log ? out : discard, runOptions);
 
     App app;
     app.run = &run;
@@ -102,10 +115,32 @@ int main(int argc, char** argv)
     ImGui::DestroyContext(app.gui);
     CloseWindow(window);
 
-    if (!options.screenshotPath.empty() && !app.loop.screenshot.Empty() &&
-        !standin::WritePng(app.loop.screenshot, options.screenshotPath)) {
-        std::cerr << "error: cannot write the screenshot " << options.screenshotPath << '\n';
-        if (status == hostscript::kExitOk) status = hostscript::kExitBadInput;
+    // The screenshot, written whole or not at all. A run that ended in error may have
+    // shown no frame to take.
+    if (!options.screenshotPath.empty() && (status == hostscript::kExitOk || !app.loop.screenshot.Empty())) {
+        std::string reason = "no frame was shown";
+        if (app.loop.screenshot.Empty() || !standin::WritePng(app.loop.screenshot, options.screenshotPath, reason)) {
+            std::cerr << "error: cannot write the screenshot " << options.screenshotPath << ": " << reason << '\n';
+            if (status == hostscript::kExitOk) status = hostscript::kExitBadInput;
+        }
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string outputError;
+    hostscript::OpenStandardStreams(outputError);
+    standin::CheckedFileBuffer standardOutput(stdout);
+    std::ostream out(&standardOutput);
+    int status = hostscript::kExitBadInput;
+    try {
+        status = Play(argc, argv, out, outputError);
+    } catch (const std::bad_alloc&) {
+        out.flush();
+        std::cerr << "error: out of memory\n";
+    }
+    return hostscript::FinishStandardOutput(standardOutput, std::cerr, status);
 }

@@ -33,7 +33,12 @@ void ScriptPlayer::Start()
 bool ScriptPlayer::RunNextLine()
 {
     std::string line;
-    if (!hostscript::ReadScriptLine(script_, line, readError_)) return false;
+    const hostscript::LineRead read = hostscript::ReadScriptLine(script_, line, readError_);
+    if (read == hostscript::LineRead::TooLong) {
+        status_ = hostscript::kExitBadInput;
+        error_ = hostscript::TooLongLineError(number_);
+    }
+    if (read != hostscript::LineRead::Line) return false;
     standin::Host& host = app_.run->Host();
     ForgetBall(app_.play.touches);
     // A `hit` line is a touch too: the velocity before and after it tells its outcome.

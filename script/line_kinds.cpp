@@ -135,6 +135,7 @@ Outcome RunCanvas(Session& session, const Words& args, std::string& error)
         error = "a canvas size is never negative";
         return Outcome::BadWord;
     }
+    if (!CanvasFits(size[0], size[1], error)) return Outcome::BadWord;
     session.host.SetCanvasSize(size[0], size[1]);
     return Outcome::Done;
 }

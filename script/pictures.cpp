@@ -1,15 +1,13 @@
 #include "script/pictures.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <system_error>
 
+#include "pictures/output_file.h"
 #include "script/words.h"
 
 namespace hostscript {
@@ -52,6 +50,16 @@ private:
     std::chrono::steady_clock::time_point last_;
 };
 
+// Why a canvas of this size has no picture.
+std::string NoPictureFor(Vector2 canvas)
+{
+    const std::string size = "the canvas is " + ToText(canvas.X) + " x " + ToText(canvas.Y) + " pixels; ";
+    if (canvas.X > 0 && canvas.Y > 0 && canvas.X <= standin::kMaxPictureSidePixels &&
+        canvas.Y <= standin::kMaxPictureSidePixels)
+        return size + "a picture is at most " + ToText(standin::kMaxPicturePixels) + " pixels";
+    return size + "a picture is 1 to " + ToText(standin::kMaxPictureSidePixels) + " pixels a side";
+}
+
 } // namespace
 
 std::string ProgressBar(long long done, long long total, int width)
@@ -70,6 +78,17 @@ std::string PictureName(const char* stem, long long number)
     return name;
 }
 
+bool CanvasFits(int width, int height, std::string& error)
+{
+    const long long pixels = static_cast<long long>(width) * height;
+    if (pixels <= standin::kMaxPicturePixels) return true;
+    error = "a canvas of " + ToText(width) + " x " + ToText(height) + " is " + ToText(pixels) +
+            " pixels, more than the " + ToText(standin::kMaxPicturePixels) + " (" +
+            ToText(standin::kUhd8kWidthPixels) + " x " + ToText(standin::kUhd8kHeightPixels) +
+            ") a picture can have";
+    return false;
+}
+
 PictureOutput::PictureOutput(std::string directory, std::string gifPath, long long maxPictures, bool progressBar)
     : directory_(std::move(directory)), maxPictures_(maxPictures), progressBar_(progressBar), gifPath_(std::move(gifPath))
 {
@@ -82,6 +101,21 @@ bool PictureOutput::Open(std::string& error)
     if (made) {
         error = "cannot make the folder " + directory_ + ": " + made.message();
         return false;
+    }
+    // A file started and removed again: a folder that cannot take pictures (read-only,
+    // not the user's) is found before the run, not after it has drawn them all.
+    standin::WholeFile probe;
+    if (!probe.Open(PathOf(PictureName("frame", 1)), error)) {
+        error = "cannot write into the folder " + directory_ + ": " + error;
+        return false;
+    }
+    probe.Abandon();
+    if (!gifPath_.empty()) {
+        if (!probe.Open(gifPath_, error)) {
+            error = "cannot write the animation " + gifPath_ + ": " + error;
+            return false;
+        }
+        probe.Abandon();
     }
     if (!font_.Load(standin::kDefaultFontPath)) {
         error = std::string("cannot read the font ") + standin::kDefaultFontPath;
@@ -123,6 +157,11 @@ std::string PictureOutput::AnimationPath() const
 bool PictureOutput::WritePending(std::ostream& out, std::ostream& err, bool announce)
 {
     const long long total = static_cast<long long>(pendingFrames_.size() + pendingPages_.size());
+    if (stopped_) {
+        pendingFrames_.clear();
+        pendingPages_.clear();
+        return total == 0;
+    }
     if (total == 0) return true;
     out.flush();
     if (announce) err << "pictures: writing " << ToText(total) << " into " << directory_ << '\n';
@@ -134,35 +173,48 @@ bool PictureOutput::WritePending(std::ostream& out, std::ostream& err, bool anno
         err << "error: cannot write the picture " << path << ": " << reason << '\n';
         written = false;
     };
+    std::string error;
     for (const PendingFrame& frame : pendingFrames_) {
         const std::string path = PathOf(frame.name);
-        const Vector2 size = frame.scene.canvasSize;
-        if (!standin::PictureSizeFits(size.X, size.Y)) {
-            report(path, "the canvas is " + ToText(size.X) + " x " + ToText(size.Y) + " pixels; a picture is 1 to " +
-                             ToText(standin::kMaxPictureSidePixels) + " pixels a side");
+        if (!standin::PictureSizeFits(frame.scene.canvasSize.X, frame.scene.canvasSize.Y)) {
+            report(path, NoPictureFor(frame.scene.canvasSize));
             progress.Update(++done);
             continue;
         }
         const standin::Picture picture = standin::RenderFramePicture(frame.scene, font_);
-        if (standin::WritePng(picture, path))
-            ++written_;
-        else
-            report(path, std::strerror(errno));
+        if (!standin::WritePng(picture, path, error)) {
+            report(path, error);
+            stopped_ = true;
+            break;
+        }
+        ++written_;
         if (!gifPath_.empty()) AnimateFrame(picture, frame.drawnAtSeconds, err);
         progress.Update(++done);
     }
-    for (const auto& [name, bytes] : pendingPages_) {
+    for (std::size_t i = 0; i < pendingPages_.size() && !stopped_; ++i) {
+        const auto& [name, bytes] = pendingPages_[i];
         const std::string path = PathOf(name);
-        std::ofstream file(path, std::ios::binary);
-        if (!bytes.empty() && file.write(reinterpret_cast<const char*>(bytes.data()), bytes.size()) && file.flush())
+        if (bytes.empty()) {
+            report(path, "the page has no size");
+        } else if (standin::WriteWholeFile(path, bytes.data(), bytes.size(), error)) {
             ++written_;
-        else
-            report(path, bytes.empty() ? "the page has no size" : std::strerror(errno));
+        } else {
+            report(path, error);
+            stopped_ = true;
+        }
         progress.Update(++done);
     }
     pendingFrames_.clear();
     pendingPages_.clear();
     return written;
+}
+
+// The animation cannot be made: said once, and nothing of it is left.
+void PictureOutput::FailAnimation(const std::string& reason, std::ostream& err)
+{
+    err << "error: cannot write the animation " << gifPath_ << ": " << reason << '\n';
+    gifFailed_ = true;
+    gif_.Abandon();
 }
 
 // Adds the held frame to the animation, shown until `nextAtSeconds`.
@@ -171,10 +223,7 @@ void PictureOutput::AddHeldFrame(double nextAtSeconds, std::ostream& err)
     if (gifHeld_.Empty() || gifFailed_) return;
     const int delay = static_cast<int>(std::lround(nextAtSeconds * 100.0) - std::lround(gifHeldAtSeconds_ * 100.0));
     std::string error;
-    if (!gif_.AddFrame(gifHeld_, delay, error)) {
-        err << "error: cannot write the animation " << gifPath_ << ": " << error << '\n';
-        gifFailed_ = true;
-    }
+    if (!gif_.AddFrame(gifHeld_, delay, error)) FailAnimation(error, err);
     gifLastDelayCentiseconds_ = delay;
     gifHeld_ = standin::Picture();
 }
@@ -187,8 +236,7 @@ void PictureOutput::AnimateFrame(const standin::Picture& picture, double drawnAt
     standin::Picture small = standin::Shrink(picture, factor);
     std::string error;
     if (!gif_.IsOpen() && !gif_.Open(gifPath_, small.Width(), small.Height(), error)) {
-        err << "error: cannot write the animation " << gifPath_ << ": " << error << '\n';
-        gifFailed_ = true;
+        FailAnimation(error, err);
         return;
     }
     // A frame of another canvas size than the first has no place in the animation.
@@ -201,12 +249,15 @@ void PictureOutput::AnimateFrame(const standin::Picture& picture, double drawnAt
 bool PictureOutput::FinishAnimation(std::ostream& err)
 {
     if (gifPath_.empty()) return true;
+    // The pictures stopped on an error of their own, already said: the animation would
+    // lack its end.
+    if (stopped_) {
+        gifFailed_ = true;
+        gif_.Abandon();
+    }
     AddHeldFrame(gifHeldAtSeconds_ + gifLastDelayCentiseconds_ / 100.0, err);
     std::string error;
-    if (!gif_.Close(error)) {
-        err << "error: cannot write the animation " << gifPath_ << ": " << error << '\n';
-        gifFailed_ = true;
-    }
+    if (!gifFailed_ && !gif_.Close(error)) FailAnimation(error, err);
     return !gifFailed_;
 }
 

@@ -27,9 +27,9 @@ int RunWholeLine(Session& session, std::string_view line, long long number, std:
     return status;
 }
 
-// Ends a run: the module unloaded, the pictures still to write, then the status (a
-// bad input one when a picture could not be written; else the module's fault when its
-// unload failed and nothing went wrong before).
+// Ends a run: the module unloaded, the pictures still to write and the animation, then
+// the status (a bad input one when a picture or the animation could not be written;
+// else the module's fault when its unload failed and nothing went wrong before).
 int FinishRun(Session& session, std::ostream& out, std::ostream& err, int status)
 {
     std::string error;
@@ -39,7 +39,11 @@ int FinishRun(Session& session, std::ostream& out, std::ostream& err, int status
         if (status == kExitOk) status = kExitModuleFailed;
     }
     PictureOutput* pictures = session.pictures.get();
-    const bool written = pictures == nullptr || (pictures->WritePending(out, err, true) && pictures->FinishAnimation(err));
+    bool written = true;
+    if (pictures != nullptr) {
+        written = pictures->WritePending(out, err, true);
+        written = pictures->FinishAnimation(err) && written;
+    }
     out.flush();
     if (pictures != nullptr) err << "pictures: " << ToText(pictures->Written()) << " in " << pictures->Directory() << '\n';
     if (session.story != nullptr) session.story->End(session.frames, session.pages, pictures);
@@ -81,12 +85,24 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
             if (options.showPrompt) err << "> ";
             err << std::flush;
         }
-        if (!ReadScriptLine(script, line, readError)) break;
-        const int status = RunWholeLine(session, line, number, error);
+        const LineRead read = ReadScriptLine(script, line, readError);
+        if (read == LineRead::End) break;
+        int status = kExitBadInput;
+        if (read == LineRead::TooLong) {
+            error = TooLongLineError(number);
+            // At a terminal the session goes on: the rest of the line is passed over.
+            for (LineRead rest = read; options.interactive && rest == LineRead::TooLong;)
+                rest = ReadScriptLine(script, line, readError);
+        } else {
+            status = RunWholeLine(session, line, number, error);
+        }
         if (status == kExitOk) {
             // Someone at a terminal waits for each picture; a script's wait till the end.
-            if (options.interactive && session.pictures != nullptr && !session.pictures->WritePending(out, err, false))
+            // A picture that cannot be written ends the session.
+            if (options.interactive && session.pictures != nullptr && !session.pictures->WritePending(out, err, false)) {
                 anyBadLine = true;
+                if (session.pictures->Stopped()) return FinishRun(session, out, err, kExitBadInput);
+            }
             continue;
         }
         out.flush();

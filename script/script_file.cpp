@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <istream>
+#include <string>
 #include <system_error>
 
 #if defined(_WIN32)
@@ -41,15 +42,55 @@ std::FILE* OpenScriptFile(const std::string& path, std::string& error)
     return file;
 }
 
-bool ReadScriptLine(std::istream& script, std::string& line, std::string& readError)
+namespace {
+
+// The next byte of `script`, or EOF at its end. A stream buffer that throws when a read
+// fails fails the stream as std::getline would: with badbit exceptions on, the exception
+// passes on; otherwise the stream is left bad.
+int NextByte(std::istream& script)
 {
     try {
-        if (std::getline(script, line)) return true;
-        if (script.bad()) readError = "a read error";
+        return script.rdbuf()->sbumpc();
+    } catch (...) {
+        if ((script.exceptions() & std::ios::badbit) != 0) throw;
+        script.setstate(std::ios::badbit);
+        return std::char_traits<char>::eof();
+    }
+}
+
+} // namespace
+
+LineRead ReadScriptLine(std::istream& script, std::string& line, std::string& readError)
+{
+    line.clear();
+    try {
+        const std::istream::sentry ready(script, true);
+        if (!ready) return LineRead::End;
+        for (bool any = false;; any = true) {
+            const int byte = NextByte(script);
+            if (byte == std::char_traits<char>::eof()) {
+                if (script.bad()) {
+                    readError = "a read error";
+                    return LineRead::End;
+                }
+                script.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+                return any ? LineRead::Line : LineRead::End;
+            }
+            if (byte == '\n') return LineRead::Line;
+            if (line.size() == kMaxScriptLineBytes) return LineRead::TooLong;
+            line.push_back(static_cast<char>(byte));
+        }
     } catch (const std::exception& failure) {
         readError = failure.what();
     }
-    return false;
+    return LineRead::End;
+}
+
+std::string TooLongLineError(long long number)
+{
+    return "line " + std::to_string(number) + ": longer than " + std::to_string(kMaxScriptLineBytes) +
+           " bytes (" +
+           std::to_string(kMaxScriptLineBytes >> 20) + " MiB), the longest a script line may be";
 }
 
 std::string ModuleBesideProgram(const char* argv0, const char* moduleFileName)

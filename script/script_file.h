@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <iosfwd>
 #include <streambuf>
@@ -30,9 +31,24 @@ private:
 // `error`, for a folder or a file that cannot be opened.
 std::FILE* OpenScriptFile(const std::string& path, std::string& error);
 
-// The next line of `script` into `line`; false at the end, and then, when the stream
-// could not be read to its end, the reason in `readError`.
-bool ReadScriptLine(std::istream& script, std::string& line, std::string& readError);
+// The longest script line, in bytes, its newline not counted: far more than a line needs
+// (a `console` line of a thousand words is some kilobytes), and short enough that even
+// half a million one-letter words in it take some tens of megabytes as words.
+constexpr std::size_t kMaxScriptLineBytes = 1 << 20;
+
+enum class LineRead {
+    Line,     // a line, in `line`
+    End,      // no more lines
+    TooLong,  // a line longer than kMaxScriptLineBytes, read only that far
+};
+
+// The next line of `script` into `line`. At the end, when the stream could not be read to
+// its end, the reason is in `readError`. A line too long is never held whole: reading
+// stops past kMaxScriptLineBytes, and its rest is still to come.
+LineRead ReadScriptLine(std::istream& script, std::string& line, std::string& readError);
+
+// The message for line `number` that is too long, as RunScript prints it after "error: ".
+std::string TooLongLineError(long long number);
 
 // The module `moduleFileName` in the running program's own folder (found through the
 // system, or through `argv0` where it cannot say).

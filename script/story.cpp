@@ -92,17 +92,22 @@ void Story::End(long long frames, long long pages, const PictureOutput* pictures
         out_ << "banner: still showing at the end, frames " << ToText(bannerFirstFrame_) << " to " << ToText(frames)
              << '\n';
     if (pictures == nullptr || frames + pages == 0) return;
+    // The story names no file that is not there: when a picture is missing, it says only
+    // how many there are (the errors said which and why).
+    const bool all = pictures->Written() == frames + pages;
     auto names = [](const char* stem, long long count) {
         return count == 1 ? PictureName(stem, 1) : PictureName(stem, 1) + " to " + PictureName(stem, count);
     };
     out_ << "pictures: ";
-    if (frames > 0) out_ << names("frame", frames);
-    if (frames > 0 && pages > 0) out_ << " and ";
-    if (pages > 0) out_ << names("page", pages);
+    if (!all) out_ << ToText(pictures->Written()) << " of " << ToText(frames + pages) << " written";
+    if (all && frames > 0) out_ << names("frame", frames);
+    if (all && frames > 0 && pages > 0) out_ << " and ";
+    if (all && pages > 0) out_ << names("page", pages);
     out_ << " in " << pictures->Directory() << '\n';
     const std::string animation = pictures->AnimationPath();
     if (!animation.empty()) out_ << "animation: " << animation << '\n';
-    if (pinchFrame_ > 0) out_ << "the first frame after the boost: " << pictures->PathOf(PictureName("frame", pinchFrame_)) << '\n';
+    if (all && pinchFrame_ > 0)
+        out_ << "the first frame after the boost: " << pictures->PathOf(PictureName("frame", pinchFrame_)) << '\n';
 }
 
 } // namespace hostscript

@@ -29,7 +29,8 @@ public:
     // After frame `number` was drawn with `calls`: follows the banner.
     void AfterFrame(long long number, const std::vector<standin::CanvasCall>& calls);
     void AfterPage(long long number);
-    // The end: a banner still showing, and where the pictures are (`pictures` null without them).
+    // The end: a banner still showing, and where the pictures are (`pictures` null without
+    // them); only how many, when some could not be written.
     void End(long long frames, long long pages, const PictureOutput* pictures);
 
 private:

@@ -11,6 +11,10 @@ namespace hostscript {
 
 namespace {
 
+// A word longer than this shows in a message cut to this many bytes, with its length:
+// a message stays one line a person can read, whatever the script holds.
+constexpr std::size_t kQuotedWordBytes = 60;
+
 // from_chars takes no plus sign (nor any locale); one leading plus is allowed here so
 // that "+5" reads as a person means it.
 std::string_view WithoutPlus(std::string_view word)
@@ -123,8 +127,15 @@ bool ReadInts(const Words& words, std::size_t first, std::size_t count, int* val
 
 std::string Quoted(std::string_view word)
 {
+    std::string_view shown = word;
+    if (word.size() > kQuotedWordBytes) {
+        // Not inside a UTF-8 character: its continuation bytes go with it.
+        std::size_t cut = kQuotedWordBytes;
+        while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+        shown = word.substr(0, cut);
+    }
     std::string quoted = "'";
-    for (unsigned char c : word) {
+    for (unsigned char c : shown) {
         if (c == '\\') {
             quoted += "\\\\";
         } else if (c < 0x20 || c == 0x7f) {
@@ -135,7 +146,9 @@ std::string Quoted(std::string_view word)
             quoted += static_cast<char>(c);
         }
     }
-    return quoted + "'";
+    quoted += "'";
+    if (shown.size() < word.size()) quoted += "...(" + ToText(static_cast<long long>(word.size())) + " bytes)";
+    return quoted;
 }
 
 std::string ToText(long long value)

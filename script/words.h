@@ -27,6 +27,8 @@ bool ReadInts(const Words& words, std::size_t first, std::size_t count, int* val
 
 // A word of a script line as an error message shows it: in quotes, with control bytes
 // and the backslash written as escapes, so that what a terminal shows is what was read.
+// A word longer than 60 bytes shows its first 60 (not cutting a UTF-8 character) and
+// its length after the quotes: 'xxxx...xxxx'...(2000000 bytes).
 std::string Quoted(std::string_view word);
 
 // A whole number in decimal, whatever the process locale.

@@ -97,6 +97,34 @@ console_script "a console line of 17,000 characters" "$out/long-line.sfs" "2 con
 seq -f 'console line%.0f' 1 1000000 >"$out/million-lines.sfs"
 console_script "a million console lines" "$out/million-lines.sfs" "2000 console lines of 1000001 shown"
 
+# Output that cannot be written: the log on /dev/full, the screenshot on a full disk (a
+# tmpfs too small for it, in a mount namespace of the test's own).
+status=0
+on_display "$playground" --log --script examples/pinch-exact.sfs --quit-after 0 >/dev/full 2>"$out/full-log.err" || status=$?
+if [ "$status" -eq 2 ] &&
+    [ "$(cat "$out/full-log.err")" = "error: cannot write the standard output: No space left on device" ]; then
+    pass "--log on /dev/full: status 2 and $(cat "$out/full-log.err")"
+else
+    fail "--log on /dev/full: status $status, stderr: $(cat "$out/full-log.err")"
+fi
+if unshare -m --propagation private true 2>/dev/null; then
+    mkdir -p "$out/small"
+    status=0
+    # Runs the playground on the tmpfs, then lists what is left there (the mount goes with it).
+    on_display unshare -m --propagation private bash -c \
+        'mount -t tmpfs -o size=40k tmpfs "$1" || exit 99; dir=$1 list=$2; shift 2; "$@"; s=$?; ls -A "$dir" >"$list"; exit $s' \
+        mount "$out/small" "$out/small-left" "$playground" --script examples/pinch-exact.sfs --quit-after 0 --screenshot "$out/small/shot.png" \
+        >/dev/null 2>"$out/full-shot.err" || status=$?
+    expected="error: cannot write the screenshot $out/small/shot.png: No space left on device"
+    if [ "$status" -eq 2 ] && [ "$(cat "$out/full-shot.err")" = "$expected" ] && [ ! -s "$out/small-left" ]; then
+        pass "a screenshot on a full disk: status 2, $expected, no file left"
+    else
+        fail "a screenshot on a full disk: status $status, stderr: $(cat "$out/full-shot.err")"
+    fi
+else
+    echo "skipped: a screenshot on a full disk: no mount namespace of the test's own (unshare -m is not allowed here)"
+fi
+
 # --- A scripted pinch, then the screenshot ---
 # On 1280 x 720 the credit line starts at (588, 43) and the banner at (588, 403).
 status=0

@@ -5,12 +5,14 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <vector>
+#include <new>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #if defined(_WIN32)
 #  include <fcntl.h>
@@ -19,8 +21,10 @@
 #  include <unistd.h>
 #endif
 
+#include "pictures/output_file.h"
 #include "script/run.h"
 #include "script/script_file.h"
+#include "script/standard_output.h"
 #include "tools/line_editor.h"
 
 namespace {
@@ -33,7 +37,9 @@ constexpr const char* kUsage =
     "  --frames DIR writes every frame and page as a PNG picture into DIR.\n"
     "  --max-pictures N lets a run write up to N pictures (5000 unless given).\n"
     "  --gif FILE writes the frames also as one animated GIF (with --frames).\n"
-    "  --story FILE prints a short account of the run and writes the full output to FILE.\n";
+    "  --story FILE prints a short account of the run and writes the full output to FILE.\n"
+    "  A script line is at most 1 MiB. A canvas is at most 33177600 pixels (8K UHD, 7680 x 4320),\n"
+    "  whose picture takes 133 MB; a picture is also 1 to 16384 pixels a side.\n";
 
 bool IsTerminal(std::FILE* stream)
 {
@@ -62,11 +68,10 @@ bool ReadCount(std::string_view word, long long& count)
     return result.ec == std::errc() && result.ptr == word.data() + word.size() && count >= 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program with its standard output given as `out`: the command line, the script, the
+// run, the transcript. Returns the exit status.
+int RunProgram(int argc, char** argv, std::ostream& out)
 {
-    UseBinaryOutputStreams();
     hostscript::RunOptions options;
     std::string scriptPath = "-";
     bool haveModule = false, haveScript = false, haveFrames = false, haveLimit = false, haveStory = false;
@@ -91,7 +96,7 @@ int main(int argc, char** argv)
             transcriptPath = argv[++i];
             haveStory = true;
         } else if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            out << kUsage;
             return hostscript::kExitOk;
         } else if ((arg == "-" || arg.substr(0, 1) != "-") && !haveScript) {
             scriptPath = argv[i];
@@ -126,6 +131,7 @@ int main(int argc, char** argv)
             return hostscript::kExitBadInput;
         }
     }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(file != stdin ? file : nullptr, std::fclose);
     options.progressBar = IsTerminal(stderr);
     hostscript::CFileBuffer buffer(file);
     // At a terminal: line editing, history and completion when the build has them.
@@ -139,30 +145,55 @@ int main(int argc, char** argv)
     std::istream script(editor != nullptr ? static_cast<std::streambuf*>(editor.get()) : &buffer);
     script.exceptions(std::ios::badbit);
 
-    // With --story the full output goes to the transcript file, the story to standard output.
-    std::ofstream transcript;
+    // With --story the full output goes to the transcript file, the story to standard
+    // output. The transcript is a WholeFile: it is there at the end only when written whole.
+    standin::WholeFile transcriptFile;
+    std::ostream transcript(transcriptFile.Buffer());
     if (haveStory) {
         std::error_code made;
         const std::filesystem::path folder = std::filesystem::path(transcriptPath).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder, made);
-        transcript.open(transcriptPath, std::ios::binary);
-        if (made || !transcript) {
-            std::cerr << "error: cannot write the transcript " << transcriptPath << '\n';
-            if (file != stdin) std::fclose(file);
+        std::string error = made ? made.message() : std::string();
+        if (made || !transcriptFile.Open(transcriptPath, error)) {
+            std::cerr << "error: cannot write the transcript " << transcriptPath << ": " << error << '\n';
             return hostscript::kExitBadInput;
         }
-        options.story = &std::cout;
+        options.story = &out;
     }
-    const int status = hostscript::RunScript(script, haveStory ? static_cast<std::ostream&>(transcript) : std::cout,
-                                             std::cerr, options);
-    if (file != stdin) std::fclose(file);
+    const int status = hostscript::RunScript(script, haveStory ? transcript : out, std::cerr, options);
     if (haveStory) {
-        transcript.close();
-        if (!transcript) {
-            std::cerr << "error: cannot write the transcript " << transcriptPath << '\n';
+        std::string error;
+        if (!transcriptFile.Commit(error)) {
+            out.flush();
+            std::cerr << "error: cannot write the transcript " << transcriptPath << ": " << error << '\n';
             return hostscript::kExitBadInput;
         }
-        std::cout << "transcript: " << transcriptPath << '\n';
+        out << "transcript: " << transcriptPath << '\n';
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    UseBinaryOutputStreams();
+    std::string error;
+    if (!hostscript::OpenStandardStreams(error)) {
+        std::cerr << "error: " << error << '\n';
+        return hostscript::kExitBadInput;
+    }
+    standin::CheckedFileBuffer standardOutput(stdout);
+    std::ostream out(&standardOutput);
+    int status = hostscript::kExitBadInput;
+    try {
+        status = RunProgram(argc, argv, out);
+    } catch (const std::bad_alloc&) {
+        // What was printed stays printed; the transcript and pictures not yet whole are
+        // left out (each removes its unfinished file as it goes).
+        out.flush();
+        std::cerr << "error: out of memory\n";
+        status = hostscript::kExitBadInput;
+    }
+    return hostscript::FinishStandardOutput(standardOutput, std::cerr, status);
 }

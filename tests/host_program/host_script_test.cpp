@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "script/completion.h"
 #include "script/pictures.h"
 #include "script/run.h"
+#include "script/script_file.h"
 #include "script/transcript.h"
 #include "script/words.h"
 
@@ -372,6 +374,51 @@ TEST(ScriptRun, ANulByteInALineIsShownEscaped)
     const RunResult run = RunText(std::string("hit\0\nframe\n", 11));
     EXPECT_EQ(run.status, hostscript::kExitBadInput);
     EXPECT_THAT(run.err, StartsWith("error: line 1: unknown command 'hit\\x00'; expected one of"));
+}
+
+// What passes the program's bounds is refused by its line, naming the bound: a canvas
+// whose picture would be too large (with or without pictures), a line too long, which is
+// never read whole. A long word in a message is cut, with its length.
+TEST(ScriptRun, WhatPassesTheBoundsIsRefusedByItsLine)
+{
+    const std::string longest(hostscript::kMaxScriptLineBytes - 8, 'x');
+    const std::string tooLong(hostscript::kMaxScriptLineBytes + 1, 'x');
+    const std::string canvasError = " a picture can have; expected canvas W H\n";
+    const struct {
+        std::string script;
+        int status;
+        std::string error;  // the start of standard error
+    } cases[] = {
+        {"canvas 16384 16384\n", hostscript::kExitBadInput,
+         "error: line 1: a canvas of 16384 x 16384 is 268435456 pixels, more than the 33177600 (7680 x 4320)" +
+             canvasError},
+        {"canvas 7681 4320\n", hostscript::kExitBadInput,
+         "error: line 1: a canvas of 7681 x 4320 is 33181920 pixels, more than the 33177600 (7680 x 4320)" + canvasError},
+        {"canvas 7680 4320\n", hostscript::kExitOk, ""},
+        // Only its picture is missing, and said when pictures are written.
+        {"canvas 16385 8\n", hostscript::kExitOk, ""},
+        {"console " + longest + "\n", hostscript::kExitOk, ""},
+        {"console sf_help\n" + tooLong + "\nconsole sf_help\n", hostscript::kExitBadInput,
+         "error: line 2: longer than 1048576 bytes (1 MiB), the longest a script line may be\n"},
+        {"ball 1 2 3 4 5 " + std::string(100000, 'y') + "\n", hostscript::kExitBadInput,
+         "error: line 1: '" + std::string(60, 'y') + "'...(100000 bytes) is not a number; expected ball"},
+        // Not cut inside a UTF-8 character: the 60th byte begins one, which goes whole.
+        {std::string(59, 'z') + "\xc3\xa9" + std::string(10, 'z') + "\n", hostscript::kExitBadInput,
+         "error: line 1: unknown command '" + std::string(59, 'z') + "'...(71 bytes); expected one of"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunText(c.script);
+        const std::string shown = c.script.substr(0, 40);
+        EXPECT_EQ(run.status, c.status) << shown << run.err.substr(0, 300);
+        EXPECT_THAT(run.err, StartsWith(c.error)) << shown;
+        if (c.status != hostscript::kExitOk) EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown;
+    }
+    // At a terminal the session goes on after a line too long, its rest passed over.
+    const RunResult run = RunText("console sf_toggle\n" + tooLong + "yyy\nconsole sf_toggle\n", true);
+    EXPECT_EQ(run.status, hostscript::kExitBadInput);
+    EXPECT_THAT(run.err, HasSubstr("error: line 2: longer than 1048576 bytes"));
+    EXPECT_THAT(run.err, ::testing::Not(HasSubstr("error: line 3")));
+    EXPECT_EQ(run.out, kLoadedLine + "console: Slamforge DISABLED\nconsole: Slamforge ENABLED\n");
 }
 
 // Gives `text`, then fails the next read as a device would.
