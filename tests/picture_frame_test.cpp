@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "pictures/frame_picture.h"
-#include "standin/physics.h"
+#include "world/world.h"
 #include "standin/standin_host.h"
 #include "tests/picture_checks.h"
 #include "tests/plugin_fixture.h"
@@ -184,7 +184,7 @@ TEST(FrameScene, BallAndCarAtTheirProjectedPlacesAndSizes)
     host.SetCamera(Vector{0, -1500, 92.75f}, Rotator{0, kYawAlongY, 0});
     host.SetBall(Vector{0, 0, 92.75f}, Vector{});
     const Vector2F centre = host.ProjectF(host.Canvas(), Vector{0, 0, 92.75f});
-    const Vector2F top = host.ProjectF(host.Canvas(), Vector{0, 0, 92.75f + standin::kBallRadiusUu});
+    const Vector2F top = host.ProjectF(host.Canvas(), Vector{0, 0, 92.75f + world::kBallRadiusUu});
     const float radius = centre.Y - top.Y;
     ASSERT_GT(radius, 15.0f);
 
