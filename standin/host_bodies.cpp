@@ -19,7 +19,9 @@ constexpr float kFacingMinSpeedUps = 1.0f;
 
 Rotator FacingTravel(Vector velocity)
 {
-    const bool moving = std::hypot(velocity.X, velocity.Y) > kFacingMinSpeedUps;
+    // Not a number or infinite, there is no direction to face (and no rotation to hold).
+    const bool moving = std::isfinite(velocity.X) && std::isfinite(velocity.Y) &&
+                        std::hypot(velocity.X, velocity.Y) > kFacingMinSpeedUps;
     return Rotator{0, moving ? world::RotationUnitsOf(std::atan2(velocity.Y, velocity.X)) : 0, 0};
 }
 

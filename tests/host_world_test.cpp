@@ -55,6 +55,7 @@ TEST(HostObjects, BodiesTheWorldCannotHoldKeepTheirNumbers)
     } cases[] = {
         {"not a number", {nan, 0, 92.75f}, {0, 0, 0}},
         {"infinitely fast", {0, 0, 92.75f}, {0, std::numeric_limits<float>::infinity(), 0}},
+        {"infinitely fast one way, not a number the other", {0, 0, 92.75f}, {-std::numeric_limits<float>::infinity(), nan, 0}},
         {"inside the floor", {0, 0, 10}, {0, 0, 0}},
         {"outside the arena", {0, 90000, 92.75f}, {0, 0, 0}},
         {"faster than the world lets a ball go", {0, 0, 92.75f}, {0, 1e30f, 0}},
@@ -72,6 +73,13 @@ TEST(HostObjects, BodiesTheWorldCannotHoldKeepTheirNumbers)
         host.Step();
         EXPECT_GT(host.Location(ball).Y, 0.0f) << c.name;
     }
+
+    // A car whose velocity points nowhere (not finite) faces no travel: placed unturned.
+    standin::Host host;
+    const standin::ObjectAddress car =
+        host.AddCar(Vector{0, 0, 18}, Vector{-std::numeric_limits<float>::infinity(), nan, 0});
+    EXPECT_FALSE(host.InWorld(car));
+    EXPECT_EQ(host.Rotation(car).Yaw, 0);
 }
 
 } // namespace
