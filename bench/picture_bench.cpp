@@ -16,7 +16,7 @@
 #include "pictures/gui_picture.h"
 #include "plugin/steady_clock.h"
 #include "standin/gui_host.h"
-#include "standin/physics.h"
+#include "world/world.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct PinchFrame {
         standin::Host& host = attached.host;
         host.SetCanvasSize(width, height);
         host.SetCamera(Vector{-1800.0f, -2200.0f, 700.0f}, Rotator{-1800, 10000, 0});
-        host.SetBall(Vector{0.0f, 0.0f, standin::kBallRadiusUu}, Vector{0.0f, 200.0f, 0.0f});
+        host.SetBall(Vector{0.0f, 0.0f, world::kBallRadiusUu}, Vector{0.0f, 200.0f, 0.0f});
         host.AddCar(Vector{0.0f, -120.0f, 180.0f}, Vector{0.0f, 700.0f, -400.0f});
         attached.plugin->bannerActive = true;
         attached.plugin->bannerStart = slamforge::SteadyNowNs();
@@ -90,14 +90,13 @@ BENCHMARK(BM_PagePicture)->Unit(benchmark::kMillisecond);
 void BM_PhysicsStep(benchmark::State& state)
 {
     standin::Host host;
-    standin::HostPhysics physics(host);
-    host.SetBall(Vector{0.0f, 0.0f, standin::kBallRadiusUu}, Vector{0.0f, 300.0f, 0.0f});
+    host.SetBall(Vector{0.0f, 0.0f, world::kBallRadiusUu}, Vector{0.0f, 300.0f, 0.0f});
     host.AddCar(Vector{2000.0f, 0.0f, 400.0f}, Vector{0.0f, 1000.0f, 500.0f});
     host.AddCar(Vector{-2000.0f, 0.0f, 18.0f}, Vector{0.0f, -1000.0f, 0.0f});
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::AllocationCount();
-        benchmark::DoNotOptimize(physics.Step());
+        benchmark::DoNotOptimize(host.Step());
         allocations += bench::AllocationCount() - before;
     }
     bench::ReportAllocations(state, allocations);

@@ -26,7 +26,7 @@
 
 #include "fuzz/fuzz_reader.h"
 #include "pictures/frame_picture.h"
-#include "standin/physics.h"
+#include "world/world.h"
 #include "standin/standin_host.h"
 
 namespace {

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <iterator>
 
+#include "world/rotation.h"
+
 namespace standin {
 namespace {
+
+using world::kBallRadiusUu;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kNearDepthUu = 10.0;  // nothing nearer the camera is drawn
@@ -25,6 +29,8 @@ constexpr Rgba kTurf{58, 120, 62, 255};
 constexpr Rgba kHaze{150, 172, 160, 255};
 constexpr Rgba kGridLine{120, 176, 118, 255};
 constexpr Rgba kFieldLine{226, 236, 226, 255};
+constexpr Rgba kArenaLine{236, 240, 246, 255};
+constexpr float kArenaLineWidthPixels = 2.0f;
 constexpr Rgba kBallColour{222, 222, 228, 255};
 constexpr Rgba kCarColours[] = {{34, 96, 224, 255}, {236, 124, 24, 255}};
 constexpr Rgba kShadow{0, 0, 0, 110};
@@ -101,7 +107,7 @@ void DrawSkyAndGround(Picture& picture, const ViewCamera& view)
     }
 }
 
-// A world segment on the ground, cut where it comes nearer the camera than the near
+// A world segment, cut where it comes nearer the camera than the near
 // distance, drawn faded with the haze of its depth.
 void DrawWorldSegment(Picture& picture, const ViewCamera& view, Vector p, Vector q, float width, Rgba colour)
 {
@@ -116,17 +122,23 @@ void DrawWorldSegment(Picture& picture, const ViewCamera& view, Vector p, Vector
     DrawLine(picture, a.x, a.y, b.x, b.y, width, WithAlpha(colour, 1.0f - fog));
 }
 
+// A long world line in grid-sized pieces, so that each fades with its own depth.
+void DrawWorldLine(Picture& picture, const ViewCamera& view, Vector from, Vector to, float width, Rgba colour)
+{
+    const float length = std::sqrt((to.X - from.X) * (to.X - from.X) + (to.Y - from.Y) * (to.Y - from.Y) +
+                                   (to.Z - from.Z) * (to.Z - from.Z));
+    const int pieces = std::max(1, static_cast<int>(std::ceil(length / kGridSpacingUu)));
+    for (int i = 0; i < pieces; ++i) {
+        DrawWorldSegment(picture, view, Lerp(from, to, double(i) / pieces), Lerp(from, to, double(i + 1) / pieces),
+                         width, colour);
+    }
+}
+
 void DrawFieldGrid(Picture& picture, const ViewCamera& view)
 {
     if (view.location.Z <= 0.0f) return;  // seen from below the ground there is no field
     auto line = [&](Vector from, Vector to, float width, Rgba colour) {
-        // In grid-sized pieces, so that each fades with its own depth.
-        const float length = std::hypot(to.X - from.X, to.Y - from.Y);
-        const int pieces = std::max(1, static_cast<int>(std::ceil(length / kGridSpacingUu)));
-        for (int i = 0; i < pieces; ++i) {
-            DrawWorldSegment(picture, view, Lerp(from, to, double(i) / pieces), Lerp(from, to, double(i + 1) / pieces),
-                             width, colour);
-        }
+        DrawWorldLine(picture, view, from, to, width, colour);
     };
     for (float x = -kFieldHalfWidthUu; x <= kFieldHalfWidthUu; x += kGridSpacingUu) {
         const bool edge = std::fabs(x) == kFieldHalfWidthUu;
@@ -169,12 +181,33 @@ void DrawBallShadow(Picture& picture, const ViewCamera& view, Vector ball)
     DrawGroundShadow(picture, view, outline, kShadowSegments, ball.Z - kBallRadiusUu);
 }
 
+float Cross2(Vector o, Vector a, Vector b) { return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X); }
+
+// The outline of what the car covers on the ground: the hull of its corners seen from
+// straight above (a turned box's shadow is not its bottom face).
 void DrawCarShadow(Picture& picture, const ViewCamera& view, const CarBox& box)
 {
     Vector corners[8];
     CarBoxCorners(box, corners);
-    for (int i = 0; i < 4; ++i) corners[i].Z = 0.0f;
-    DrawGroundShadow(picture, view, corners, 4, box.center.Z - box.halfExtents.Z);
+    float lowest = corners[0].Z;
+    for (Vector& c : corners) {
+        lowest = std::min(lowest, c.Z);
+        c.Z = 0.0f;
+    }
+    std::sort(std::begin(corners), std::end(corners),
+              [](Vector a, Vector b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
+    Vector hull[16];
+    int count = 0;
+    for (int pass = 0; pass < 2; ++pass) {  // the lower chain, then the upper (monotone chain)
+        const int start = count;
+        for (int k = 0; k < 8; ++k) {
+            const Vector& p = corners[pass == 0 ? k : 7 - k];
+            while (count >= start + 2 && Cross2(hull[count - 2], hull[count - 1], p) <= 0.0f) --count;
+            hull[count++] = p;
+        }
+        --count;  // the last point starts the other chain
+    }
+    if (count >= 3) DrawGroundShadow(picture, view, hull, count, lowest);
 }
 
 void DrawBall(Picture& picture, const ViewCamera& view, Vector ball)
@@ -246,6 +279,21 @@ void DrawCar(Picture& picture, const ViewCamera& view, const CarBox& box, Rgba c
 
 } // namespace
 
+void CarBoxCorners(const CarBox& box, Vector corners[8])
+{
+    static const float kSigns[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    const world::Axes axes = world::AxesOf(box.rotation);
+    for (int level = 0; level < 2; ++level) {
+        const float z = level == 0 ? -box.halfExtents.Z : box.halfExtents.Z;
+        for (int i = 0; i < 4; ++i) {
+            const float x = kSigns[i][0] * box.halfExtents.X, y = kSigns[i][1] * box.halfExtents.Y;
+            corners[level * 4 + i] = Vector{box.center.X + axes.forward.X * x + axes.right.X * y + axes.up.X * z,
+                                            box.center.Y + axes.forward.Y * x + axes.right.Y * y + axes.up.Y * z,
+                                            box.center.Z + axes.forward.Z * x + axes.right.Z * y + axes.up.Z * z};
+        }
+    }
+}
+
 bool ProjectPoint(const ViewCamera& view, Vector point, Point2& screen)
 {
     Vector2F onCanvas;
@@ -259,9 +307,15 @@ FrameScene SceneOf(const Host& host)
     FrameScene scene;
     scene.canvasSize = host.CanvasSize();
     scene.view = ViewOf(host);
+    scene.arena = world::ArenaOutline();
     scene.hasBall = host.Ball() != 0;
     if (scene.hasBall) scene.ball = host.Location(host.Ball());
-    for (ObjectAddress car : host.Cars()) scene.cars.push_back(CarBoxAt(host.Location(car), host.Velocity(car)));
+    for (ObjectAddress car : host.Cars()) {
+        CarBox box;
+        box.center = host.Location(car);
+        box.rotation = host.Rotation(car);
+        scene.cars.push_back(box);
+    }
     scene.calls = host.CanvasCalls();
     return scene;
 }
@@ -276,6 +330,8 @@ void DrawScene(Picture& picture, const FrameScene& scene)
     }
     DrawSkyAndGround(picture, view);
     DrawFieldGrid(picture, view);
+    for (const world::ArenaEdge& edge : scene.arena)
+        DrawWorldLine(picture, view, edge.fromUu, edge.toUu, kArenaLineWidthPixels, kArenaLine);
 
     struct Thing {
         double depth;

@@ -5,18 +5,32 @@
 #include "host/types.h"
 #include "pictures/picture.h"
 #include "standin/camera.h"
-#include "standin/physics.h"
 #include "standin/standin_host.h"
+#include "world/arena.h"
+#include "world/world.h"
 
 // The stand-in world as a frame picture shows it, through the host's camera: the sky,
-// the ground with the field's grid, the ball, the cars and their shadows.
+// the ground with the field's grid, the arena's edges and goal frames, the ball, the
+// cars and their shadows.
 namespace standin {
 
+// A car as the pictures draw it: a box turned by the car's rotation.
+struct CarBox {
+    Vector center;
+    Vector halfExtents = world::kCarHalfExtentsUu;
+    Rotator rotation;
+};
+// The box's eight corners: the four below the car's middle first (along its up axis),
+// then the four above, each four going round the box.
+void CarBoxCorners(const CarBox& box, Vector corners[8]);
+
 // What a frame picture shows, taken from the host when the frame is drawn, so that the
-// picture can be made later (making it takes far longer than drawing the frame).
+// picture can be made later (making it takes far longer than drawing the frame): a
+// plain list of what is there.
 struct FrameScene {
     Vector2 canvasSize;
     ViewCamera view;
+    std::vector<world::ArenaEdge> arena;  // lines: the arena's edges and goal frames
     bool hasBall = false;
     Vector ball;
     std::vector<CarBox> cars;

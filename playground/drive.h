@@ -1,42 +1,26 @@
 #pragma once
 
-#include "host/types.h"
-#include "standin/physics.h"
+#include "world/controller.h"
 
-// The player's car under throttle, brake, steering, jump and dive: the velocity the
-// player's hands give it before each physics step.
+// The player's hands on the car: throttle, brake, steering, jump and dive, as the held
+// input the world's controller drives the car with (world/controller.h).
 namespace playground {
 
 // The player's controls in one physics step; all off is "hands off", which leaves the
-// car to the physics alone (so a script's scene plays out as it would in slamforge-host).
+// car's held input as a script or situation set it.
 struct DriveInput {
     float throttle = 0.0f;  // 0..1
     float brake = 0.0f;     // 0..1
     float steer = 0.0f;     // -1 (right) .. 1 (left)
-    bool jump = false;      // held; a jump starts when it is pressed on the ground
-    bool dive = false;      // held; in the air the car comes down fast
+    bool jump = false;      // held; a jump starts when it is pressed on the wheels
+    bool dive = false;      // held; pressed in the air after a jump, the car dives
 };
 
 bool HandsOff(const DriveInput& input);
 
-constexpr float kDriveAccelerationUps2 = 1600.0f;
-constexpr float kBrakeDecelerationUps2 = 3500.0f;
-constexpr float kMaxDriveSpeedUps = 2300.0f;
-constexpr float kSteerRadiansPerSecond = 2.4f;
-constexpr float kJumpSpeedUps = 600.0f;
-constexpr float kDiveSpeedUps = 1100.0f;  // downwards
-constexpr float kOnGroundSlackUu = 0.5f;  // a car this close to resting height stands on its wheels
-
-// The player's car between steps: where it points when it stands still, and whether the
-// jump key was already down (a held key jumps once).
-struct Driver {
-    float yawRadians = 1.5707964f;  // +Y, toward the far goal
-    bool jumpHeld = false;
-};
-
-bool OnGround(const standin::Body& car);
-// The car's velocity after the player's input for one step of dt seconds (the physics
-// then moves it). Hands off returns the velocity unchanged.
-Vector Drive(const standin::Body& car, const DriveInput& input, float dt, Driver& driver);
+// The held input for the world: throttle less brake (a brake past a standstill
+// reverses), the steering turned to the world's sense (+1 towards +yaw, the right), the
+// buttons as they are.
+world::CarInput CarInputFor(const DriveInput& input);
 
 } // namespace playground

@@ -1,25 +1,37 @@
 #include "playground/flight.h"
 
 #include <cmath>
+#include <memory>
 
 #include "host/units.h"
 
 namespace playground {
 
-std::vector<Vector> PreviewFlight(standin::Body ball)
+namespace {
+
+// Above the floor by more than this, the ball has left it; back within kLandedUu, it
+// has landed (a ball resting on the floor sits at its radius, give or take a little).
+constexpr float kAirborneUu = 5.0f;
+constexpr float kLandedUu = 1.0f;
+
+} // namespace
+
+std::vector<Vector> PreviewFlight(const world::World& now)
 {
-    std::vector<Vector> points{ball.location};
-    const int maxSteps = standin::StepsFor(kMaxPreviewSeconds);
-    bool airborne = ball.location.Z > standin::kBallRadiusUu || ball.velocity.Z > 0.0f;
+    if (!now.HasBall()) return {};
+    const std::unique_ptr<world::World> ahead = now.Copy();
+    std::vector<Vector> points{ahead->Ball().location};
+    const int maxSteps = static_cast<int>(kMaxPreviewSeconds * world::kStepsPerSecond);
+    const int rollingSteps = static_cast<int>(kRollingPreviewSeconds * world::kStepsPerSecond);
+    bool airborne = false;
     for (int step = 0; step < maxSteps; ++step) {
-        const float heightBefore = ball.location.Z;
-        ball = standin::StepBall(ball, standin::kPhysicsStepSeconds);
-        points.push_back(ball.location);
-        // Lands: back on the ground after having left it.
-        const bool onGround = ball.location.Z <= standin::kBallRadiusUu;
-        if (airborne && onGround && heightBefore > ball.location.Z - 1e-3f) break;
-        airborne = airborne || !onGround;
-        if (!airborne && step > 0) break;  // a rolling ball: show where a short while takes it
+        ahead->Step();
+        const Vector ball = ahead->Ball().location;
+        points.push_back(ball);
+        const float height = ball.Z - world::kBallRadiusUu;
+        if (airborne && height <= kLandedUu) break;
+        airborne = airborne || height > kAirborneUu;
+        if (!airborne && step + 1 >= rollingSteps) break;
     }
     return points;
 }

@@ -5,6 +5,7 @@
 #include "playground/app.h"
 #include "playground/flight.h"
 #include "playground/platform.h"
+#include "world/rotation.h"
 
 namespace playground {
 
@@ -36,12 +37,12 @@ void StepWorld(App& app, const DriveInput& input)
     if (oneStep) app.transcript->OneStep();
 
     standin::Host& host = app.run->Host();
+    const standin::ObjectAddress car = app.run->Car();
     for (int i = 0; i < steps; ++i) {
-        if (const standin::ObjectAddress car = app.run->Car()) {
-            const standin::Body body{host.Location(car), host.Velocity(car)};
-            host.Place(car, body.location, Drive(body, input, standin::kPhysicsStepSeconds, play.driver));
-        }
-        ObserveStep(app, app.run->Physics().Step());
+        if (car != 0 && (!HandsOff(input) || play.playerDriving)) host.SetCarInput(car, CarInputFor(input));
+        play.playerDriving = !HandsOff(input);
+        host.Step();
+        ObserveStep(app);
     }
 }
 
@@ -65,8 +66,7 @@ void PlaceCamera(App& app, const PlayerInput& input)
         return;
     case CameraMode::Follow:
         if (car == 0) return;
-        play.driver.yawRadians = standin::CarHeading(host.Velocity(car), play.driver.yawRadians);
-        pose = FollowCamera(host.Location(car), play.driver.yawRadians);
+        pose = FollowCamera(host.Location(car), world::RadiansOf(host.Rotation(car).Yaw));
         break;
     case CameraMode::Orbit:
         pose = OrbitCamera(play.orbit, ball != 0 ? host.Location(ball)
@@ -82,30 +82,28 @@ void RunSituation(App& app, const Situation& situation)
 {
     std::string error;
     for (const char* line : situation.lines) app.run->RunLine(line, 1, error);  // the registry's lines are all good
-    ForgetBall(app.play.touches);
+    app.run->RenewWorld();  // a fresh world: the situation plays out the same every time
     app.play.trail.clear();
     app.play.clock.accumulator = 0.0;
     app.transcript->Situation(situation.name);
 }
 
-void ObserveStep(App& app, const std::vector<standin::ObjectAddress>& contactsBegun)
+void ObserveStep(App& app)
 {
     standin::Host& host = app.run->Host();
-    const standin::ObjectAddress ball = host.Ball();
-    if (ball == 0) {
-        ForgetBall(app.play.touches);
-        return;
-    }
-    const standin::Body now{host.Location(ball), host.Velocity(ball)};
-    const Touch touch = LookAfterStep(app.play.touches, now, !contactsBegun.empty());
-    if (touch != Touch::None) ReportTouch(app, now, touch == Touch::Changed);
+    const std::int64_t step = host.PhysicalWorld().StepCount();
+    if (step == app.play.touches.stepSeen) return;
+    app.play.touches.stepSeen = step;
+    for (const standin::BallTouch& touch : host.LastTouches()) ReportTouch(app, TouchOutcome(touch) == Touch::Changed);
 }
 
-void ReportTouch(App& app, const standin::Body& ball, bool changed)
+void ReportTouch(App& app, bool changed)
 {
+    standin::Host& host = app.run->Host();
+    const Vector velocity = host.Ball() != 0 ? host.Velocity(host.Ball()) : Vector{};
     RecordTouch(app.play.touches, changed);
-    app.play.trail = PreviewFlight(ball);
-    app.transcript->Touch(changed, ball.velocity);
+    app.play.trail = PreviewFlight(host.PhysicalWorld());
+    app.transcript->Touch(changed, velocity);
 }
 
 } // namespace playground

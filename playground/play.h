@@ -9,7 +9,6 @@
 #include "playground/situations.h"
 #include "playground/step_clock.h"
 #include "playground/touches.h"
-#include "standin/physics.h"
 
 // Play: the world stepped with the player's hands on the car, the camera placed, the
 // ball's touches watched, the situations set up.
@@ -24,7 +23,7 @@ struct PlayState {
     bool scriptPlaying = false;  // a script's own `simulate` moves the world meanwhile
     CameraMode cameraMode = CameraMode::Follow;
     Orbit orbit;
-    Driver driver;
+    bool playerDriving = false;  // the player's keys set the car's held input last step
     StepClock clock;
     int slowMotion = 0;  // index into kSlowMotions
     Clock::time_point lastUpdate = Clock::now();
@@ -35,15 +34,18 @@ struct PlayState {
 // The keys that change the play: camera, pause, one step, slow motion, reset (all but
 // the camera wait while a script plays).
 void HandleShortcuts(App& app, const PlayerInput& input);
-// Runs the world's fixed steps due since the last frame, with the player's hands on the car.
+// Runs the world's fixed steps due since the last frame, with the player's hands on the
+// car: while a key is down its input is the car's held input; let go, the car is left
+// hands off once, and then to what a script or situation holds.
 void StepWorld(App& app, const DriveInput& input);
 // Orbits and zooms the camera under the mouse, and puts it where its mode says.
 void PlaceCamera(App& app, const PlayerInput& input);
 void RunSituation(App& app, const Situation& situation);
 
-// Looks at the world after one physics step, with the cars whose contact with the ball
-// began in it: a touch is shown, logged, and the ball's coming flight becomes the trail.
-void ObserveStep(App& app, const std::vector<standin::ObjectAddress>& contactsBegun);
-void ReportTouch(App& app, const standin::Body& ball, bool changed);
+// Looks at the world after a physics step: each touch that began in it (once, however
+// often it is looked at) is shown and logged, and the ball's coming flight becomes the
+// trail.
+void ObserveStep(App& app);
+void ReportTouch(App& app, bool changed);
 
 } // namespace playground

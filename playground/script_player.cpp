@@ -40,7 +40,6 @@ bool ScriptPlayer::RunNextLine()
     }
     if (read != hostscript::LineRead::Line) return false;
     standin::Host& host = app_.run->Host();
-    ForgetBall(app_.play.touches);
     // A `hit` line is a touch too: the velocity before and after it tells its outcome.
     const std::vector<std::string_view> words = hostscript::SplitScriptLine(line);
     const bool hit = !words.empty() && words[0] == "hit" && app_.run->Plugin() != nullptr;
@@ -51,7 +50,7 @@ bool ScriptPlayer::RunNextLine()
     // steps are, and the window keeps drawing until the next is due.
     while (status_ == hostscript::kExitOk && app_.run->Busy()) {
         const Clock::time_point due = app_.run->NextDue();
-        ObserveStep(app_, app_.run->Physics().ContactsBegun());
+        ObserveStep(app_);
         if (!FramesUntil(app_, due)) {
             app_.run->Stop();
             break;
@@ -61,9 +60,7 @@ bool ScriptPlayer::RunNextLine()
     if (status_ != hostscript::kExitOk) return false;
     // A ball placed anew has another flight ahead of it than the one shown.
     if (!words.empty() && words[0] == "ball") app_.play.trail.clear();
-    if (hit && ball != 0 && host.Ball() == ball)
-        ReportTouch(app_, standin::Body{host.Location(ball), host.Velocity(ball)},
-                    !SameVelocity(host.Velocity(ball), before));
+    if (hit && ball != 0 && host.Ball() == ball) ReportTouch(app_, !SameVelocity(host.Velocity(ball), before));
     if (WindowClosing(app_.window)) return false;
     ++number_;
     return true;

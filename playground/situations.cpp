@@ -7,14 +7,16 @@ namespace playground {
 const std::vector<Situation>& Situations()
 {
     static const std::vector<Situation> registry = {
-        {"Reset", {"ball 0 0 92.75 0 0 0", "car 0 -1500 18 0 0 0", "camera 0 -2700 420 -1400 16384 0"}},
-        // Above and a little behind the ball, drifting forward: dive (Shift) onto it.
-        {"Pinch from above", {"ball 0 0 92.75 0 0 0", "car 0 -160 430 0 160 0"}},
+        {"Reset",
+         {"ball 0 0 92.75 0 0 0", "car 0 -1500 18 0 0 0 rotation 0 16384 0", "camera 0 -2700 420 -1400 16384 0"}},
+        // Just behind the ball, jumping as it rolls forward: dive (Shift) onto it within
+        // 0.3 to 0.8 s.
+        {"Pinch from above", {"ball 0 0 92.75 0 0 0", "car 0 -300 18 0 300 0 hold jump"}},
         // Driving past beside the ball: a touch that is no pinch.
         {"Graze", {"ball 0 0 92.75 0 250 0", "car -100 900 18 0 -1200 0"}},
-        {"Rolling ball", {"ball 0 0 92.75 0 -900 0", "car 0 -1500 18 0 0 0"}},
+        {"Rolling ball", {"ball 0 0 92.75 0 -900 0", "car 0 -1500 18 0 0 0 rotation 0 16384 0"}},
         // Dropping from high up: too high to pinch until it comes down.
-        {"High ball", {"ball 0 0 1100 0 0 0", "car 0 -900 18 0 0 0"}},
+        {"High ball", {"ball 0 0 1100 0 0 0", "car 0 -900 18 0 0 0 rotation 0 16384 0"}},
     };
     return registry;
 }

@@ -2,19 +2,9 @@
 
 namespace playground {
 
-void ForgetBall(TouchWatch& watch) { watch.previousValid = false; }
-
-Touch LookAfterStep(TouchWatch& watch, const standin::Body& ball, bool contactBegan)
+Touch TouchOutcome(const standin::BallTouch& touch)
 {
-    Touch seen = Touch::None;
-    if (watch.previousValid) {
-        const Vector expected = standin::StepBall(watch.previousBall, standin::kPhysicsStepSeconds).velocity;
-        const bool changed = !SameVelocity(ball.velocity, expected);
-        if (contactBegan || changed) seen = changed ? Touch::Changed : Touch::Kept;
-    }
-    watch.previousBall = ball;
-    watch.previousValid = true;
-    return seen;
+    return SameVelocity(touch.ballBefore, touch.ballAfter) ? Touch::Kept : Touch::Changed;
 }
 
 void RecordTouch(TouchWatch& watch, bool changed)

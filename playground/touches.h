@@ -1,31 +1,28 @@
 #pragma once
 
-#include "host/types.h"
-#include "standin/physics.h"
+#include <cstdint>
 
-// How the playground tells a touch of the ball from a plain physics step: a car whose
-// contact with the ball began in the step (the physics says which), or a ball whose
-// velocity is not what the step alone gives it (a handler of the hit event changed it).
+#include "host/types.h"
+#include "standin/standin_host.h"
+
+// How the playground tells the touches of the ball: the world raises each as it
+// begins (standin::Host::Step), with the ball's velocity as car and ball came together
+// and as the hit event's handlers left it.
 namespace playground {
 
 enum class Touch { None, Kept, Changed };
 
-// The ball as the last look found it, and the last touch's outcome, which is all the
-// windows and the transcript need: nothing grows with the touches.
+// The last touch's outcome, which is all the windows and the transcript need: nothing
+// grows with the touches. `stepSeen` is the world's step count when the touches were
+// last looked at, so that a step's touches are told once.
 struct TouchWatch {
-    bool previousValid = false;
-    standin::Body previousBall;
+    std::int64_t stepSeen = -1;
     bool touched = false;      // any touch yet
     bool lastChanged = false;  // whether the last one changed the ball's velocity
 };
 
-// The next look judges no change against the ball's last state (a script line or a
-// situation placed the ball anew).
-void ForgetBall(TouchWatch& watch);
-// Looks at the ball after one physics step, in which the contact of a car with it began
-// or not; remembers the ball for the next look. The first look after ForgetBall sees no
-// touch.
-Touch LookAfterStep(TouchWatch& watch, const standin::Body& ball, bool contactBegan);
+// What a touch did: Changed when a handler set another velocity on the ball.
+Touch TouchOutcome(const standin::BallTouch& touch);
 // Keeps a touch's outcome for the windows.
 void RecordTouch(TouchWatch& watch, bool changed);
 

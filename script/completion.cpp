@@ -6,6 +6,19 @@
 
 namespace hostscript {
 
+namespace {
+
+// A `car` or `car2` line whose input words have begun (after its `hold`).
+bool HoldsInput(const Words& words)
+{
+    if (words[0] != "car" && words[0] != "car2") return false;
+    for (std::size_t i = 7; i < words.size(); ++i)
+        if (words[i] == "hold") return true;
+    return false;
+}
+
+} // namespace
+
 std::vector<std::string> CompleteScriptWord(std::string_view typed, const std::vector<std::string>& consoleCommands)
 {
     if (typed.find('#') != std::string_view::npos) return {};  // inside a comment
@@ -23,6 +36,14 @@ std::vector<std::string> CompleteScriptWord(std::string_view typed, const std::v
         choices = {"off"};
     } else if (words.size() == 1 && words[0] == "server") {
         choices = {"on", "off"};
+    } else if (words.size() == 1 && words[0] == "hold") {
+        choices = {"car", "car2"};
+    } else if ((words[0] == "hold" && words.size() >= 2) || HoldsInput(words)) {
+        choices = {"throttle=", "steer=", "pitch=", "yaw=", "roll=", "jump", "dive"};
+    } else if ((words[0] == "car" || words[0] == "car2") && words.size() == 7) {
+        choices = {"rotation", "hold"};
+    } else if ((words[0] == "car" || words[0] == "car2") && words.size() == 11 && words[7] == "rotation") {
+        choices = {"hold"};
     }
     std::vector<std::string> matches;
     for (const std::string& choice : choices)

@@ -1,5 +1,10 @@
+// Every kind of script line: the registry by first word, and for each the function that
+// reads the rest of the line and, when all of it is good, applies it. It stays whole past
+// 400 lines: the registry, the outcomes and the word readers the lines share are private
+// to it, and splitting it would put them in a header with this file as its one user.
 #include "script/line_kinds.h"
 
+#include <cmath>
 #include <memory>
 
 #include "script/run.h"
@@ -8,10 +13,11 @@
 #include "script/story.h"
 #include "script/transcript.h"
 #include "script/words.h"
+#include "script/steps.h"
 #include "standin/gui_host.h"
 #include "pictures/gui_picture.h"
-#include "standin/physics.h"
 #include "standin/plugin_loader.h"
+#include "world/vector_math.h"
 
 namespace hostscript {
 
@@ -52,14 +58,27 @@ Outcome RunConsole(Session& session, const Words& args, std::string& /*error*/)
     return Outcome::Done;
 }
 
-// Six numbers: a location (UU) and a velocity (UU/s).
+// Six numbers: a location (UU) and a velocity (UU/s), finite: the world takes no other.
 bool ReadPlace(const Words& args, Vector& location, Vector& velocity, std::string& error)
 {
     float v[6];
     if (!ReadFloats(args, 0, 6, v, error)) return false;
+    for (int i = 0; i < 6; ++i) {
+        if (!std::isfinite(v[i])) {
+            error = Quoted(args[i]) + " is not a finite number";
+            return false;
+        }
+    }
     location = Vector{v[0], v[1], v[2]};
     velocity = Vector{v[3], v[4], v[5]};
     return true;
+}
+
+// Why a body cannot be placed there, for the error; empty when it can.
+std::string Unplaceable(const char* body, world::Placement placement)
+{
+    if (placement == world::Placement::Ok) return std::string();
+    return std::string("the ") + body + " would be " + world::PlacementName(placement);
 }
 
 Outcome RunBall(Session& session, const Words& args, std::string& error)
@@ -69,22 +88,83 @@ Outcome RunBall(Session& session, const Words& args, std::string& error)
         return Outcome::Done;
     }
     if (args.size() != 6) return Outcome::BadShape;
-    Vector location, velocity;
-    if (!ReadPlace(args, location, velocity, error)) return Outcome::BadWord;
-    session.host.SetBall(location, velocity);
+    world::BodyState state;
+    if (!ReadPlace(args, state.location, state.velocity, error)) return Outcome::BadWord;
+    error = Unplaceable("ball", world::CheckBallPlacement(state));
+    if (error.empty() && std::sqrt(world::Dot(state.velocity, state.velocity)) > world::kMaxBallSpeedUps)
+        error = "the ball would be faster than the world's 6000 UU/s";
+    if (!error.empty()) return Outcome::BadWord;
+    session.host.SetBall(state.location, state.velocity);
     return Outcome::Done;
 }
 
-// Places the car kept in `slot`, adding it to the world the first time.
+// The input axes a `hold` word may set, by name (`throttle=0.5`).
+struct InputAxis {
+    const char* name;
+    float world::CarInput::*axis;
+};
+const InputAxis kInputAxes[] = {
+    {"throttle", &world::CarInput::throttle}, {"steer", &world::CarInput::steer}, {"pitch", &world::CarInput::pitch},
+    {"yaw", &world::CarInput::yaw},           {"roll", &world::CarInput::roll},
+};
+
+// Held input from words[first...]: axes `NAME=V` (-1..1) and the buttons `jump` and
+// `dive`; none is hands off.
+bool ReadInput(const Words& words, std::size_t first, world::CarInput& input, std::string& error)
+{
+    input = world::CarInput{};
+    for (std::size_t i = first; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        if (word == "jump" || word == "dive") {
+            (word == "jump" ? input.jump : input.dive) = true;
+            continue;
+        }
+        const std::size_t equals = word.find('=');
+        const InputAxis* found = nullptr;
+        for (const InputAxis& axis : kInputAxes)
+            if (equals != std::string_view::npos && word.substr(0, equals) == axis.name) found = &axis;
+        if (found == nullptr) {
+            error = Quoted(word) + " is not an input (throttle=V steer=V pitch=V yaw=V roll=V jump dive)";
+            return false;
+        }
+        float value = 0.0f;
+        if (!ParseScriptFloat(word.substr(equals + 1), value) || !(value >= -1.0f && value <= 1.0f)) {
+            error = Quoted(word) + " does not hold a value from -1 to 1";
+            return false;
+        }
+        input.*(found->axis) = value;
+    }
+    return true;
+}
+
+// Places the car kept in `slot`, adding it to the world the first time:
+// X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...].
 Outcome PlaceCar(Session& session, standin::ObjectAddress& slot, const Words& args, std::string& error)
 {
-    if (args.size() != 6) return Outcome::BadShape;
-    Vector location, velocity;
-    if (!ReadPlace(args, location, velocity, error)) return Outcome::BadWord;
+    if (args.size() < 6) return Outcome::BadShape;
+    world::BodyState state;
+    if (!ReadPlace(args, state.location, state.velocity, error)) return Outcome::BadWord;
+    std::size_t next = 6;
+    state.rotation = standin::FacingTravel(state.velocity);
+    if (next < args.size() && args[next] == "rotation") {
+        if (args.size() < next + 4) return Outcome::BadShape;
+        int rotation[3];
+        if (!ReadInts(args, next + 1, 3, rotation, error)) return Outcome::BadWord;
+        state.rotation = Rotator{rotation[0], rotation[1], rotation[2]};
+        next += 4;
+    }
+    world::CarInput input;
+    if (next < args.size()) {
+        if (args[next] != "hold") return Outcome::BadShape;
+        if (!ReadInput(args, next + 1, input, error)) return Outcome::BadWord;
+    }
+    error = Unplaceable("car", world::CheckCarPlacement(state));
+    if (!error.empty()) return Outcome::BadWord;
     if (slot == 0)
-        slot = session.host.AddCar(location, velocity);
+        slot = session.host.AddCar(state.location, state.velocity, state.rotation);
     else
-        session.host.Place(slot, location, velocity);
+        session.host.Place(slot, state.location, state.velocity, state.rotation);
+    session.host.SetCarInput(slot, input);
     return Outcome::Done;
 }
 
@@ -98,6 +178,35 @@ Outcome RunCar(Session& session, const Words& args, std::string& error)
 Outcome RunSecondCar(Session& session, const Words& args, std::string& error)
 {
     return PlaceCar(session, session.secondCar, args, error);
+}
+
+// A placed car's held input for the steps to come, without placing it again.
+Outcome RunHold(Session& session, const Words& args, std::string& error)
+{
+    if (args.empty() || (args[0] != "car" && args[0] != "car2")) return Outcome::BadShape;
+    const standin::ObjectAddress car = args[0] == "car" ? session.car : session.secondCar;
+    world::CarInput input;
+    if (!ReadInput(args, 1, input, error)) return Outcome::BadWord;
+    if (car == 0) {
+        error = "no " + std::string(args[0]) + " is placed; expected a " + std::string(args[0]) + " line before hold";
+        return Outcome::BadState;
+    }
+    session.host.SetCarInput(car, input);
+    return Outcome::Done;
+}
+
+// The world as it stands: the ball, then each car.
+Outcome RunState(Session& session, const Words& args, std::string& /*error*/)
+{
+    if (!args.empty()) return Outcome::BadShape;
+    const standin::Host& host = session.host;
+    if (const standin::ObjectAddress ball = host.Ball()) WriteBallState(session.out, host.Location(ball), host.Velocity(ball));
+    const standin::ObjectAddress cars[] = {session.car, session.secondCar};
+    for (int i = 0; i < 2; ++i) {
+        if (cars[i] != 0)
+            WriteCarState(session.out, i + 1, host.Location(cars[i]), host.Velocity(cars[i]), host.Rotation(cars[i]));
+    }
+    return Outcome::Done;
 }
 
 Outcome RunCamera(Session& session, const Words& args, std::string& error)
@@ -189,13 +298,13 @@ Outcome RunSimulate(Session& session, const Words& args, std::string& error)
     int framesPerSecond = kDefaultSimulateFramesPerSecond;
     if (args.size() == 2) {
         if (!ReadInts(args, 1, 1, &framesPerSecond, error)) return Outcome::BadWord;
-        if (framesPerSecond < 1 || framesPerSecond > standin::kPhysicsStepsPerSecond) {
+        if (framesPerSecond < 1 || framesPerSecond > world::kStepsPerSecond) {
             error = Quoted(args[1]) + " is not a rate from 1 to 120 frames a second";
             return Outcome::BadWord;
         }
     }
-    const int steps = standin::StepsFor(seconds);
-    if (!PicturesFit(session, standin::FramesDueBy(steps, framesPerSecond), error)) return Outcome::BadState;
+    const int steps = StepsFor(seconds);
+    if (!PicturesFit(session, FramesDueBy(steps, framesPerSecond), error)) return Outcome::BadState;
     StartSimulate(session, steps, framesPerSecond);
     return Outcome::Done;
 }
@@ -233,8 +342,9 @@ Outcome RunLoad(Session& session, const Words& args, std::string& error)
 const LineKind kLineKinds[] = {
     {"console", "console WORDS...", false, RunConsole},
     {"ball", "ball X Y Z VX VY VZ or ball off", false, RunBall},
-    {"car", "car X Y Z VX VY VZ", false, RunCar},
-    {"car2", "car2 X Y Z VX VY VZ", false, RunSecondCar},
+    {"car", "car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]", false, RunCar},
+    {"car2", "car2 X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]", false, RunSecondCar},
+    {"hold", "hold car|car2 [INPUT...]", false, RunHold},
     {"camera", "camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off", false, RunCamera},
     {"server", "server on or server off", false, RunServer},
     {"canvas", "canvas W H", false, RunCanvas},
@@ -242,6 +352,7 @@ const LineKind kLineKinds[] = {
     {"frame", "frame", false, RunFrame},
     {"page", "page", false, RunPage},
     {"simulate", "simulate SECONDS [FPS]", false, RunSimulate},
+    {"state", "state", false, RunState},
     {"wait", "wait SECONDS", false, RunWait},
     {"unload", "unload", false, RunUnload},
     {"load", "load", true, RunLoad},

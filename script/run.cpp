@@ -156,7 +156,7 @@ standin::LoadedPlugin* ScriptRun::Plugin() const { return session_->plugin.get()
 
 standin::ObjectAddress ScriptRun::Car() const { return session_->car; }
 
-standin::HostPhysics& ScriptRun::Physics() { return PhysicsOf(*session_); }
+void ScriptRun::RenewWorld() { session_->host.RenewWorld(); }
 
 long long ScriptRun::PagesDrawn() const { return session_->pages; }
 

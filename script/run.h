@@ -10,7 +10,6 @@
 #include "standin/standin_host.h"
 
 namespace standin {
-class HostPhysics;
 class LoadedPlugin;
 } // namespace standin
 
@@ -124,8 +123,9 @@ public:
     standin::LoadedPlugin* Plugin() const;  // null while unloaded
     // The car `hit` raises the event with; 0 until a `car` line placed one.
     standin::ObjectAddress Car() const;
-    // The physics `simulate` plays the world with, made at first use.
-    standin::HostPhysics& Physics();
+    // Makes the world anew from the bodies as they stand (a reset: what follows plays
+    // out as it would in a fresh run).
+    void RenewWorld();
     // Settings pages drawn by `page` lines (each on a GUI context of the run's own).
     long long PagesDrawn() const;
     // Ends a running `simulate` or `wait` and unloads the module in the safe order. False,

@@ -7,8 +7,8 @@
 #include "script/story.h"
 #include "script/transcript.h"
 #include "pictures/frame_picture.h"
+#include "script/steps.h"
 #include "standin/gui_host.h"
-#include "standin/physics.h"
 #include "standin/plugin_loader.h"
 
 namespace hostscript {
@@ -20,22 +20,24 @@ constexpr int kScriptHookOwner = 0;
 
 Clock::time_point StepDue(const TimedLine& timed, int step)
 {
-    const std::chrono::duration<double> stepTime(1.0 / standin::kPhysicsStepsPerSecond);
+    const std::chrono::duration<double> stepTime(1.0 / world::kStepsPerSecond);
     return timed.start + std::chrono::duration_cast<Clock::duration>(step * stepTime);
 }
 
 // One physics step of a `simulate`: each ball touch that begins raises the hit event
-// and prints the ball's velocity after it, as `hit` does; a frame when one is due.
+// and prints the ball's velocity as the handlers left it, as `hit` does; a frame when
+// one is due.
 void RunStep(Session& session)
 {
     TimedLine& timed = session.timed;
     const int step = ++timed.stepsDone;
-    const std::vector<standin::ObjectAddress> hits = session.physics->Step();
-    session.simulatedSeconds += standin::kPhysicsStepSeconds;
+    session.host.Step([&session](const standin::BallTouch& touch) {
+        if (session.story != nullptr) session.story->TouchHandled(touch.ballAfter);
+        WriteBallLine(session.out, touch.ballAfter);
+    });
+    session.simulatedSeconds += world::kStepSeconds;
     if (session.story != nullptr) session.story->AfterStep(session.simulatedSeconds, session.host, session.car);
-    for (std::size_t i = 0; i < hits.size(); ++i) WriteBallLine(session.out, session.host.Velocity(session.host.Ball()));
-    if (standin::FramesDueBy(step, timed.framesPerSecond) > standin::FramesDueBy(step - 1, timed.framesPerSecond))
-        DrawOneFrame(session);
+    if (FramesDueBy(step, timed.framesPerSecond) > FramesDueBy(step - 1, timed.framesPerSecond)) DrawOneFrame(session);
 }
 
 } // namespace
@@ -62,6 +64,7 @@ Session::~Session() = default;
 
 bool Session::Load(std::string& error)
 {
+    host.RenewWorld();
     plugin = standin::LoadedPlugin::Load(host, modulePath, error);
     return plugin != nullptr;
 }
@@ -72,12 +75,6 @@ bool Session::Unload(std::string& error)
     const bool clean = plugin == nullptr || plugin->Unload(error);
     plugin.reset();
     return clean;
-}
-
-standin::HostPhysics& PhysicsOf(Session& session)
-{
-    if (session.physics == nullptr) session.physics = std::make_unique<standin::HostPhysics>(session.host);
-    return *session.physics;
 }
 
 bool PicturesFit(const Session& session, long long more, std::string& error)
@@ -96,7 +93,6 @@ void DrawOneFrame(Session& session)
 
 void StartSimulate(Session& session, int steps, int framesPerSecond)
 {
-    PhysicsOf(session);
     TimedLine& timed = session.timed;
     timed = TimedLine();
     timed.kind = steps > 0 ? TimedLine::Kind::Simulate : TimedLine::Kind::None;

@@ -9,7 +9,6 @@
 
 namespace standin {
 class GuiHost;
-class HostPhysics;
 class LoadedPlugin;
 } // namespace standin
 
@@ -42,6 +41,7 @@ struct Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // Loads the module into a world made anew from the bodies as they stand.
     bool Load(std::string& error);
     // Unloads the module in the safe order (its settings page's GUI first). False, with
     // the module's fault in `error`, when its destroy entry threw; unloaded all the same.
@@ -64,13 +64,8 @@ struct Session {
     long long frames = 0;
     long long pages = 0;
     double simulatedSeconds = 0.0;
-    // Made at the first `simulate`; remembers which contacts have begun.
-    std::unique_ptr<standin::HostPhysics> physics;
     TimedLine timed;
 };
-
-// The physics `simulate` plays the world with, made at first use.
-standin::HostPhysics& PhysicsOf(Session& session);
 
 // Whether `more` pictures fit under the run's limit; when not, says so in `error`.
 bool PicturesFit(const Session& session, long long more, std::string& error);

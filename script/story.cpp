@@ -35,7 +35,17 @@ std::string Fixed(double value, int decimals)
 
 void Story::ConsoleLine(const std::string& text) { WriteConsoleLine(out_, text); }
 
-void Story::NoteTouch(standin::ObjectAddress car, Vector ballBefore) { touches_.push_back(Touch{car, ballBefore}); }
+void Story::NoteTouch(standin::ObjectAddress car, Vector ballBefore)
+{
+    touches_.push_back(Touch{car, ballBefore, false, Vector{}});
+}
+
+void Story::TouchHandled(Vector ballAfter)
+{
+    if (touches_.empty()) return;
+    touches_.back().handled = true;
+    touches_.back().after = ballAfter;
+}
 
 void Story::AfterHit(const standin::Host& host, standin::ObjectAddress blueCar) { TellTouches("(hit)", host, blueCar); }
 
@@ -44,8 +54,8 @@ void Story::AfterStep(double simulatedSeconds, const standin::Host& host, standi
     TellTouches("at " + Fixed(simulatedSeconds, 2) + " s", host, blueCar);
 }
 
-// Each touch with what became of it: the ball's velocity after one touch is the
-// velocity before the next, or the ball's now.
+// Each touch with what became of it: the ball's velocity as its handlers left it, or
+// else the velocity before the next touch, or the ball's now.
 void Story::TellTouches(const std::string& when, const standin::Host& host, standin::ObjectAddress blueCar)
 {
     const std::vector<Touch> touches = std::move(touches_);
@@ -53,7 +63,9 @@ void Story::TellTouches(const std::string& when, const standin::Host& host, stan
     if (host.Ball() == 0) return;
     for (std::size_t i = 0; i < touches.size(); ++i) {
         const Vector before = touches[i].before;
-        const Vector after = i + 1 < touches.size() ? touches[i + 1].before : host.Velocity(host.Ball());
+        const Vector after = touches[i].handled    ? touches[i].after
+                             : i + 1 < touches.size() ? touches[i + 1].before
+                                                      : host.Velocity(host.Ball());
         const bool boosted = std::memcmp(&before, &after, sizeof before) != 0;
         const standin::ObjectAddress car = touches[i].car;
         const char* who = car == 0 ? "no car" : car == blueCar ? "the blue car" : "the orange car";

@@ -22,6 +22,10 @@ public:
     void ConsoleLine(const std::string& text);
     // A touch as the game raises it, before any plugin's hook: the ball's velocity then.
     void NoteTouch(standin::ObjectAddress car, Vector ballBefore);
+    // The ball's velocity as the handlers of the touch noted last left it (a touch in a
+    // physics step, told before the engine moves the ball on); a touch without it is
+    // told with the ball as it stands when it is told.
+    void TouchHandled(Vector ballAfter);
     // Tells the touches noted by a `hit`, or by a physics step ending at `simulatedSeconds`;
     // `blueCar` is the first car.
     void AfterHit(const standin::Host& host, standin::ObjectAddress blueCar);
@@ -37,6 +41,8 @@ private:
     struct Touch {
         standin::ObjectAddress car;
         Vector before;
+        bool handled;
+        Vector after;
     };
 
     void TellTouches(const std::string& when, const standin::Host& host, standin::ObjectAddress blueCar);

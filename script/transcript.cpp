@@ -21,6 +21,31 @@ void WriteBallLine(std::ostream& out, Vector velocity)
     out << "ball: " << FormatG9(velocity.X) << ' ' << FormatG9(velocity.Y) << ' ' << FormatG9(velocity.Z) << '\n';
 }
 
+namespace {
+
+void WriteVector(std::ostream& out, Vector v)
+{
+    out << ' ' << FormatG9(v.X) << ' ' << FormatG9(v.Y) << ' ' << FormatG9(v.Z);
+}
+
+} // namespace
+
+void WriteBallState(std::ostream& out, Vector location, Vector velocity)
+{
+    out << "state: ball";
+    WriteVector(out, location);
+    WriteVector(out, velocity);
+    out << '\n';
+}
+
+void WriteCarState(std::ostream& out, int number, Vector location, Vector velocity, Rotator rotation)
+{
+    out << "state: car " << ToText(number);
+    WriteVector(out, location);
+    WriteVector(out, velocity);
+    out << ' ' << ToText(rotation.Pitch) << ' ' << ToText(rotation.Yaw) << ' ' << ToText(rotation.Roll) << '\n';
+}
+
 void WriteCanvasCall(std::ostream& out, const standin::CanvasCall& call)
 {
     using Kind = standin::CanvasCall::Kind;

@@ -1,5 +1,6 @@
 #include "standin/standin_host.h"
 
+
 #include <cstring>
 #include <sstream>
 
@@ -8,6 +9,7 @@ namespace {
 
 // Where a point behind the camera lands: well off any canvas.
 constexpr float kOffCanvasPixels = -100000.0f;
+
 
 } // namespace
 
@@ -51,7 +53,7 @@ std::vector<HostCall> HostOperations(const std::vector<HostCall>& calls)
     return operations;
 }
 
-Host::Host()
+Host::Host() : world_(std::make_unique<world::World>())
 {
     server_ = AddObject(ObjectKind::Server);
     canvas_ = AddObject(ObjectKind::Canvas);
@@ -61,84 +63,44 @@ Host::~Host() = default;
 
 ObjectAddress Host::AddObject(ObjectKind kind)
 {
-    objects_.push_back(Object{kind, {}, {}, {}, kDefaultFovDegrees, 0});
-    return objects_.size();  // addresses start at 1; 0 is null
+    Object object{};
+    object.kind = kind;
+    object.fovDegrees = kDefaultFovDegrees;
+    objects_.emplace(nextAddress_, object);
+    return nextAddress_++;
 }
 
 Host::Object* Host::Find(ObjectAddress object)
 {
-    return object == 0 || object > objects_.size() ? nullptr : &objects_[object - 1];
+    const auto found = objects_.find(object);
+    return found != objects_.end() ? &found->second : nullptr;
 }
 
-const Host::Object* Host::Find(ObjectAddress object) const
-{
-    return object == 0 || object > objects_.size() ? nullptr : &objects_[object - 1];
-}
-
-ObjectAddress Host::AddCar(Vector location, Vector velocity)
-{
-    const ObjectAddress car = AddObject(ObjectKind::Car);
-    Place(car, location, velocity);
-    return car;
-}
-
-std::vector<ObjectAddress> Host::Cars() const
-{
-    std::vector<ObjectAddress> cars;
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        if (objects_[i].kind == ObjectKind::Car) cars.push_back(i + 1);
-    }
-    return cars;
-}
+const Host::Object* Host::Find(ObjectAddress object) const { return const_cast<Host*>(this)->Find(object); }
 
 void Host::SetServer(bool present) { serverPresent_ = present; }
-
-ObjectAddress Host::SetBall(Vector location, Vector velocity)
-{
-    if (ball_ == 0) ball_ = AddObject(ObjectKind::Ball);
-    Place(ball_, location, velocity);
-    return ball_;
-}
-
-void Host::RemoveBall() { ball_ = 0; }
 
 void Host::SetCamera(Vector location, Rotator rotation, float fovDegrees)
 {
     if (camera_ == 0) camera_ = AddObject(ObjectKind::Camera);
     Object& camera = *Find(camera_);
-    camera.location = location;
-    camera.rotation = rotation;
+    camera.held.location = location;
+    camera.held.rotation = rotation;
     camera.fovDegrees = fovDegrees;
 }
 
-void Host::RemoveCamera() { camera_ = 0; }
+void Host::RemoveCamera()
+{
+    Drop(camera_);
+    camera_ = 0;
+}
 
 void Host::SetCanvasSize(int width, int height) { canvasSize_ = Vector2{width, height}; }
-
-Vector Host::Location(ObjectAddress object) const
-{
-    const Object* found = Find(object);
-    return found != nullptr ? found->location : Vector{};
-}
-
-Vector Host::Velocity(ObjectAddress object) const
-{
-    const Object* found = Find(object);
-    return found != nullptr ? found->velocity : Vector{};
-}
-
-void Host::Place(ObjectAddress object, Vector location, Vector velocity)
-{
-    if (Object* found = Find(object)) {
-        found->location = location;
-        found->velocity = velocity;
-    }
-}
 
 Rotator Host::CameraRotation() const
 {
     const Object* camera = Find(camera_);
-    return camera != nullptr ? camera->rotation : Rotator{};
+    return camera != nullptr ? camera->held.rotation : Rotator{};
 }
 
 float Host::CameraFovDegrees() const
@@ -156,7 +118,7 @@ int Host::LiveHandles(ObjectAddress object) const
 int Host::TotalLiveHandles() const
 {
     int total = 0;
-    for (const Object& object : objects_) total += object.handles;
+    for (const auto& entry : objects_) total += entry.second.handles;
     return total;
 }
 
@@ -262,6 +224,7 @@ void Host::Release(ObjectAddress object)
         return;
     }
     --found->handles;
+    if (found->handles == 0 && found->removed) objects_.erase(object);
 }
 
 bool Host::IsNull(ObjectAddress object)
@@ -282,17 +245,26 @@ Vector Host::GetVelocity(ObjectAddress actor)
     return Velocity(actor);
 }
 
+// The ball's velocity goes to the world, which keeps it through a touch under way (a
+// shot is what the ball leaves with); one that is not finite the world refuses.
 void Host::SetVelocity(ObjectAddress actor, Vector velocity)
 {
     Record("SetVelocity", actor);
-    if (Object* found = Find(actor)) found->velocity = velocity;
+    Object* found = Find(actor);
+    if (found == nullptr) return;
+    if (!found->inWorld) {
+        found->held.velocity = velocity;
+    } else if (found->kind == ObjectKind::Ball) {
+        world_->SetBallVelocity(velocity);
+    } else if (found->kind == ObjectKind::Car) {
+        world_->SetCarVelocity(found->car, velocity);
+    }
 }
 
-Rotator Host::GetRotation(ObjectAddress camera)
+Rotator Host::GetRotation(ObjectAddress object)
 {
-    Record("GetRotation", camera);
-    const Object* found = Find(camera);
-    return found != nullptr ? found->rotation : Rotator{};
+    Record("GetRotation", object);
+    return Rotation(object);
 }
 
 ObjectAddress Host::GetBall(ObjectAddress server)
@@ -347,8 +319,8 @@ Vector2F Host::ProjectF(ObjectAddress canvas, Vector location)
     const Object* camera = Find(camera_);
     if (camera == nullptr) return screen;
     // Anything in front of the camera gets its point, however near.
-    ProjectToCanvas(MakeView(camera->location, camera->rotation, camera->fovDegrees, canvasSize_), location, 0.0,
-                    screen);
+    ProjectToCanvas(MakeView(camera->held.location, camera->held.rotation, camera->fovDegrees, canvasSize_), location,
+                    0.0, screen);
     return screen;
 }
 

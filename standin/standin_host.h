@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,10 +13,13 @@
 #include "host/backend.h"
 #include "host/types.h"
 #include "standin/camera.h"  // the camera ProjectF sees through
+#include "world/world.h"
 
 // A host that stands in for the real one on a machine without the game: a console,
-// event hooks, drawables, and a small world of cars, a ball, a server game event, a
-// camera and a canvas that records what is drawn on it.
+// event hooks, drawables, and a world of cars, a ball, a server game event, a camera
+// and a canvas that records what is drawn on it. The ball and the cars are bodies of a
+// physical world (world/world.h) that the host owns; the host keeps the handles the
+// plugin's wrappers hold to them.
 namespace standin {
 
 using host::ObjectAddress;
@@ -93,6 +97,18 @@ constexpr std::size_t kKeptConsoleLineBytes = 4096;
 // where it is).
 std::size_t WholeCharactersIn(std::string_view text, std::size_t maxBytes);
 
+// A touch of the ball in a physics step: the car, the ball's velocity as car and ball
+// came together, and as the ball-hit event's handlers left it.
+struct BallTouch {
+    ObjectAddress car = 0;
+    Vector ballBefore;
+    Vector ballAfter;
+};
+
+// The rotation a car placed without one is given: facing its horizontal travel (yaw
+// only), or +X when it has none.
+Rotator FacingTravel(Vector velocity);
+
 class PluginSession;
 
 class Host final : public host::ObjectBackend {
@@ -106,14 +122,23 @@ public:
     Host& operator=(const Host&) = delete;
 
     // --- World ---
+    // Bodies go into the physical world. One the world cannot hold as given (a number
+    // that is not finite, a place inside a wall or outside the arena, a ball faster than
+    // the world lets it go) is kept by the host as plain numbers, out of play, so that a
+    // test or a fuzzer reads back exactly what it placed; the world never sees it. A
+    // script checks its lines first (world::CheckBallPlacement, CheckCarPlacement).
+    // A car without a rotation faces its travel (FacingTravel).
     ObjectAddress AddCar(Vector location, Vector velocity);
+    ObjectAddress AddCar(Vector location, Vector velocity, Rotator rotation);
     // Every car added so far, in the order added.
     std::vector<ObjectAddress> Cars() const;
     void SetServer(bool present);
     // Places the server's ball, creating it on first use.
     ObjectAddress SetBall(Vector location, Vector velocity);
+    // Takes the ball off the world; its object goes with the last handle to it.
     void RemoveBall();
     void SetCamera(Vector location, Rotator rotation, float fovDegrees = kDefaultFovDegrees);
+    // No active camera; its object goes with the last handle to it.
     void RemoveCamera();
     void SetCanvasSize(int width, int height);
 
@@ -124,9 +149,40 @@ public:
     Vector2 CanvasSize() const { return canvasSize_; }
     Vector Location(ObjectAddress object) const;
     Vector Velocity(ObjectAddress object) const;
+    // A car's or the ball's orientation in the world, a camera's as set.
+    Rotator Rotation(ObjectAddress object) const;
+    // Places a body again (spin stopped); a car without a rotation faces its travel.
     void Place(ObjectAddress object, Vector location, Vector velocity);
+    void Place(ObjectAddress object, Vector location, Vector velocity, Rotator rotation);
     Rotator CameraRotation() const;
     float CameraFovDegrees() const;
+
+    // --- Physics ---
+    // The input a car holds in the steps to come (world::CarInput; axes clamped to -1..1);
+    // false for anything but a car in the world.
+    bool SetCarInput(ObjectAddress car, const world::CarInput& input);
+    world::CarInput CarInputOf(ObjectAddress car) const;
+    // Whether the car is in the world: placed where the world could hold it.
+    bool InWorld(ObjectAddress object) const;
+    // The world made anew from the bodies as they stand (world::World::Copy), with none
+    // of the engine's contact caches: for every load. A body placed or taken off renews
+    // it before the next step as well, so that what follows a placement plays out the
+    // same whatever went before (Bullet's caches would carry the past into it).
+    void RenewWorld();
+    const world::World& PhysicalWorld() const { return *world_; }
+    // One step of the world (world::kStepSeconds). Each car whose contact with the ball
+    // begins raises the ball-hit event with that car, after collision detection and
+    // before the contacts are resolved, so its handlers read the velocities car and ball
+    // came together with and a velocity they set is what the ball leaves with; several
+    // in one step come in the order the cars were placed. `afterTouch` hears of each
+    // right after its handlers ran. Returns the step's touches.
+    const std::vector<BallTouch>& Step(const std::function<void(const BallTouch&)>& afterTouch = nullptr);
+    // The touches of the last step (none before the first).
+    const std::vector<BallTouch>& LastTouches() const { return touches_; }
+
+    // Objects the host keeps: the server, the canvas, the bodies, the camera, and any
+    // taken off that a handle still holds.
+    std::size_t ObjectCount() const { return objects_.size(); }
 
     // Handles alive to an object, and to all objects together.
     int LiveHandles(ObjectAddress object) const;
@@ -204,21 +260,34 @@ public:
 private:
     struct Object {
         ObjectKind kind;
-        Vector location;
-        Vector velocity;
-        Rotator rotation;
+        // A camera's place; a body's while the world does not hold it.
+        world::BodyState held;
         float fovDegrees = kDefaultFovDegrees;
         int handles = 0;
+        bool inWorld = false;             // a ball or car the world holds
+        world::CarId car = world::kNoCar;  // a car's id in the world
+        bool removed = false;             // taken off: goes with its last handle
     };
 
     ObjectAddress AddObject(ObjectKind kind);
+    // The world's state of a body it holds; the held numbers otherwise.
+    world::BodyState StateOf(const Object& object) const;
+    // Into the world when it can hold `state`, else kept as numbers off it.
+    void PlaceBody(Object& object, const world::BodyState& state);
+    // Takes an object off: freed now, or with its last handle.
+    void Drop(ObjectAddress object);
+    ObjectAddress AddressOfCar(world::CarId car) const;
     // Logs the operation and adds a call of that kind to the frame's record, for the
     // caller to fill in.
     CanvasCall& AddCanvasCall(const char* operation, ObjectAddress canvas, CanvasCall::Kind kind);
     Object* Find(ObjectAddress object);
     const Object* Find(ObjectAddress object) const;
 
-    std::vector<Object> objects_;
+    std::unique_ptr<world::World> world_;
+    std::map<ObjectAddress, Object> objects_;  // by address, in the order made
+    ObjectAddress nextAddress_ = 1;            // never reused; 0 is null
+    std::vector<BallTouch> touches_;
+    bool renewBeforeStep_ = false;  // a body was placed or taken off since the last step
     ObjectAddress server_ = 0;
     bool serverPresent_ = true;
     ObjectAddress ball_ = 0;

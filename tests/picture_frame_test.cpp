@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "pictures/frame_picture.h"
-#include "standin/physics.h"
+#include "world/world.h"
 #include "standin/standin_host.h"
 #include "tests/picture_checks.h"
 #include "tests/plugin_fixture.h"
@@ -184,7 +184,7 @@ TEST(FrameScene, BallAndCarAtTheirProjectedPlacesAndSizes)
     host.SetCamera(Vector{0, -1500, 92.75f}, Rotator{0, kYawAlongY, 0});
     host.SetBall(Vector{0, 0, 92.75f}, Vector{});
     const Vector2F centre = host.ProjectF(host.Canvas(), Vector{0, 0, 92.75f});
-    const Vector2F top = host.ProjectF(host.Canvas(), Vector{0, 0, 92.75f + standin::kBallRadiusUu});
+    const Vector2F top = host.ProjectF(host.Canvas(), Vector{0, 0, 92.75f + world::kBallRadiusUu});
     const float radius = centre.Y - top.Y;
     ASSERT_GT(radius, 15.0f);
 
@@ -218,6 +218,67 @@ TEST(FrameScene, BallAndCarAtTheirProjectedPlacesAndSizes)
         for (int x = 0; x < 640; ++x) differing += picture.At(x, y) != nothing.At(x, y) ? 1 : 0;
     }
     EXPECT_EQ(differing, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A car's box is drawn turned as the car lies in the world: its corners follow the
+// rotation (yaw turns its length along Y, pitch stands it on its tail).
+TEST(FrameScene, CarCornersFollowTheRotation)
+{
+    const Vector h = world::kCarHalfExtentsUu;
+    const struct {
+        const char* name;
+        Rotator rotation;
+        Vector extent;  // half the box's span along X, Y and Z
+    } cases[] = {
+        {"level, facing +X", Rotator{}, h},
+        {"facing +Y", Rotator{0, kYawAlongY, 0}, Vector{h.Y, h.X, h.Z}},
+        {"nose up", Rotator{kYawAlongY, 0, 0}, Vector{h.Z, h.Y, h.X}},
+        {"on its side", Rotator{0, 0, kYawAlongY}, Vector{h.X, h.Z, h.Y}},
+    };
+    for (const auto& c : cases) {
+        standin::CarBox box;
+        box.center = Vector{100, 200, 300};
+        box.rotation = c.rotation;
+        Vector corners[8];
+        standin::CarBoxCorners(box, corners);
+        Vector low = corners[0], high = corners[0];
+        for (const Vector& p : corners) {
+            low = Vector{std::min(low.X, p.X), std::min(low.Y, p.Y), std::min(low.Z, p.Z)};
+            high = Vector{std::max(high.X, p.X), std::max(high.Y, p.Y), std::max(high.Z, p.Z)};
+        }
+        EXPECT_NEAR((high.X - low.X) / 2, c.extent.X, 1e-2f) << c.name;
+        EXPECT_NEAR((high.Y - low.Y) / 2, c.extent.Y, 1e-2f) << c.name;
+        EXPECT_NEAR((high.Z - low.Z) / 2, c.extent.Z, 1e-2f) << c.name;
+        EXPECT_NEAR((high.Z + low.Z) / 2, 300.0f, 1e-2f) << c.name;
+    }
+}
+
+// The arena's edges and goal frames are lines in the scene: with them the goal's
+// crossbar shows where it is projected, without them the same pixels are the field's.
+TEST(FrameScene, TheArenasOutlineIsDrawnAsLines)
+{
+    standin::Host host;
+    host.SetCanvasSize(640, 360);
+    host.SetCamera(Vector{0, 3000, 400}, Rotator{0, kYawAlongY, 0});
+    standin::FrameScene scene = standin::SceneOf(host);
+    ASSERT_FALSE(scene.arena.empty());
+    Picture lined(640, 360);
+    standin::DrawScene(lined, scene);
+    scene.arena.clear();
+    Picture bare(640, 360);
+    standin::DrawScene(bare, scene);
+
+    const Vector2F bar = host.ProjectF(host.Canvas(), Vector{0, world::kArenaHalfLengthUu, world::kGoalHeightUu});
+    const int x = static_cast<int>(bar.X), y = static_cast<int>(bar.Y);
+    ASSERT_TRUE(x > 0 && x < 640 && y > 0 && y < 360) << bar.X << "," << bar.Y;
+    bool changed = false;
+    for (int dy = -1; dy <= 1; ++dy) changed = changed || lined.At(x, y + dy) != bare.At(x, y + dy);
+    EXPECT_TRUE(changed) << "the goal's crossbar";
+    EXPECT_EQ(lined.At(320, 340), bare.At(320, 340)) << "the field in front of the camera";
 }
 
 } // namespace

@@ -45,6 +45,35 @@ float Component(Vector v, int axis) { return axis == 0 ? v.X : axis == 1 ? v.Y :
 
 const ArenaBox* ArenaBoxes() { return kBoxes; }
 
+std::vector<ArenaEdge> ArenaOutline()
+{
+    const float w = kArenaHalfWidthUu, l = kArenaHalfLengthUu, h = kArenaHeightUu;
+    const float g = kGoalHalfWidthUu, gh = kGoalHeightUu, back = kArenaHalfLengthUu + kGoalDepthUu;
+    std::vector<ArenaEdge> edges;
+    auto edge = [&edges](Vector a, Vector b) { edges.push_back(ArenaEdge{a, b}); };
+    for (float z : {0.0f, h}) {  // round the floor and the ceiling
+        edge({-w, -l, z}, {w, -l, z});
+        edge({w, -l, z}, {w, l, z});
+        edge({w, l, z}, {-w, l, z});
+        edge({-w, l, z}, {-w, -l, z});
+    }
+    for (float x : {-w, w})
+        for (float y : {-l, l}) edge({x, y, 0.0f}, {x, y, h});  // the corners
+    for (float side : {-1.0f, 1.0f}) {  // each goal: its frame in the back wall, then its box
+        const float mouth = side * l, end = side * back;
+        for (float x : {-g, g}) {
+            edge({x, mouth, 0.0f}, {x, mouth, gh});
+            edge({x, end, 0.0f}, {x, end, gh});
+            edge({x, mouth, gh}, {x, end, gh});
+            edge({x, mouth, 0.0f}, {x, end, 0.0f});
+        }
+        edge({-g, mouth, gh}, {g, mouth, gh});
+        edge({-g, end, gh}, {g, end, gh});
+        edge({-g, end, 0.0f}, {g, end, 0.0f});
+    }
+    return edges;
+}
+
 bool InsideArena(Vector p)
 {
     const bool room = std::fabs(p.X) <= kArenaHalfWidthUu && std::fabs(p.Y) <= kArenaHalfLengthUu &&

@@ -4,6 +4,8 @@
 // box is kWallThicknessUu thick, far more than anything moves in a step.
 #pragma once
 
+#include <vector>
+
 #include "host/types.h"
 
 namespace world {
@@ -24,6 +26,14 @@ struct ArenaBox {
 constexpr int kArenaBoxCount = 12;
 // The boxes, for the world and for pictures that draw the arena's edges and goal frames.
 const ArenaBox* ArenaBoxes();
+
+// The arena's outline as line segments, for pictures: the edges where the walls meet
+// the floor, the ceiling and each other, and each goal's frame and box.
+struct ArenaEdge {
+    Vector fromUu;
+    Vector toUu;
+};
+std::vector<ArenaEdge> ArenaOutline();
 
 // True when `point` is in the open room or in one of the goal boxes.
 bool InsideArena(Vector point);

@@ -38,7 +38,7 @@ CarInput SanitizedInput(const CarInput& input)
 float DriveSpeedAfter(float forwardSpeed, float throttle, float dt)
 {
     if (throttle == 0.0f) return Approach(forwardSpeed, 0.0f, kCoastDecelerationUps2 * dt);
-    const bool braking = forwardSpeed * throttle < 0.0f;
+    const bool braking = forwardSpeed * throttle < 0.0f && std::fabs(forwardSpeed) > kStandstillUps;
     if (braking) return Approach(forwardSpeed, 0.0f, kBrakeDecelerationUps2 * std::fabs(throttle) * dt);
     const float target = throttle * kMaxDriveSpeedUps;
     if (std::fabs(forwardSpeed) >= std::fabs(target)) return Approach(forwardSpeed, target, kCoastDecelerationUps2 * dt);

@@ -34,6 +34,10 @@ constexpr float kMaxDriveSpeedUps = 2300.0f;
 constexpr float kThrottleAccelerationUps2 = 1600.0f;
 constexpr float kBrakeDecelerationUps2 = 3500.0f;
 constexpr float kCoastDecelerationUps2 = 525.0f;
+// Slower than this along its forward axis a car stands: the engine's contacts leave a
+// resting car creeping at a few millionths of a UU/s either way, which must not read as
+// rolling against the throttle (and brake it to a standstill for ever).
+constexpr float kStandstillUps = 1.0f;
 constexpr float kSideGripUps2 = 3000.0f;         // how fast sideways sliding is taken out
 constexpr float kTurnRadiusAtRestUu = 150.0f;    // the tightest turn, at walking pace
 constexpr float kTurnRadiusAtTopUu = 1100.0f;    // the widest, at top speed

@@ -1,3 +1,7 @@
+// The script runner in-process: reading words and numbers, running lines, errors,
+// the transcript, the story, progress and completion. It stays whole past 400 lines:
+// its cases share the run helpers and the locale switch at its top, and each group is a
+// table of cases; the played-out world has its own file (world_lines_test.cpp).
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -223,8 +227,8 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
         const char* error;
     } cases[] = {
         {"bounce\n",
-         "error: line 1: unknown command 'bounce'; expected one of console ball car car2 camera server canvas hit frame "
-         "page simulate wait unload load\n"},
+         "error: line 1: unknown command 'bounce'; expected one of console ball car car2 hold camera server canvas hit "
+         "frame page simulate state wait unload load\n"},
         {"# set-up\n\nball 1 2 3\n", "error: line 3: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball 1 2 3 4 5 6 7\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball off now\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
@@ -233,12 +237,13 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
         {"ball 1 2 3 4 5 \x1b[31m\n",
          "error: line 1: '\\x1b[31m' is not a number; expected ball X Y Z VX VY VZ or ball off\n"},
         {"h\x7f\\t\n",
-         "error: line 1: unknown command 'h\\x7f\\\\t'; expected one of console ball car car2 camera server canvas hit "
-         "frame page simulate wait unload load\n"},
-        {"car 0 -120 180 0 600\n", "error: line 1: expected car X Y Z VX VY VZ\n"},
+         "error: line 1: unknown command 'h\\x7f\\\\t'; expected one of console ball car car2 hold camera server canvas hit "
+         "frame page simulate state wait unload load\n"},
+        {"car 0 -120 180 0 600\n", "error: line 1: expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]\n"},
         {"car 0 -120 180 0 600 1e40\n",
-         "error: line 1: '1e40' is too large for a 32-bit float; expected car X Y Z VX VY VZ\n"},
-        {"car2 0 120 18 0 600 0 0\n", "error: line 1: expected car2 X Y Z VX VY VZ\n"},
+         "error: line 1: '1e40' is too large for a 32-bit float; expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] "
+         "[hold INPUT...]\n"},
+        {"car2 0 120 18 0 600 0 0\n", "error: line 1: expected car2 X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]\n"},
         {"camera 0 0 300 0 16384\n",
          "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off\n"},
         {"camera 0 0 300 0 16384.5 0\n",
@@ -508,8 +513,8 @@ TEST(ScriptCompletion, OffersTheWordsThatCanStandThere)
         Words words;
     };
     const Case cases[] = {
-        {"", {"ball", "camera", "canvas", "car", "car2", "console", "frame", "hit", "load", "page", "server",
-              "simulate", "unload", "wait"}},
+        {"", {"ball", "camera", "canvas", "car", "car2", "console", "frame", "hit", "hold", "load", "page", "server",
+              "simulate", "state", "unload", "wait"}},
         {"c", {"camera", "canvas", "car", "car2", "console"}},
         {"car", {"car", "car2"}},
         {"  si", {"simulate"}},
@@ -521,6 +526,13 @@ TEST(ScriptCompletion, OffersTheWordsThatCanStandThere)
         {"ball 0 ", {}},
         {"bounce ", {}},
         {"# con", {}},                 // a comment
+        {"hold ", {"car", "car2"}},
+        {"hold car2 thr", {"throttle="}},
+        {"hold car jump ", {"dive", "jump", "pitch=", "roll=", "steer=", "throttle=", "yaw="}},
+        {"car 0 -500 18 0 0 0 ", {"hold", "rotation"}},
+        {"car2 0 -500 18 0 0 0 rotation 0 16384 0 ", {"hold"}},
+        {"car 0 -500 18 0 0 0 hold d", {"dive"}},
+        {"car 0 -500 ", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(hostscript::CompleteScriptWord(c.typed, commands), c.words) << c.typed;
     // The commands offered are the ones registered now: none after an unload.

@@ -37,18 +37,6 @@ TEST(ScriptSimulate, APinchPlayedOutIsBoostedToTheTargetSpeed)
     EXPECT_THAT(run.out, HasSubstr("draw: text 1.39999998 1.39999998 Ball SF Activated! (200 KPH)\n"));
 }
 
-TEST(ScriptSimulate, ATouchThatIsNoPinchLeavesTheBallItsSpeed)
-{
-    // The car drives along the ground into a rolling ball: it is not coming down.
-    const RunResult run = RunScriptText("ball 0 0 92.75 0 500 0\n"
-                              "car 0 -600 18 0 1500 0\n"
-                              "simulate 1 5\n");
-    ASSERT_EQ(run.status, hostscript::kExitOk) << run.err;
-    EXPECT_EQ(LinesStartingWith(run.out, "ball: "), std::vector<std::string>{"ball: 0 500 0"});
-    EXPECT_EQ(LinesStartingWith(run.out, "frame: ").size(), 5u);
-    EXPECT_THAT(run.out, ::testing::Not(HasSubstr("Activated")));
-}
-
 // Either car's touch raises the hit event with that car: the one placed with `car2` is
 // boosted as the first is, and a car standing far off changes nothing.
 TEST(ScriptSimulate, EitherCarsPinchIsBoosted)

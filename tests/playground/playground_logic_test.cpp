@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -17,74 +18,56 @@
 #include "playground/step_clock.h"
 #include "playground/touches.h"
 #include "playground/transcript.h"
-#include "standin/physics.h"
+#include "world/arena.h"
+#include "world/world.h"
 #include "standin/standin_host.h"
 
 namespace {
 
 using playground::DriveInput;
-using playground::Driver;
-using standin::Body;
 
-constexpr float kDt = standin::kPhysicsStepSeconds;
-const Body kOnGround{{0.0f, 0.0f, standin::kCarHalfExtentsUu.Z}, {0.0f, 500.0f, 0.0f}};
-const Body kInAir{{0.0f, 0.0f, 400.0f}, {0.0f, 500.0f, 200.0f}};
-
-TEST(Drive, HandsOffLeavesTheCarToThePhysics)
+// The player's keys as the car's held input: throttle less brake, the steering turned
+// to the world's sense (its +1 turns right, the keys' +1 left), the buttons as held.
+TEST(Drive, TheKeysBecomeTheCarsHeldInput)
 {
-    for (const Body& car : {kOnGround, kInAir}) {
-        Driver driver;
-        const Vector v = playground::Drive(car, DriveInput{}, kDt, driver);
-        EXPECT_EQ(v.X, car.velocity.X);
-        EXPECT_EQ(v.Y, car.velocity.Y);
-        EXPECT_EQ(v.Z, car.velocity.Z);
+    const struct {
+        const char* name;
+        DriveInput keys;
+        world::CarInput held;
+    } cases[] = {
+        {"hands off", {}, {}},
+        {"throttle", {1.0f, 0.0f, 0.0f, false, false}, {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false, false}},
+        {"brake, reversing past a standstill", {0.0f, 1.0f, 0.0f, false, false}, {-1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false, false}},
+        {"both pedals", {1.0f, 0.25f, 0.0f, false, false}, {0.75f, 0.0f, 0.0f, 0.0f, 0.0f, false, false}},
+        {"left", {0.0f, 0.0f, 1.0f, false, false}, {0.0f, -1.0f, 0.0f, 0.0f, 0.0f, false, false}},
+        {"right, half", {0.0f, 0.0f, -0.5f, false, false}, {0.0f, 0.5f, 0.0f, 0.0f, 0.0f, false, false}},
+        {"jump and dive", {0.0f, 0.0f, 0.0f, true, true}, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, true}},
+    };
+    for (const auto& c : cases) {
+        const world::CarInput held = playground::CarInputFor(c.keys);
+        EXPECT_EQ(held.throttle, c.held.throttle) << c.name;
+        EXPECT_EQ(held.steer, c.held.steer) << c.name;
+        EXPECT_EQ(held.pitch, 0.0f) << c.name;
+        EXPECT_EQ(held.jump, c.held.jump) << c.name;
+        EXPECT_EQ(held.dive, c.held.dive) << c.name;
+        EXPECT_EQ(playground::HandsOff(c.keys), std::string(c.name) == "hands off") << c.name;
     }
 }
 
-TEST(Drive, ThrottleAndBrakeWorkOnTheGroundOnly)
+// The left key turns the car left in the world: facing +Y, towards +X (the game's axes
+// put +X on the left of a car facing +Y).
+TEST(Drive, TheLeftKeyTurnsTheCarLeft)
 {
-    DriveInput throttle;
-    throttle.throttle = 1.0f;
-    Driver driver;
-    Vector v = playground::Drive(kOnGround, throttle, kDt, driver);
-    EXPECT_NEAR(v.Y, 500.0f + playground::kDriveAccelerationUps2 * kDt, 1e-3f);
-    EXPECT_NEAR(v.X, 0.0f, 1e-3f);
-
-    DriveInput brake;
-    brake.brake = 1.0f;
-    v = playground::Drive(Body{kOnGround.location, {0.0f, 10.0f, 0.0f}}, brake, kDt, driver);
-    EXPECT_EQ(v.Y, 0.0f);  // stops, does not reverse
-
-    v = playground::Drive(kInAir, throttle, kDt, driver);
-    EXPECT_EQ(v.Y, kInAir.velocity.Y);
-}
-
-TEST(Drive, SteeringTurnsTheHeadingLeftForPositiveSteer)
-{
+    standin::Host host;
+    const standin::ObjectAddress car = host.AddCar(Vector{0, 0, 18}, Vector{0, 800, 0});
     DriveInput left;
+    left.throttle = 1.0f;
     left.steer = 1.0f;
-    Driver driver;
-    const Vector v = playground::Drive(kOnGround, left, 0.25f, driver);
-    // Heading +Y turned toward -X (left, seen from above with Z up).
-    EXPECT_LT(v.X, 0.0f);
-    EXPECT_NEAR(std::hypot(v.X, v.Y), 500.0f, 1e-2f);
-}
-
-TEST(Drive, JumpOncePerPressDiveOnlyInTheAir)
-{
-    DriveInput jump;
-    jump.jump = true;
-    Driver driver;
-    EXPECT_EQ(playground::Drive(kOnGround, jump, kDt, driver).Z, playground::kJumpSpeedUps);
-    // Still held when the car is back on the ground: no second jump.
-    EXPECT_EQ(playground::Drive(kOnGround, jump, kDt, driver).Z, 0.0f);
-
-    DriveInput dive;
-    dive.dive = true;
-    EXPECT_EQ(playground::Drive(kInAir, dive, kDt, driver).Z, -playground::kDiveSpeedUps);
-    EXPECT_EQ(playground::Drive(kOnGround, dive, kDt, driver).Z, 0.0f);
-    // Already falling faster than a dive: kept.
-    EXPECT_EQ(playground::Drive(Body{kInAir.location, {0.0f, 0.0f, -3000.0f}}, dive, kDt, driver).Z, -3000.0f);
+    ASSERT_TRUE(host.SetCarInput(car, playground::CarInputFor(left)));
+    for (int i = 0; i < world::kStepsPerSecond / 2; ++i) host.Step();
+    EXPECT_GT(host.Location(car).X, 50.0f);
+    EXPECT_GT(host.Rotation(car).Yaw, 0);
+    EXPECT_LT(host.Rotation(car).Yaw, 16384);
 }
 
 TEST(StepClock, FixedStepsUnderPauseSingleStepAndSlowMotion)
@@ -112,7 +95,7 @@ TEST(StepClock, FixedStepsUnderPauseSingleStepAndSlowMotion)
     half.timeScale = 0.5f;
     int steps = 0;
     for (int frame = 0; frame < 120; ++frame) steps += playground::StepsDue(half, 1.0 / 60.0);
-    EXPECT_NEAR(steps, standin::kPhysicsStepsPerSecond, 1);
+    EXPECT_NEAR(steps, world::kStepsPerSecond, 1);
 }
 
 // The rotation LookAt gives must make the stand-in camera look along the line asked for.
@@ -151,18 +134,38 @@ TEST(Camera, FollowSitsBehindTheCarAndOrbitKeepsItsDistance)
     EXPECT_NEAR(distance, orbit.distanceUu, 0.5f);
 }
 
-TEST(Preview, FlightEndsWhereTheBallComesBackToTheGround)
+// The trail is the ball's flight in a copy of the world: a shot at the side wall comes
+// back off it and ends where it first lands; the world itself is left as it was.
+TEST(Preview, FlightBouncesOffTheWallAndEndsWhereTheBallLands)
 {
-    const Body shot{{0.0f, 0.0f, standin::kBallRadiusUu}, {0.0f, 3000.0f, 650.0f}};
-    const std::vector<Vector> flight = playground::PreviewFlight(shot);
+    world::World w;
+    world::BodyState shot;
+    shot.location = Vector{3000.0f, 0.0f, world::kBallRadiusUu};
+    shot.velocity = Vector{3000.0f, 0.0f, 650.0f};
+    ASSERT_EQ(w.PlaceBall(shot), world::Placement::Ok);
+    const std::vector<Vector> flight = playground::PreviewFlight(w);
     ASSERT_GT(flight.size(), 2u);
-    EXPECT_EQ(flight.front().Y, shot.location.Y);
-    EXPECT_NEAR(flight.back().Z, standin::kBallRadiusUu, 1e-3f);
-    // 650 UU/s up under 650 UU/s² comes back down after about 2 s: 6000 UU on.
-    EXPECT_NEAR(flight.back().Y, 6000.0f, 3000.0f / standin::kPhysicsStepsPerSecond * 2.0f);
-    float top = 0.0f;
-    for (const Vector& p : flight) top = std::max(top, p.Z);
-    EXPECT_NEAR(top - standin::kBallRadiusUu, 650.0f * 650.0f / (2.0f * standin::kGravityUps2), 5.0f);
+    EXPECT_EQ(flight.front().X, shot.location.X);
+    float farthest = 0.0f, top = 0.0f;
+    for (const Vector& p : flight) {
+        farthest = std::max(farthest, p.X);
+        top = std::max(top, p.Z);
+    }
+    EXPECT_LE(farthest, world::kArenaHalfWidthUu - world::kBallRadiusUu + 30.0f);  // sunk in for a step at most
+    EXPECT_GT(farthest, world::kArenaHalfWidthUu - world::kBallRadiusUu - 5.0f) << "it reached the wall";
+    EXPECT_LT(flight.back().X, farthest - 1000.0f) << "it came back off the wall";
+    EXPECT_NEAR(flight.back().Z, world::kBallRadiusUu, 1.0f);
+    EXPECT_GT(top, world::kBallRadiusUu + 200.0f);
+    EXPECT_EQ(w.StepCount(), 0);
+    EXPECT_EQ(w.Ball().location.X, shot.location.X);
+
+    // A ball that stays on the floor shows where a short while takes it.
+    shot.location = Vector{0.0f, 0.0f, world::kBallRadiusUu};
+    shot.velocity = Vector{0.0f, 500.0f, 0.0f};
+    w.PlaceBall(shot);
+    EXPECT_EQ(playground::PreviewFlight(w).size(),
+              static_cast<std::size_t>(playground::kRollingPreviewSeconds * world::kStepsPerSecond) + 1);
+    EXPECT_TRUE(playground::PreviewFlight(world::World()).empty());
 }
 
 TEST(Console, CompletesTheRegisteredNames)
@@ -297,37 +300,22 @@ TEST(Benchmark, PercentilesByNearestRank)
     EXPECT_EQ(playground::Percentiles({}).medianMs, 0.0);
 }
 
-// A touch as the playground tells one after a physics step: a contact the physics says
-// began, or a ball whose velocity the step alone does not give.
-TEST(Touches, AContactOrAChangedVelocityAfterAStep)
+// A touch's outcome: changed when a handler of the hit event set another velocity.
+TEST(Touches, ChangedWhenTheHandlersLeftTheBallAnotherVelocity)
 {
     using playground::Touch;
-    const Body rolling{{0.0f, 0.0f, standin::kBallRadiusUu}, {0.0f, 250.0f, 0.0f}};
-    const Body stepped = standin::StepBall(rolling, kDt);
-    const Body boosted{stepped.location, {0.0f, 5548.25146f, 284.789642f}};
+    const Vector rolling{0.0f, 250.0f, -5.0f};
     const struct {
         const char* name;
-        Body after;
-        bool contactBegan;
+        Vector after;
         Touch touch;
     } cases[] = {
-        {"a plain step", stepped, false, Touch::None},
-        {"a contact that left the ball as the step gives it", stepped, true, Touch::Kept},
-        {"a contact whose hit event changed the velocity", boosted, true, Touch::Changed},
-        {"a velocity changed without a contact", boosted, false, Touch::Changed},
+        {"left as it came", rolling, Touch::Kept},
+        {"a shot", {0.0f, 5548.25146f, 284.789642f}, Touch::Changed},
+        {"the last bit of one component", {0.0f, 250.0f, -5.0000005f}, Touch::Changed},
     };
-    for (const auto& c : cases) {
-        playground::TouchWatch watch;
-        EXPECT_EQ(playground::LookAfterStep(watch, rolling, c.contactBegan), Touch::None) << "first look: " << c.name;
-        EXPECT_EQ(playground::LookAfterStep(watch, c.after, c.contactBegan), c.touch) << c.name;
-    }
-
-    // A ball placed anew is not judged against the one before it.
-    playground::TouchWatch watch;
-    playground::LookAfterStep(watch, rolling, false);
-    playground::ForgetBall(watch);
-    EXPECT_EQ(playground::LookAfterStep(watch, boosted, true), Touch::None);
-    EXPECT_EQ(playground::LookAfterStep(watch, standin::StepBall(boosted, kDt), false), Touch::None);
+    for (const auto& c : cases)
+        EXPECT_EQ(playground::TouchOutcome(standin::BallTouch{1, rolling, c.after}), c.touch) << c.name;
 }
 
 TEST(Situations, TheResetFirstAndEachButtonNamedApart)

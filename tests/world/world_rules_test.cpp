@@ -103,6 +103,8 @@ TEST(WorldController, DrivesToTopSpeedBrakesAndCoasts)
     EXPECT_LT(DriveSpeedAfter(1000.0f, -1.0f, kStepSeconds), 1000.0f - 25.0f) << "braking";
     EXPECT_EQ(DriveSpeedAfter(10.0f, -1.0f, kStepSeconds), 0.0f) << "braking stops at rest...";
     EXPECT_LT(DriveSpeedAfter(0.0f, -1.0f, kStepSeconds), 0.0f) << "...then reverses";
+    EXPECT_GT(DriveSpeedAfter(-4e-7f, 1.0f, kStepSeconds), 10.0f) << "a standing car's creep is no rolling back";
+    EXPECT_LT(DriveSpeedAfter(4e-7f, -1.0f, kStepSeconds), -10.0f) << "...either way";
     EXPECT_NEAR(DriveSpeedAfter(1000.0f, 0.0f, 1.0f), 1000.0f - kCoastDecelerationUps2, 1e-3f);
     EXPECT_GT(SteerYawRate(1000.0f, 1.0f), 0.0f) << "right turns towards +yaw";
     EXPECT_LT(SteerYawRate(-1000.0f, 1.0f), 0.0f) << "reversing turns the other way";
@@ -166,6 +168,25 @@ TEST(WorldController, ACarSteersJumpsAndRightsItself)
     for (int i = 0; i < 240; ++i) w.Step();
     EXPECT_TRUE(w.CarOnWheels(upsideDown)) << "roll " << w.Car(upsideDown).rotation.Roll;
     EXPECT_NEAR(w.Car(upsideDown).location.Z, kCarHalfExtentsUu.Z, 2.0f);
+}
+
+// A car that has stood on the floor a while drives off when the throttle comes (the
+// floor's contacts leave it creeping backwards by millionths of a UU/s, which once read
+// as rolling back and braked it for ever).
+TEST(WorldController, ACarStandingAWhileDrivesOff)
+{
+    World w;
+    const CarId car = w.AddCar(world_test::CarOnFloor(0.0f, 0.0f, 16384));
+    for (int i = 0; i < kStepsPerSecond; ++i) w.Step();
+    CarInput input;
+    input.throttle = 1.0f;
+    w.SetCarInput(car, input);
+    for (int i = 0; i < kStepsPerSecond / 2; ++i) w.Step();
+    EXPECT_GT(w.Car(car).velocity.Y, 600.0f);
+    input.throttle = -1.0f;
+    w.SetCarInput(car, input);
+    for (int i = 0; i < kStepsPerSecond; ++i) w.Step();
+    EXPECT_LT(w.Car(car).velocity.Y, -300.0f) << "braked, then reversing";
 }
 
 } // namespace

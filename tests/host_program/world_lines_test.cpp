@@ -1,0 +1,208 @@
+// The script lines on the stand-in's physical world: cars driven and diving, held input,
+// `state`, the values the world refuses, and the same bytes from the same lines.
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "script/run.h"
+#include "script/steps.h"
+#include "tests/host_program/script_run.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// The script without real time: what happens, not when.
+RunResult RunInWorld(const std::string& script)
+{
+    hostscript::RunOptions options;
+    options.realTime = false;
+    return RunScriptWith(script, options);
+}
+
+// The numbers of the `state:` line that starts with `start` (e.g. "state: ball").
+std::vector<float> StateNumbers(const std::string& out, const std::string& start, std::size_t which = 0)
+{
+    const std::vector<std::string> lines = LinesStartingWith(out, start + " ");
+    std::vector<float> numbers;
+    if (which >= lines.size()) return numbers;
+    std::istringstream in(lines[which].substr(start.size()));
+    for (float n; in >> n;) numbers.push_back(n);
+    return numbers;
+}
+
+float Length3(const std::vector<float>& n, std::size_t first)
+{
+    return std::sqrt(n[first] * n[first] + n[first + 1] * n[first + 1] + n[first + 2] * n[first + 2]);
+}
+
+// A car driven along the ground into a ball at rest: no pinch, so the plugin leaves
+// the touch to the engine, which shoves the ball on. One touch, however long the car
+// pushes; the same with the plugin on or off.
+TEST(ScriptWorld, ACarDrivenIntoABallMovesItAndRaisesOneEvent)
+{
+    const std::string scene = "ball 0 0 92.75 0 0 0\n"
+                              "car 0 -600 18 0 0 0 rotation 0 16384 0 hold throttle=1\n"
+                              "simulate 1.5 1\nstate\n";
+    const RunResult on = RunInWorld(scene);
+    const RunResult off = RunInWorld("console sf_toggle\n" + scene);
+    for (const RunResult* run : {&on, &off}) {
+        ASSERT_EQ(run->status, hostscript::kExitOk) << run->err;
+        EXPECT_EQ(LinesStartingWith(run->out, "ball: "), std::vector<std::string>{"ball: 0 0 0"}) << run->out;
+        const std::vector<float> ball = StateNumbers(run->out, "state: ball");
+        ASSERT_EQ(ball.size(), 6u) << run->out;
+        EXPECT_GT(ball[1], 500.0f) << "the ball was pushed along +Y: " << run->out;
+        EXPECT_GT(Length3(ball, 3), 300.0f) << run->out;
+    }
+    EXPECT_EQ(LinesStartingWith(on.out, "state: "), LinesStartingWith(off.out, "state: "));
+}
+
+// A car cruising at a ball resting on the floor jumps, dives and comes down onto it (as
+// the blue car of examples/pinch.sfs does). With the plugin on, the ball leaves at the
+// speed set with sf_setspeed; switched off, the engine's answer, which is no such shot.
+TEST(ScriptWorld, ADiveOntoALowBallGetsTheConfiguredShotOnlyWithThePluginOn)
+{
+    const std::string dive = "ball 250 0 92.75 0 0 0\n"
+                             "car -300 0 18 920 0 0 hold throttle=0.4\n"
+                             "hold car throttle=0.4 jump\nsimulate 0.3\n"
+                             "hold car throttle=0.4 dive\nsimulate 0.4\nstate\n";
+    const RunResult on = RunInWorld("console sf_setspeed 150\n" + dive);
+    ASSERT_EQ(on.status, hostscript::kExitOk) << on.err;
+    const std::vector<std::string> shot = LinesStartingWith(on.out, "ball: ");
+    ASSERT_EQ(shot.size(), 1u) << on.out;
+    EXPECT_NEAR(Speed(shot[0]), 150.0f * 250.0f / 9.0f, 0.5f) << shot[0];
+
+    const RunResult off = RunInWorld("console sf_toggle\n" + dive);
+    ASSERT_EQ(off.status, hostscript::kExitOk) << off.err;
+    const std::vector<std::string> left = LinesStartingWith(off.out, "ball: ");
+    ASSERT_EQ(left.size(), 1u) << off.out;
+    EXPECT_LT(Speed(left[0]), 200.0f) << "left as it came: " << left[0];
+    const std::vector<float> after = StateNumbers(off.out, "state: ball");
+    ASSERT_EQ(after.size(), 6u);
+    EXPECT_GT(std::fabs(Length3(after, 3) - Speed(left[0])), 50.0f) << "the engine moved the ball: " << off.out;
+    EXPECT_LT(Length3(after, 3), 3000.0f) << off.out;
+}
+
+// The same script twice in one process gives the same bytes: each load plays on a new
+// world made from the bodies as they stand.
+TEST(ScriptWorld, TheSameScriptTwiceGivesTheSameBytes)
+{
+    std::ifstream file(EXAMPLES_DIR "/pinch.sfs");
+    ASSERT_TRUE(file);
+    std::ostringstream script;
+    script << file.rdbuf();
+    const RunResult first = RunInWorld(script.str());
+    const RunResult second = RunInWorld(script.str());
+    ASSERT_EQ(first.status, hostscript::kExitOk) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    // And within one run: a reload replays what the first load played.
+    const std::string push = "ball 0 0 92.75 0 0 0\ncar 0 -600 18 0 0 0 rotation 0 16384 0 hold throttle=1\n";
+    const RunResult twice = RunInWorld(push + "simulate 1\nstate\nunload\nload\n" + push + "simulate 1\nstate\n");
+    ASSERT_EQ(twice.status, hostscript::kExitOk) << twice.err;
+    const std::vector<std::string> states = LinesStartingWith(twice.out, "state: ");
+    ASSERT_EQ(states.size(), 4u) << twice.out;
+    EXPECT_EQ(states[0], states[2]);
+    EXPECT_EQ(states[1], states[3]);
+}
+
+// `state` prints the world as it stands; a car line's rotation and held input are
+// kept, and `hold` changes the input without placing the car again.
+TEST(ScriptWorld, StateShowsTheBodiesAsTheyStand)
+{
+    const RunResult run = RunInWorld("state\n"
+                                     "car2 100 -200 18 0 0 0 rotation 0 -16384 0\n"
+                                     "state\n"
+                                     "ball 0 0 400 10 0 0\n"
+                                     "car -500 0 18 300 400 0\n"
+                                     "state\n"
+                                     "hold car2 throttle=1\n"
+                                     "simulate 0.5\nstate\n");
+    ASSERT_EQ(run.status, hostscript::kExitOk) << run.err;
+    const std::vector<std::string> states = LinesStartingWith(run.out, "state: ");
+    ASSERT_GE(states.size(), 4u) << run.out;
+    EXPECT_EQ(states[0], "state: car 2 100 -200 18 0 0 0 0 -16384 0");
+    EXPECT_EQ(states[1], "state: ball 0 0 400 10 0 0");
+    // Without a rotation the car faces its horizontal travel: atan2(400, 300) is 9672 units.
+    EXPECT_EQ(states[2], "state: car 1 -500 0 18 300 400 0 0 9672 0");
+    EXPECT_EQ(states[3], "state: car 2 100 -200 18 0 0 0 0 -16384 0");
+    // Half a second later the second car has driven off along -Y, where it faces.
+    const std::vector<float> car2 = StateNumbers(run.out, "state: car 2", 2);
+    ASSERT_EQ(car2.size(), 9u) << run.out;
+    EXPECT_LT(car2[1], -300.0f) << run.out;
+}
+
+// A bad value names the line and changes nothing: the world never sees it.
+TEST(ScriptWorld, BadBodiesAndInputsAreRefusedAndChangeNothing)
+{
+    const std::string before = "ball 0 0 92.75 0 0 0\ncar 0 -600 18 0 0 0\n";
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"car nan 0 18 0 0 0", "'nan' is not a finite number"},
+        {"car 0 0 18 0 inf 0", "'inf' is not a finite number"},
+        {"ball 0 0 -inf 0 0 0", "'-inf' is not a finite number"},
+        {"car 0 0 5 0 0 0", "the car would be inside a wall"},
+        {"car 4080 0 18 0 0 0", "the car would be inside a wall"},
+        {"car 0 0 18 0 0 0 rotation 16384 0 0", "the car would be inside a wall"},  // nose down into the floor
+        {"car 0 9000 18 0 0 0", "the car would be outside the arena"},
+        {"car2 0 0 3000 0 0 0", "the car would be outside the arena"},
+        {"ball 0 0 50 0 0 0", "the ball would be inside a wall"},
+        {"ball 0 0 92.75 7000 0 0", "the ball would be faster than the world's 6000 UU/s"},
+        {"car 0 0 18 0 0 0 hold throttle=1.5", "'throttle=1.5' does not hold a value from -1 to 1"},
+        {"car 0 0 18 0 0 0 hold steer=nan", "'steer=nan' does not hold a value from -1 to 1"},
+        {"hold car yaw=-2", "'yaw=-2' does not hold a value from -1 to 1"},
+        {"hold car boost", "'boost' is not an input (throttle=V steer=V pitch=V yaw=V roll=V jump dive)"},
+        {"hold car throttle", "'throttle' is not an input (throttle=V steer=V pitch=V yaw=V roll=V jump dive)"},
+        {"hold car2 jump", "no car2 is placed; expected a car2 line before hold"},
+        {"car 0 0 18 0 0 0 rotation 0 0", "expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]"},
+        {"car 0 0 18 0 0 0 jump", "expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]"},
+        {"hold", "expected hold car|car2 [INPUT...]"},
+        {"hold car3", "expected hold car|car2 [INPUT...]"},
+        {"state now", "expected state"},
+    };
+    // At a terminal a bad line does not end the session: what follows shows the world
+    // as it would be without the line.
+    hostscript::RunOptions terminal;
+    terminal.realTime = false;
+    terminal.interactive = true;
+    const std::string after = "simulate 0.25\nstate\n";
+    const RunResult good = RunScriptWith(before + after, terminal);
+    ASSERT_EQ(LinesStartingWith(good.out, "state: ").size(), 2u) << good.out;
+    for (const auto& c : cases) {
+        const RunResult run = RunScriptWith(before + c.line + "\n" + after, terminal);
+        EXPECT_EQ(run.status, hostscript::kExitBadInput) << c.line;
+        EXPECT_THAT(run.err, HasSubstr(std::string("error: line 3: ") + c.error)) << c.line;
+        EXPECT_EQ(run.out, good.out) << c.line;
+    }
+}
+
+// A `simulate` in the world's steps, and the frames it draws among them.
+TEST(ScriptSteps, SecondsAndFramesInSteps)
+{
+    struct Case {
+        float seconds;
+        int steps;
+    };
+    const Case cases[] = {{1.0f, 120}, {0.5f, 60}, {2.25f, 270}, {0.0f, 0}, {-1.0f, 0},
+                          {std::numeric_limits<float>::quiet_NaN(), 0}, {1.0f / 240.0f + 1e-6f, 1}};
+    for (const Case& c : cases) EXPECT_EQ(hostscript::StepsFor(c.seconds), c.steps) << c.seconds;
+    EXPECT_EQ(hostscript::StepsFor(1e30f), std::numeric_limits<int>::max());
+
+    // At 30 frames a second, a frame is due after every fourth step.
+    std::vector<int> framedSteps;
+    for (int step = 1; step <= 12; ++step) {
+        if (hostscript::FramesDueBy(step, 30) > hostscript::FramesDueBy(step - 1, 30)) framedSteps.push_back(step);
+    }
+    EXPECT_EQ(framedSteps, (std::vector<int>{4, 8, 12}));
+    EXPECT_EQ(hostscript::FramesDueBy(120, 60), 60);
+    EXPECT_EQ(hostscript::FramesDueBy(120, 0), 0);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// The stand-in host's bodies in its physical world: the objects it keeps for them, and
+// the numbers it keeps of bodies the world cannot hold.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "standin/standin_host.h"
+
+namespace {
+
+// A script's `ball off` and `ball`, `camera off` and `camera`, a million times over, once
+// left an object behind each time. Now an object goes when it is taken off, or with the
+// last handle to it while one remains.
+TEST(HostObjects, TakingBodiesOffAndOnAgainKeepsTheTableBounded)
+{
+    standin::Host host;
+    host.SetBall(Vector{0, 0, 92.75f}, Vector{});
+    host.SetCamera(Vector{0, -1000, 300}, Rotator{});
+    const std::size_t objects = host.ObjectCount();
+    for (int i = 0; i < 100000; ++i) {
+        host.RemoveBall();
+        host.SetBall(Vector{0, 0, 92.75f}, Vector{0, 100, 0});
+        host.RemoveCamera();
+        host.SetCamera(Vector{0, -1000, 300}, Rotator{});
+    }
+    EXPECT_EQ(host.ObjectCount(), objects);
+
+    // A handle the plugin still holds keeps the old ball readable until it goes.
+    const standin::ObjectAddress held = host.Ball();
+    host.Retain(held);
+    host.RemoveBall();
+    EXPECT_FALSE(host.IsNull(held));
+    EXPECT_EQ(host.Location(held).Z, 92.75f);
+    host.SetBall(Vector{0, 0, 92.75f}, Vector{});
+    EXPECT_NE(host.Ball(), held);
+    EXPECT_EQ(host.ObjectCount(), objects + 1);
+    host.Release(held);
+    EXPECT_EQ(host.ObjectCount(), objects);
+    EXPECT_TRUE(host.IsNull(held));
+    EXPECT_EQ(host.UnbalancedReleases(), 0);
+}
+
+bool SameBits(Vector a, Vector b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// What the world cannot hold as given stays with the host, exactly as placed and out of
+// play; a fit place puts the body back into the world.
+TEST(HostObjects, BodiesTheWorldCannotHoldKeepTheirNumbers)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        Vector location, velocity;
+    } cases[] = {
+        {"not a number", {nan, 0, 92.75f}, {0, 0, 0}},
+        {"infinitely fast", {0, 0, 92.75f}, {0, std::numeric_limits<float>::infinity(), 0}},
+        {"infinitely fast one way, not a number the other", {0, 0, 92.75f}, {-std::numeric_limits<float>::infinity(), nan, 0}},
+        {"inside the floor", {0, 0, 10}, {0, 0, 0}},
+        {"outside the arena", {0, 90000, 92.75f}, {0, 0, 0}},
+        {"faster than the world lets a ball go", {0, 0, 92.75f}, {0, 1e30f, 0}},
+    };
+    for (const auto& c : cases) {
+        standin::Host host;
+        const standin::ObjectAddress ball = host.SetBall(c.location, c.velocity);
+        EXPECT_FALSE(host.InWorld(ball)) << c.name;
+        EXPECT_FALSE(host.PhysicalWorld().HasBall()) << c.name;
+        host.Step();
+        EXPECT_TRUE(SameBits(host.Location(ball), c.location)) << c.name;
+        EXPECT_TRUE(SameBits(host.Velocity(ball), c.velocity)) << c.name;
+        host.Place(ball, Vector{0, 0, 92.75f}, Vector{0, 300, 0});
+        EXPECT_TRUE(host.InWorld(ball)) << c.name;
+        host.Step();
+        EXPECT_GT(host.Location(ball).Y, 0.0f) << c.name;
+    }
+
+    // A car whose velocity points nowhere (not finite) faces no travel: placed unturned.
+    standin::Host host;
+    const standin::ObjectAddress car =
+        host.AddCar(Vector{0, 0, 18}, Vector{-std::numeric_limits<float>::infinity(), nan, 0});
+    EXPECT_FALSE(host.InWorld(car));
+    EXPECT_EQ(host.Rotation(car).Yaw, 0);
+}
+
+} // namespace
