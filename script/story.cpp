@@ -47,16 +47,21 @@ void Story::TouchHandled(Vector ballAfter)
     touches_.back().after = ballAfter;
 }
 
-void Story::AfterHit(const standin::Host& host, standin::ObjectAddress blueCar) { TellTouches("(hit)", host, blueCar); }
+void Story::AfterHit(const standin::Host& host, standin::ObjectAddress blueCar)
+{
+    TellTouches("(hit)", host, blueCar, false);
+}
 
 void Story::AfterStep(double simulatedSeconds, const standin::Host& host, standin::ObjectAddress blueCar)
 {
-    TellTouches("at " + Fixed(simulatedSeconds, 2) + " s", host, blueCar);
+    TellTouches("at " + Fixed(simulatedSeconds, 2) + " s", host, blueCar, true);
 }
 
 // Each touch with what became of it: the ball's velocity as its handlers left it, or
-// else the velocity before the next touch, or the ball's now.
-void Story::TellTouches(const std::string& when, const standin::Host& host, standin::ObjectAddress blueCar)
+// else the velocity before the next touch, or the ball's now. A touch left alone in a
+// played-out step is the engine's: what it made of the ball's speed is told too.
+void Story::TellTouches(const std::string& when, const standin::Host& host, standin::ObjectAddress blueCar,
+                        bool playedOut)
 {
     const std::vector<Touch> touches = std::move(touches_);
     touches_.clear();
@@ -71,7 +76,11 @@ void Story::TellTouches(const std::string& when, const standin::Host& host, stan
         const char* who = car == 0 ? "no car" : car == blueCar ? "the blue car" : "the orange car";
         out_ << "touch " << ToText(++touchesTold_) << ' ' << when << " by " << who << ": "
              << (boosted ? "boosted" : "left alone") << ", ball " << Fixed(KphOf(before), 0) << " km/h before, "
-             << Fixed(KphOf(after), 0) << " km/h after\n";
+             << Fixed(KphOf(after), 0) << " km/h after";
+        const std::string engineKph = Fixed(KphOf(host.Velocity(host.Ball())), 0);
+        if (playedOut && !boosted && touches.size() == 1 && engineKph != Fixed(KphOf(after), 0))
+            out_ << "; the touch sent it on at " << engineKph << " km/h";
+        out_ << '\n';
         boostedBeforeFrame_ = boostedBeforeFrame_ || boosted;
     }
 }

@@ -45,7 +45,8 @@ private:
         Vector after;
     };
 
-    void TellTouches(const std::string& when, const standin::Host& host, standin::ObjectAddress blueCar);
+    void TellTouches(const std::string& when, const standin::Host& host, standin::ObjectAddress blueCar,
+                     bool playedOut);
 
     std::ostream& out_;
     std::vector<Touch> touches_;  // of the hit or step being run

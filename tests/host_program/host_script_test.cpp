@@ -503,6 +503,29 @@ TEST(ScriptStory, TellsTouchesAndTheBanner)
     EXPECT_THAT(out.str(), ::testing::EndsWith("frame: 3\npage: 1\n"));
 }
 
+// A touch the plugin leaves alone in the played-out world is the engine's: the story
+// tells what the touch made of the ball, and only there (a `hit` moves nothing).
+TEST(ScriptStory, TellsWhatTheEngineMadeOfATouchLeftAlone)
+{
+    std::istringstream in("console sf_toggle\n"
+                          "ball 0 0 92.75 0 0 0\n"
+                          "car 0 -600 18 0 0 0 rotation 0 16384 0 hold throttle=1\n"
+                          "simulate 1 1\n");
+    std::ostringstream out, err, story;
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    options.story = &story;
+    options.realTime = false;
+    ASSERT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitOk) << err.str();
+    const std::string told = story.str();
+    const std::size_t at = told.find("touch 1 at ");
+    ASSERT_NE(at, std::string::npos) << told;
+    const std::string line = told.substr(at, told.find('\n', at) - at);
+    EXPECT_THAT(line, HasSubstr("by the blue car: left alone, ball 0 km/h before, 0 km/h after; the touch sent it on at "));
+    const double kph = std::stod(line.substr(line.rfind(" at ") + 4));
+    EXPECT_GT(kph, 10.0) << line;
+}
+
 // Completion at a terminal, as a function of the line up to the cursor.
 TEST(ScriptCompletion, OffersTheWordsThatCanStandThere)
 {
