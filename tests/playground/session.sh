@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One playground session on the X display this runs on, played with real X input
 # (xdotool): the page's checkbox clicked, dives onto the ball, a command typed in the
-# console window, and the window closed with Ctrl+Q.
+# console window, an air control, and the window closed with Ctrl+Q.
 #
 #     session.sh PLAYGROUND LOGFILE
 #
@@ -151,6 +151,17 @@ sleep 2.5
 xdotool keyup w
 wait_for "^touch: kept" 5 "$mark" || fail "the throttle did not drive the car into the ball"
 echo "ok: pause, one step, slow motion, reset, throttle, orbit (either button), zoom and follow from the keys and the mouse"
+
+# An air control: the car jumping (the pinch set-up), E held in the air rolls it.
+click situation-pinch-from-above
+xdotool mousemove --window "$window" 800 420
+sleep 0.1
+mark=$(lines)
+xdotool keydown e
+sleep 0.4
+xdotool keyup e
+wait_for "^hold: car roll=1$" 5 "$mark" || fail "E held in the air did not give the car roll"
+echo "ok: E held in the air rolls the car (hold: car roll=1)"
 
 # 6. The window closed: the module unloads, no handle left, exit status 0.
 xdotool key ctrl+q
