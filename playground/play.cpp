@@ -1,6 +1,5 @@
 #include "playground/play.h"
 
-#include <string>
 
 #include "playground/app.h"
 #include "playground/platform.h"
