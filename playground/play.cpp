@@ -1,6 +1,5 @@
 #include "playground/play.h"
 
-
 #include "playground/app.h"
 #include "playground/platform.h"
 #include "world/rotation.h"
