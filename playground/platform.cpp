@@ -1,8 +1,5 @@
 #include "playground/platform.h"
 
-#include <algorithm>
-#include <cmath>
-
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -12,8 +9,6 @@
 
 namespace playground {
 namespace {
-
-constexpr float kGamepadDeadZone = 0.15f;  // of a stick's or trigger's travel
 
 std::string glfwLastError;
 
@@ -38,24 +33,30 @@ DriveInput ReadDrive(GLFWwindow* window)
 {
     DriveInput input;
     auto down = [window](int key) { return glfwGetKey(window, key) == GLFW_PRESS; };
-    if (down(GLFW_KEY_W) || down(GLFW_KEY_UP)) input.throttle = 1.0f;
-    if (down(GLFW_KEY_S) || down(GLFW_KEY_DOWN)) input.brake = 1.0f;
-    if (down(GLFW_KEY_A) || down(GLFW_KEY_LEFT)) input.steer += 1.0f;
-    if (down(GLFW_KEY_D) || down(GLFW_KEY_RIGHT)) input.steer -= 1.0f;
+    input.forward = down(GLFW_KEY_W) || down(GLFW_KEY_UP);
+    input.back = down(GLFW_KEY_S) || down(GLFW_KEY_DOWN);
+    input.left = down(GLFW_KEY_A) || down(GLFW_KEY_LEFT);
+    input.right = down(GLFW_KEY_D) || down(GLFW_KEY_RIGHT);
+    // Q alone: with Ctrl it closes the window.
+    input.rollLeft = down(GLFW_KEY_Q) && !down(GLFW_KEY_LEFT_CONTROL) && !down(GLFW_KEY_RIGHT_CONTROL);
+    input.rollRight = down(GLFW_KEY_E);
     input.jump = down(GLFW_KEY_SPACE);
     input.dive = down(GLFW_KEY_LEFT_SHIFT) || down(GLFW_KEY_RIGHT_SHIFT);
 
     GLFWgamepadstate pad;
     if (glfwJoystickIsGamepad(GLFW_JOYSTICK_1) && glfwGetGamepadState(GLFW_JOYSTICK_1, &pad)) {
-        const float throttle = (pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] + 1.0f) * 0.5f;
-        const float brake = (pad.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] + 1.0f) * 0.5f;
-        const float steer = -pad.axes[GLFW_GAMEPAD_AXIS_LEFT_X];
-        if (throttle > kGamepadDeadZone) input.throttle = std::max(input.throttle, throttle);
-        if (brake > kGamepadDeadZone) input.brake = std::max(input.brake, brake);
-        if (std::fabs(steer) > kGamepadDeadZone) input.steer = std::clamp(input.steer + steer, -1.0f, 1.0f);
-        input.jump = input.jump || pad.buttons[GLFW_GAMEPAD_BUTTON_A] == GLFW_PRESS;
-        input.dive = input.dive || pad.buttons[GLFW_GAMEPAD_BUTTON_X] == GLFW_PRESS ||
-                     pad.buttons[GLFW_GAMEPAD_BUTTON_B] == GLFW_PRESS;
+        auto pressed = [&pad](int button) { return pad.buttons[button] == GLFW_PRESS; };
+        // GLFW gives a trigger from -1 (released) to 1, and a stick's Y as -1 pushed forward.
+        input.pad.throttle = (pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] + 1.0f) * 0.5f;
+        input.pad.brake = (pad.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] + 1.0f) * 0.5f;
+        input.pad.leftX = pad.axes[GLFW_GAMEPAD_AXIS_LEFT_X];
+        input.pad.leftY = -pad.axes[GLFW_GAMEPAD_AXIS_LEFT_Y];
+        input.pad.rightX = pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_X];
+        input.pad.rightY = -pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_Y];
+        input.rollLeft = input.rollLeft || pressed(GLFW_GAMEPAD_BUTTON_LEFT_BUMPER);
+        input.rollRight = input.rollRight || pressed(GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER);
+        input.jump = input.jump || pressed(GLFW_GAMEPAD_BUTTON_A);
+        input.dive = input.dive || pressed(GLFW_GAMEPAD_BUTTON_X) || pressed(GLFW_GAMEPAD_BUTTON_B);
     }
     return input;
 }

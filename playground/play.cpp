@@ -1,9 +1,6 @@
 #include "playground/play.h"
 
-#include <string>
-
 #include "playground/app.h"
-#include "playground/flight.h"
 #include "playground/platform.h"
 #include "world/rotation.h"
 
@@ -39,7 +36,10 @@ void StepWorld(App& app, const DriveInput& input)
     standin::Host& host = app.run->Host();
     const standin::ObjectAddress car = app.run->Car();
     for (int i = 0; i < steps; ++i) {
-        if (car != 0 && (!HandsOff(input) || play.playerDriving)) host.SetCarInput(car, CarInputFor(input));
+        if (car != 0 && (!HandsOff(input) || play.playerDriving)) {
+            host.SetCarInput(car, CarInputFor(input, host.CarOnWheels(car)));
+            app.transcript->Hold(host.CarInputOf(car));
+        }
         play.playerDriving = !HandsOff(input);
         host.Step();
         ObserveStep(app);
@@ -80,30 +80,17 @@ void PlaceCamera(App& app, const PlayerInput& input)
 
 void RunSituation(App& app, const Situation& situation)
 {
-    std::string error;
-    for (const char* line : situation.lines) app.run->RunLine(line, 1, error);  // the registry's lines are all good
-    app.run->RenewWorld();  // a fresh world: the situation plays out the same every time
+    PlaceSituation(*app.run, situation);
     app.play.trail.clear();
     app.play.clock.accumulator = 0.0;
     app.transcript->Situation(situation.name);
 }
 
-void ObserveStep(App& app)
-{
-    standin::Host& host = app.run->Host();
-    const std::int64_t step = host.PhysicalWorld().StepCount();
-    if (step == app.play.touches.stepSeen) return;
-    app.play.touches.stepSeen = step;
-    for (const standin::BallTouch& touch : host.LastTouches()) ReportTouch(app, TouchOutcome(touch) == Touch::Changed);
-}
+void ObserveStep(App& app) { ObserveStep(app.run->Host(), app.play.touches, app.play.trail, *app.transcript); }
 
 void ReportTouch(App& app, bool changed)
 {
-    standin::Host& host = app.run->Host();
-    const Vector velocity = host.Ball() != 0 ? host.Velocity(host.Ball()) : Vector{};
-    RecordTouch(app.play.touches, changed);
-    app.play.trail = PreviewFlight(host.PhysicalWorld());
-    app.transcript->Touch(changed, velocity);
+    ReportTouch(app.run->Host(), changed, app.play.touches, app.play.trail, *app.transcript);
 }
 
 } // namespace playground

@@ -5,6 +5,7 @@
 
 #include "playground/app.h"
 #include "playground/platform.h"
+#include "playground/timed_line.h"
 #include "script/script_file.h"
 #include "script/words.h"
 
@@ -46,18 +47,11 @@ bool ScriptPlayer::RunNextLine()
     const standin::ObjectAddress ball = host.Ball();
     const Vector before = ball != 0 ? host.Velocity(ball) : Vector{};
     status_ = app_.run->StartLine(line, number_, error_);
-    // A `simulate` or `wait`: the step before each is looked at, as the player's own
-    // steps are, and the window keeps drawing until the next is due.
-    while (status_ == hostscript::kExitOk && app_.run->Busy()) {
-        const Clock::time_point due = app_.run->NextDue();
-        ObserveStep(app_);
-        if (!FramesUntil(app_, due)) {
-            app_.run->Stop();
-            break;
-        }
-        app_.run->Advance(due);
-    }
     if (status_ != hostscript::kExitOk) return false;
+    // A `simulate` or `wait`: the window keeps drawing until each step is due, and each
+    // step is looked at as the player's own steps are.
+    PlayTimedLine(
+        *app_.run, [this](Clock::time_point due) { return FramesUntil(app_, due); }, [this] { ObserveStep(app_); });
     // A ball placed anew has another flight ahead of it than the one shown.
     if (!words.empty() && words[0] == "ball") app_.play.trail.clear();
     if (hit && ball != 0 && host.Ball() == ball) ReportTouch(app_, !SameVelocity(host.Velocity(ball), before));

@@ -1,5 +1,8 @@
 #include "playground/touches.h"
 
+#include "playground/flight.h"
+#include "playground/transcript.h"
+
 namespace playground {
 
 Touch TouchOutcome(const standin::BallTouch& touch)
@@ -14,5 +17,23 @@ void RecordTouch(TouchWatch& watch, bool changed)
 }
 
 bool SameVelocity(Vector a, Vector b) { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; }
+
+void ObserveStep(const standin::Host& host, TouchWatch& watch, std::vector<Vector>& trail, Transcript& transcript)
+{
+    const std::int64_t step = host.PhysicalWorld().StepCount();
+    if (step == watch.stepSeen) return;
+    watch.stepSeen = step;
+    for (const standin::BallTouch& touch : host.LastTouches())
+        ReportTouch(host, TouchOutcome(touch) == Touch::Changed, watch, trail, transcript);
+}
+
+void ReportTouch(const standin::Host& host, bool changed, TouchWatch& watch, std::vector<Vector>& trail,
+                 Transcript& transcript)
+{
+    const Vector velocity = host.Ball() != 0 ? host.Velocity(host.Ball()) : Vector{};
+    RecordTouch(watch, changed);
+    trail = PreviewFlight(host.PhysicalWorld());
+    transcript.Touch(changed, velocity);
+}
 
 } // namespace playground

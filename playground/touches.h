@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "host/types.h"
 #include "standin/standin_host.h"
@@ -9,6 +10,8 @@
 // begins (standin::Host::Step), with the ball's velocity as car and ball came together
 // and as the hit event's handlers left it.
 namespace playground {
+
+class Transcript;
 
 enum class Touch { None, Kept, Changed };
 
@@ -27,5 +30,13 @@ Touch TouchOutcome(const standin::BallTouch& touch);
 void RecordTouch(TouchWatch& watch, bool changed);
 
 bool SameVelocity(Vector a, Vector b);
+
+// Looks at the world right after a step: each touch that began in it is reported, once
+// however often the step is looked at.
+void ObserveStep(const standin::Host& host, TouchWatch& watch, std::vector<Vector>& trail, Transcript& transcript);
+// A touch seen: its outcome kept, the ball's coming flight as the trail (replacing the
+// last one), and the transcript's `touch:` line with the ball's velocity now.
+void ReportTouch(const standin::Host& host, bool changed, TouchWatch& watch, std::vector<Vector>& trail,
+                 Transcript& transcript);
 
 } // namespace playground

@@ -71,6 +71,24 @@ void Transcript::Touch(bool changed, Vector velocity)
           << hostscript::FormatG9(velocity.Y) << ' ' << hostscript::FormatG9(velocity.Z) << '\n';
 }
 
+void Transcript::Hold(const world::CarInput& input)
+{
+    if (!On()) return;
+    const struct {
+        const char* name;
+        float value;
+    } axes[] = {{"throttle", input.throttle}, {"steer", input.steer}, {"pitch", input.pitch},
+                {"yaw", input.yaw},           {"roll", input.roll}};
+    std::string words = "car";
+    for (const auto& axis : axes)
+        if (axis.value != 0.0f) words += std::string(" ") + axis.name + "=" + hostscript::FormatG9(axis.value);
+    if (input.jump) words += " jump";
+    if (input.dive) words += " dive";
+    if (words == hold_) return;
+    hold_ = words;
+    *out_ << "hold: " << words << '\n';
+}
+
 void Transcript::Situation(const char* name)
 {
     if (On()) *out_ << "situation: " << name << '\n';

@@ -9,6 +9,7 @@
 #include "host/types.h"
 #include "playground/cameras.h"
 #include "standin/standin_host.h"
+#include "world/controller.h"
 
 namespace playground {
 
@@ -34,6 +35,10 @@ public:
     void OrbitDistance(float distanceUu);  // "camera: orbit at N UU"
     // "touch: changed VX VY VZ" or "touch: kept ...": the ball's velocity after it.
     void Touch(bool changed, Vector velocity);
+    // "hold: car throttle=1 pitch=-1 jump": the held input the player's hands gave the car,
+    // in the words of a script's `hold car` line (the axes that are not 0, then the
+    // buttons held), each time it differs from the one last told.
+    void Hold(const world::CarInput& input);
     void Situation(const char* name);  // "situation: NAME"
     void Typed(const std::string& line);  // "typed: LINE", a console window line
     void ScriptDone();                 // "script: done"
@@ -52,6 +57,7 @@ private:
     bool paused_ = false;
     int slowMotion_ = 0;
     CameraMode camera_ = CameraMode::Follow;
+    std::string hold_;  // the last `hold:` line's words
 };
 
 } // namespace playground

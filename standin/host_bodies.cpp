@@ -167,6 +167,12 @@ world::CarInput Host::CarInputOf(ObjectAddress car) const
                                                                               : world::CarInput{};
 }
 
+bool Host::CarOnWheels(ObjectAddress car) const
+{
+    const Object* found = Find(car);
+    return found != nullptr && found->inWorld && found->kind == ObjectKind::Car && world_->CarOnWheels(found->car);
+}
+
 bool Host::InWorld(ObjectAddress object) const
 {
     const Object* found = Find(object);

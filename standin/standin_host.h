@@ -162,6 +162,9 @@ public:
     // false for anything but a car in the world.
     bool SetCarInput(ObjectAddress car, const world::CarInput& input);
     world::CarInput CarInputOf(ObjectAddress car) const;
+    // Whether a car in the world had its wheels on a surface at the start of the last
+    // step (world::World::CarOnWheels); false for anything else.
+    bool CarOnWheels(ObjectAddress car) const;
     // Whether the car is in the world: placed where the world could hold it.
     bool InWorld(ObjectAddress object) const;
     // The world made anew from the bodies as they stand (world::World::Copy), with none

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One playground session on the X display this runs on, played with real X input
 # (xdotool): the page's checkbox clicked, dives onto the ball, a command typed in the
-# console window, and the window closed with Ctrl+Q.
+# console window, an air control, and the window closed with Ctrl+Q.
 #
 #     session.sh PLAYGROUND LOGFILE
 #
@@ -53,6 +53,13 @@ tap() {
     sleep 0.1
 }
 
+# A key held down for a while (seconds), as a player holds the throttle or a turn.
+hold_key() {
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
 # A drag with a mouse button held, from where the pointer is to (X, Y) in the window.
 drag() {
     xdotool mousedown "$1"
@@ -67,9 +74,7 @@ dive_onto_ball() {
     click situation-pinch-from-above
     xdotool mousemove --window "$window" 900 600  # off the GUI windows: the keys drive
     sleep 0.1
-    xdotool keydown Shift_L
-    sleep 1.5
-    xdotool keyup Shift_L
+    hold_key Shift_L 1.5
 }
 
 "$playground" --log >"$log" 2>&1 &
@@ -146,11 +151,18 @@ expect_after_key r "^situation: Reset$"
 # Throttle held: the car drives from its place behind the ball into it (a touch on the
 # ground, no pinch).
 mark=$(lines)
-xdotool keydown w
-sleep 2.5
-xdotool keyup w
+hold_key w 2.5
 wait_for "^touch: kept" 5 "$mark" || fail "the throttle did not drive the car into the ball"
 echo "ok: pause, one step, slow motion, reset, throttle, orbit (either button), zoom and follow from the keys and the mouse"
+
+# An air control: the car jumping (the pinch set-up), E held in the air rolls it.
+click situation-pinch-from-above
+xdotool mousemove --window "$window" 800 420
+sleep 0.1
+mark=$(lines)
+hold_key e 0.4
+wait_for "^hold: car roll=1$" 5 "$mark" || fail "E held in the air did not give the car roll"
+echo "ok: E held in the air rolls the car (hold: car roll=1)"
 
 # 6. The window closed: the module unloads, no handle left, exit status 0.
 xdotool key ctrl+q
