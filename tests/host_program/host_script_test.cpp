@@ -475,6 +475,18 @@ TEST(ScriptProgress, TheBarFillsWithThePicturesWritten)
     EXPECT_EQ(hostscript::ProgressBar(0, 0, 10), "");
 }
 
+// Runs `in` on the built module with a story; true when every line ran.
+::testing::AssertionResult RunTellingTheStory(std::istream& in, std::ostream& out, std::ostream& story, bool realTime)
+{
+    std::ostringstream err;
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    options.story = &story;
+    options.realTime = realTime;
+    if (hostscript::RunScript(in, out, err, options) == hostscript::kExitOk) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << err.str();
+}
+
 // The story of a run: its console lines, each touch with what became of it and the
 // ball's speed before and after, and the banner from its first frame to its last.
 TEST(ScriptStory, TellsTouchesAndTheBanner)
@@ -485,11 +497,8 @@ TEST(ScriptStory, TellsTouchesAndTheBanner)
                           "car 0 -120 180 0 600 -400\n"
                           "hit\n"
                           "frame\nframe\nwait 2.1\nframe\npage\n");
-    std::ostringstream out, err, story;
-    hostscript::RunOptions options;
-    options.modulePath = SLAMFORGE_MODULE_PATH;
-    options.story = &story;
-    ASSERT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitOk) << err.str();
+    std::ostringstream out, story;
+    ASSERT_TRUE(RunTellingTheStory(in, out, story, true));
     const std::string told = story.str();
     EXPECT_THAT(told, StartsWith("console: Slamforge loaded. F2 -> Plugins -> Slamforge for settings.\n"
                                  "touch 1 (hit) by the blue car: left alone, ball 9 km/h before, 9 km/h after\n"
@@ -511,12 +520,8 @@ TEST(ScriptStory, TellsWhatTheEngineMadeOfATouchLeftAlone)
                           "ball 0 0 92.75 0 0 0\n"
                           "car 0 -600 18 0 0 0 rotation 0 16384 0 hold throttle=1\n"
                           "simulate 1 1\n");
-    std::ostringstream out, err, story;
-    hostscript::RunOptions options;
-    options.modulePath = SLAMFORGE_MODULE_PATH;
-    options.story = &story;
-    options.realTime = false;
-    ASSERT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitOk) << err.str();
+    std::ostringstream out, story;
+    ASSERT_TRUE(RunTellingTheStory(in, out, story, false));
     const std::string told = story.str();
     const std::size_t at = told.find("touch 1 at ");
     ASSERT_NE(at, std::string::npos) << told;
