@@ -12,9 +12,6 @@
 // the world as a trail.
 namespace playground {
 
-constexpr standin::Rgba kTrailColour{255, 214, 64, 230};
-constexpr float kTrailWidthPixels = 3.0f;
-
 // Draws into `picture`, made width x height first when it has another size.
 void DrawScenePicture(standin::Picture& picture, int width, int height, const standin::Host& host,
                       const std::vector<Vector>& trail, const standin::Font& font);
