@@ -12,6 +12,7 @@
 #include "playground/drive.h"
 #include "playground/flight.h"
 #include "playground/frame_times.h"
+#include "playground/gl_scene.h"
 #include "playground/options.h"
 #include "playground/situations.h"
 #include "playground/step_clock.h"
@@ -349,3 +350,20 @@ TEST(Transcript, WritesEachChangeOnce)
 }
 
 } // namespace
+
+// Multisampling where the renderer is a graphics card; none on Mesa's software renderers,
+// named as GL_RENDERER names them, nor when there is no renderer to ask.
+TEST(Renderer, MultisamplesOnlyOnAGraphicsCard)
+{
+    const struct {
+        const char* renderer;
+        int samples;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0},
+        {"softpipe", 0},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 4},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 4},
+        {nullptr, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(playground::MultisamplesFor(c.renderer), c.samples) << (c.renderer ? c.renderer : "none");
+}
