@@ -28,7 +28,7 @@ constexpr const char* kSkyVertex = R"(#version 330 core
 void main()
 {
     vec2 corner = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID & 2) * 2.0 - 1.0);
-    gl_Position = vec4(corner, 0.0, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);  // at the far end: only where no solid is
 })";
 constexpr const char* kSkyFragment = R"(#version 330 core
 uniform vec3 forward, right, up;
@@ -87,6 +87,7 @@ void main()
 // Markings, shadows, the trail and glyphs: window pixels, blended over what is there.
 constexpr const char* kFlatVertex = R"(#version 330 core
 uniform vec2 windowSize;
+uniform float depth;  // 1 (the far end) under the solids, and the depth test on
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texel;
 layout(location = 2) in float edge;
@@ -99,7 +100,7 @@ void main()
     atlasTexel = texel;
     lineEdge = edge;
     flatColour = colour;
-    gl_Position = vec4(position.x / windowSize.x * 2.0 - 1.0, 1.0 - position.y / windowSize.y * 2.0, 0.0, 1.0);
+    gl_Position = vec4(position.x / windowSize.x * 2.0 - 1.0, 1.0 - position.y / windowSize.y * 2.0, depth, 1.0);
 })";
 constexpr const char* kFlatFragment = R"(#version 330 core
 uniform sampler2D atlas;
@@ -184,10 +185,17 @@ struct SolidVertex {
 
 SolidVertex Solid(Vector p, Vector n, Rgba c) { return SolidVertex{p.X, p.Y, p.Z, n.X, n.Y, n.Z, c.r, c.g, c.b, c.a}; }
 
-void AddFaces(std::vector<SolidVertex>& mesh, const standin::BoxFace faces[6], Rgba colour)
+// The faces turned towards the camera: the others lie behind them, and a software
+// renderer pays for every covered pixel.
+void AddFaces(std::vector<SolidVertex>& mesh, const standin::ViewCamera& view, const standin::BoxFace faces[6],
+              Rgba colour)
 {
     for (int f = 0; f < 6; ++f) {
-        for (int i : {0, 1, 2, 0, 2, 3}) mesh.push_back(Solid(faces[f].corners[i], faces[f].normal, colour));
+        double d[3];
+        standin::OffsetFromCamera(view, faces[f].corners[0], d);
+        const Vector n = faces[f].normal;
+        if (d[0] * n.X + d[1] * n.Y + d[2] * n.Z >= 0.0) continue;
+        for (int i : {0, 1, 2, 0, 2, 3}) mesh.push_back(Solid(faces[f].corners[i], n, colour));
     }
 }
 
@@ -264,10 +272,11 @@ void DrawSky(const GlScene& gl, const standin::ViewCamera& view, int height)
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void DrawFlat(const GlScene& gl, int width, int height, GLint first, GLsizei count)
+void DrawFlat(const GlScene& gl, int width, int height, GLint first, GLsizei count, float depth)
 {
     if (count == 0) return;
     glUseProgram(gl.flatProgram);
+    glUniform1f(At(gl.flatProgram, "depth"), depth);
     glUniform2f(At(gl.flatProgram, "windowSize"), static_cast<float>(width), static_cast<float>(height));
     glUniform1i(At(gl.flatProgram, "atlas"), 0);
     glActiveTexture(GL_TEXTURE0);
@@ -398,13 +407,13 @@ void DrawGlScene(GlScene& gl, const standin::FrameScene& scene, const standin::F
         standin::BoxFace faces[6];
         for (const world::ArenaBox& wall : scene.walls) {
             standin::ArenaBoxFaces(wall, faces);
-            AddFaces(solid, faces, standin::kWallColour);
+            AddFaces(solid, view, faces, standin::kWallColour);
         }
         ranges.push_back(SolidRange{1, 0, static_cast<GLsizei>(solid.size())});
         const GLint carsStart = static_cast<GLint>(solid.size());
         for (const standin::CarBox& car : scene.cars) {
             standin::CarFaces(car, faces);
-            AddFaces(solid, faces, car.colour);
+            AddFaces(solid, view, faces, car.colour);
         }
         ranges.push_back(SolidRange{0, carsStart, static_cast<GLsizei>(solid.size() - carsStart)});
         const GLint ballStart = static_cast<GLint>(solid.size());
@@ -420,14 +429,20 @@ void DrawGlScene(GlScene& gl, const standin::FrameScene& scene, const standin::F
     AddTextQuads(gl.atlas, font, standin::CanvasTextsOf(scene.calls), width, height, flat);
     Upload(gl.flatBuffer, flat);
 
-    glDisable(GL_DEPTH_TEST);
+    // The solids first, then the sky, ground, markings and shadows only where no solid
+    // is (at the depth buffer's far end): each pixel of the background is shaded once.
     if (seen) {
         Upload(gl.solidBuffer, solid);
-        DrawSky(gl, view, height);
-        DrawFlat(gl, width, height, 0, under);
         DrawSolids(gl, view, ranges);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        DrawSky(gl, view, height);
+        DrawFlat(gl, width, height, 0, under, 1.0f);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
     }
-    DrawFlat(gl, width, height, under, static_cast<GLsizei>(flat.size()) - under);
+    DrawFlat(gl, width, height, under, static_cast<GLsizei>(flat.size()) - under, 0.0f);
     glBindVertexArray(0);
     glUseProgram(0);
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The playground's frame time at 1280 x 720 on Xvfb with Mesa's software renderer
-# (llvmpipe): a Release build draws FRAMES frames (default 600) as fast as it can, with the
-# banner and the world text showing, and prints the median and 99th percentile of the
-# frame time, and of its parts (the scene picture, its upload, the buffer swap).
+# The playground's frame time on Xvfb with Mesa's software renderer (llvmpipe), at
+# 1920 x 1080 and 2560 x 1440: a Release build draws FRAMES frames (default 600) at each
+# size as fast as it can, with the banner and the world text showing, and prints the
+# median and 99th percentile of the frame time, of the program's own work (input, steps,
+# the scene described, every OpenGL call issued: all before the frame goes to the
+# driver) and of the buffer swap (where a software driver draws the frame).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -11,5 +13,7 @@ slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_PLAYGROUND_PACKA
 cmake -S . -B build/playground-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSLAMFORGE_BUILD_TESTS=OFF >/dev/null
 cmake --build build/playground-bench -j2 --target slamforge-playground
 export LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s "-screen 0 1280x720x24" build/playground-bench/bin/slamforge-playground --size 1280x720 \
-    --bench "${1:-600}"
+for size in 1920x1080 2560x1440; do
+    xvfb-run -a -s "-screen 0 ${size}x24" build/playground-bench/bin/slamforge-playground --size "$size" \
+        --bench "${1:-600}"
+done
