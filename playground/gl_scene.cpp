@@ -1,3 +1,6 @@
+// The OpenGL back end in one file past 400 lines because its three shader pairs are
+// written out beside the passes that feed them their uniforms and vertices: a change to
+// one side of that contract is seen with the other.
 #include "playground/gl_scene.h"
 
 #include <cmath>
