@@ -61,6 +61,16 @@ inline void SunDirection(double sun[3])
 }
 // How much haze lies over a thing this deep in front of the camera (0..1).
 inline float FogShare(double depth) { return static_cast<float>(1.0 - std::exp(-depth / kFogDistanceUu)); }
+// The background along a ray whose vertical part is rayZ, for a view direction of length
+// 1 and a ray that runs `b` of it up the screen. The sky: how far from the horizon's
+// colour to the zenith's (0..1 once clamped), bluer the higher the ray points.
+inline float SkyShare(double rayZ, double b) { return static_cast<float>(rayZ / std::sqrt(1.0 + b * b)); }
+// The ground, seen from cameraHeight above it: how much haze lies over the turf where the
+// ray meets it; all haze for a level ray (the limit as it nears the horizon).
+inline float GroundHazeShare(double cameraHeight, double rayZ)
+{
+    return rayZ < 0.0 ? FogShare(cameraHeight / -rayZ) : 1.0f;
+}
 // The light on a face turned `sunDot` towards the sun (the cosine): ambient plus diffuse.
 inline float FaceLight(double sunDot)
 {

@@ -30,13 +30,11 @@ Rgba Shade(Rgba colour, float light)
 
 // --- Background: sky and ground, pixel by pixel ---
 
-// The colour seen along a ray whose vertical part is rayZ, for a view direction of
-// length 1 and a ray that runs `b` of it up the screen: the ground (hazier the further
-// the ray meets it) or the sky (bluer the higher the ray points).
+// The colour seen along a ray (see SkyShare): the ground where the ray meets it, else the sky.
 Rgba SkyOrGround(double cameraHeight, double rayZ, double b)
 {
-    if (cameraHeight > 0.0 && rayZ < 0.0) return Mix(kTurf, kHaze, FogShare(cameraHeight / -rayZ));
-    return Mix(kSkyHorizon, kSkyZenith, static_cast<float>(rayZ / std::sqrt(1.0 + b * b)));
+    if (cameraHeight > 0.0 && rayZ < 0.0) return Mix(kTurf, kHaze, GroundHazeShare(cameraHeight, rayZ));
+    return Mix(kSkyHorizon, kSkyZenith, SkyShare(rayZ, b));
 }
 
 void DrawSkyAndGround(Picture& picture, const ViewCamera& view)

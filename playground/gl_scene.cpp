@@ -1,8 +1,9 @@
-// The OpenGL back end in one file past 400 lines because its three shader pairs are
+// The OpenGL back end in one file past 400 lines because its five shader programs are
 // written out beside the passes that feed them their uniforms and vertices: a change to
 // one side of that contract is seen with the other.
 #include "playground/gl_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "playground/sky_bands.h"
 #include "world/world.h"
 
 namespace playground {
@@ -19,60 +21,80 @@ namespace {
 using standin::Rgba;
 
 constexpr double kFarDepthUu = 1.0e6;  // the depth buffer's far end: past anything the arena holds
+// A wall's face in pieces no longer or taller than this, so that the haze, worked out at
+// their corners, strays from the pictures' per-pixel haze by well under a level.
+constexpr double kHazePieceUu = 1024.0;
 // The ball's mesh: rings from pole to pole, points round each ring.
 constexpr int kBallRings = 16;
 constexpr int kBallSegments = 32;
 constexpr double kPi = 3.14159265358979323846;
 
-// --- Shaders: the CPU pictures' formulas (pictures/scene_picture.cpp), per pixel ---
+// --- Shaders: the CPU pictures' formulas (pictures/scene_picture.cpp) ---
+// A software renderer (llvmpipe) pays for each pixel's arithmetic, so what changes
+// smoothly is worked out at vertices and interpolated; only the ball's gloss, on a few
+// pixels, is worked out per pixel.
 
-// The sky and the ground: one triangle over the window, a ray per pixel.
-constexpr const char* kSkyVertex = R"(#version 330 core
+// The sky and the ground: bands of triangles coloured at their corners (sky_bands.h),
+// at the far end of the depth buffer: only where no solid is.
+constexpr const char* kBackgroundVertex = R"(#version 330 core
+uniform vec2 windowSize;
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec3 colour;
+out vec3 bandColour;
 void main()
 {
-    vec2 corner = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID & 2) * 2.0 - 1.0);
-    gl_Position = vec4(corner, 1.0, 1.0);  // at the far end: only where no solid is
+    bandColour = colour / 255.0;
+    gl_Position = vec4(position.x / windowSize.x * 2.0 - 1.0, 1.0 - position.y / windowSize.y * 2.0, 1.0, 1.0);
 })";
-constexpr const char* kSkyFragment = R"(#version 330 core
-uniform vec3 forward, right, up;
-uniform vec2 centre;
-uniform float focal, windowHeight, cameraHeight, fogDistance;
-uniform vec3 turf, haze, horizon, zenith;
+constexpr const char* kBackgroundFragment = R"(#version 330 core
+in vec3 bandColour;
 out vec4 result;
+void main() { result = vec4(bandColour, 1.0); }
+)";
+
+// Walls, goals and cars: flat faces, so the sun's light is one per face and is exact at
+// the vertices; the walls' haze, linear in a vertex's depth share (not clamped, so that
+// a face cut at the near plane keeps its slope), is close between vertices because the
+// walls come in pieces (kHazePieceUu).
+constexpr const char* kLitVertex = R"(#version 330 core
+uniform mat4 viewProjection;
+uniform vec3 cameraLocation, forward, sun, haze;
+uniform float fogDistance, ambient;
+uniform bool hazy;
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec4 colour;
+out vec3 litColour;
 void main()
 {
-    float a = (gl_FragCoord.x - centre.x) / focal;
-    float b = (centre.y - (windowHeight - gl_FragCoord.y)) / focal;  // rows counted down, as the pictures do
-    float rayZ = forward.z + a * right.z + b * up.z;
-    vec3 colour;
-    if (cameraHeight > 0.0 && rayZ < 0.0)
-        colour = mix(turf, haze, 1.0 - exp(-(cameraHeight / -rayZ) / fogDistance));
-    else
-        colour = mix(horizon, zenith, clamp(rayZ / sqrt(1.0 + b * b), 0.0, 1.0));
-    result = vec4(colour, 1.0);
+    litColour = colour.rgb * (ambient + (1.0 - ambient) * max(0.0, dot(normal, sun)));
+    if (hazy)
+        litColour = mix(litColour, haze, 1.0 - exp(-dot(position - cameraLocation, forward) / fogDistance));
+    gl_Position = viewProjection * vec4(position, 1.0);
 })";
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 litColour;
+out vec4 result;
+void main() { result = vec4(litColour, 1.0); }
+)";
 
-// Walls, cars and the ball: lit by the sun; walls hazier with depth, the ball glossy.
-constexpr const char* kSolidVertex = R"(#version 330 core
+// The ball: lit and glossy per pixel.
+constexpr const char* kGlossyVertex = R"(#version 330 core
 uniform mat4 viewProjection;
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 colour;
-out vec3 worldPosition;
 out vec3 worldNormal;
 out vec4 baseColour;
 void main()
 {
-    worldPosition = position;
     worldNormal = normal;
     baseColour = colour;
     gl_Position = viewProjection * vec4(position, 1.0);
 })";
-constexpr const char* kSolidFragment = R"(#version 330 core
-uniform vec3 cameraLocation, forward, sun, haze;
-uniform float fogDistance, ambient, specularShare, specularPower;
-uniform int look;  // 0 lit, 1 lit and hazy, 2 lit and glossy
-in vec3 worldPosition;
+constexpr const char* kGlossyFragment = R"(#version 330 core
+uniform vec3 forward, sun;
+uniform float ambient, specularShare, specularPower;
 in vec3 worldNormal;
 in vec4 baseColour;
 out vec4 result;
@@ -80,10 +102,8 @@ void main()
 {
     vec3 n = normalize(worldNormal);
     vec3 colour = baseColour.rgb * (ambient + (1.0 - ambient) * max(0.0, dot(n, sun)));
-    if (look == 1)
-        colour = mix(colour, haze, 1.0 - exp(-dot(worldPosition - cameraLocation, forward) / fogDistance));
-    if (look == 2)  // halfway between the sun and the viewer, who looks along forward
-        colour = mix(colour, vec3(1.0), pow(max(0.0, dot(n, normalize(sun - forward))), specularPower) * specularShare);
+    // halfway between the sun and the viewer, who looks along forward
+    colour = mix(colour, vec3(1.0), pow(max(0.0, dot(n, normalize(sun - forward))), specularPower) * specularShare);
     result = vec4(colour, 1.0);
 })";
 
@@ -105,18 +125,22 @@ void main()
     flatColour = colour;
     gl_Position = vec4(position.x / windowSize.x * 2.0 - 1.0, 1.0 - position.y / windowSize.y * 2.0, depth, 1.0);
 })";
-constexpr const char* kFlatFragment = R"(#version 330 core
-uniform sampler2D atlas;
+// Lines: covered by how far inside the soft rim a pixel lies (no texture read).
+constexpr const char* kLineFragment = R"(#version 330 core
 in vec2 atlasTexel;
 in float lineEdge;
 in vec4 flatColour;
 out vec4 result;
-void main()
-{
-    float coverage = lineEdge > 0.0 ? clamp(lineEdge + 0.5 - abs(atlasTexel.x), 0.0, 1.0)
-                                    : texelFetch(atlas, ivec2(atlasTexel), 0).r;
-    result = vec4(flatColour.rgb, flatColour.a * coverage);
-})";
+void main() { result = vec4(flatColour.rgb, flatColour.a * clamp(lineEdge + 0.5 - abs(atlasTexel.x), 0.0, 1.0)); }
+)";
+// Glyphs, and shadows through the atlas's solid texel: covered as the atlas says.
+constexpr const char* kAtlasFragment = R"(#version 330 core
+uniform sampler2D atlas;
+in vec2 atlasTexel;
+in vec4 flatColour;
+out vec4 result;
+void main() { result = vec4(flatColour.rgb, flatColour.a * texelFetch(atlas, ivec2(atlasTexel), 0).r); }
+)";
 
 unsigned int Compile(GLenum kind, const char* source)
 {
@@ -188,17 +212,41 @@ struct SolidVertex {
 
 SolidVertex Solid(Vector p, Vector n, Rgba c) { return SolidVertex{p.X, p.Y, p.Z, n.X, n.Y, n.Z, c.r, c.g, c.b, c.a}; }
 
-// The faces turned towards the camera: the others lie behind them, and a software
-// renderer pays for every covered pixel.
+double Distance(Vector a, Vector b)
+{
+    const double x = b.X - a.X, y = b.Y - a.Y, z = b.Z - a.Z;
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+// The faces turned towards the camera (the others lie behind them, and a software
+// renderer pays for every covered pixel), each in pieces no larger than pieceUu.
 void AddFaces(std::vector<SolidVertex>& mesh, const standin::ViewCamera& view, const standin::BoxFace faces[6],
-              Rgba colour)
+              Rgba colour, double pieceUu)
 {
     for (int f = 0; f < 6; ++f) {
+        const standin::BoxFace& face = faces[f];
         double d[3];
-        standin::OffsetFromCamera(view, faces[f].corners[0], d);
-        const Vector n = faces[f].normal;
+        standin::OffsetFromCamera(view, face.corners[0], d);
+        const Vector n = face.normal;
         if (d[0] * n.X + d[1] * n.Y + d[2] * n.Z >= 0.0) continue;
-        for (int i : {0, 1, 2, 0, 2, 3}) mesh.push_back(Solid(faces[f].corners[i], n, colour));
+        const int across = std::max(1, static_cast<int>(std::ceil(Distance(face.corners[0], face.corners[1]) / pieceUu)));
+        const int up = std::max(1, static_cast<int>(std::ceil(Distance(face.corners[0], face.corners[3]) / pieceUu)));
+        // The point s of the way from corner 0 to 1 and t from 0 to 3 (the face is flat).
+        auto at = [&](int i, int j) {
+            const double s = static_cast<double>(i) / across, t = static_cast<double>(j) / up;
+            const Vector& c0 = face.corners[0];
+            const Vector& c1 = face.corners[1];
+            const Vector& c3 = face.corners[3];
+            return Vector{static_cast<float>(c0.X + (c1.X - c0.X) * s + (c3.X - c0.X) * t),
+                          static_cast<float>(c0.Y + (c1.Y - c0.Y) * s + (c3.Y - c0.Y) * t),
+                          static_cast<float>(c0.Z + (c1.Z - c0.Z) * s + (c3.Z - c0.Z) * t)};
+        };
+        for (int j = 0; j < up; ++j) {
+            for (int i = 0; i < across; ++i) {
+                const Vector corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+                for (int k : {0, 1, 2, 0, 2, 3}) mesh.push_back(Solid(corners[k], n, colour));
+            }
+        }
     }
 }
 
@@ -255,33 +303,27 @@ void AddShadow(std::vector<FlatVertex>& flat, const standin::ViewCamera& view, c
 
 // --- Passes ---
 
-void DrawSky(const GlScene& gl, const standin::ViewCamera& view, int height)
+void DrawBackground(const GlScene& gl, int width, int height, GLsizei count)
 {
-    const unsigned int p = gl.skyProgram;
-    glUseProgram(p);
-    SetVector(p, "forward", view.forward);
-    SetVector(p, "right", view.right);
-    SetVector(p, "up", view.up);
-    glUniform2f(At(p, "centre"), static_cast<float>(view.centerX), static_cast<float>(view.centerY));
-    glUniform1f(At(p, "focal"), static_cast<float>(view.focal));
-    glUniform1f(At(p, "windowHeight"), static_cast<float>(height));
-    glUniform1f(At(p, "cameraHeight"), view.location.Z);
-    glUniform1f(At(p, "fogDistance"), static_cast<float>(standin::kFogDistanceUu));
-    SetColour(p, "turf", standin::kTurf);
-    SetColour(p, "haze", standin::kHaze);
-    SetColour(p, "horizon", standin::kSkyHorizon);
-    SetColour(p, "zenith", standin::kSkyZenith);
-    glBindVertexArray(gl.emptyArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUseProgram(gl.backgroundProgram);
+    glUniform2f(At(gl.backgroundProgram, "windowSize"), static_cast<float>(width), static_cast<float>(height));
+    glBindVertexArray(gl.backgroundArray);
+    glDrawArrays(GL_TRIANGLES, 0, count);
 }
 
-void DrawFlat(const GlScene& gl, int width, int height, GLint first, GLsizei count, float depth)
+// The flat vertices' parts, in the buffer's order: under the solids (the floor's lines,
+// then the shadows), then over them (the trail, then the texts).
+struct FlatParts {
+    GLsizei floorLines = 0, shadows = 0, trail = 0, texts = 0;
+};
+
+void DrawFlat(const GlScene& gl, unsigned int program, int width, int height, GLint first, GLsizei count, float depth)
 {
     if (count == 0) return;
-    glUseProgram(gl.flatProgram);
-    glUniform1f(At(gl.flatProgram, "depth"), depth);
-    glUniform2f(At(gl.flatProgram, "windowSize"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(At(gl.flatProgram, "atlas"), 0);
+    glUseProgram(program);
+    glUniform1f(At(program, "depth"), depth);
+    glUniform2f(At(program, "windowSize"), static_cast<float>(width), static_cast<float>(height));
+    if (program == gl.atlasProgram) glUniform1i(At(program, "atlas"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gl.atlas.texture);
     glBindVertexArray(gl.flatArray);
@@ -291,36 +333,46 @@ void DrawFlat(const GlScene& gl, int width, int height, GLint first, GLsizei cou
     glDisable(GL_BLEND);
 }
 
-struct SolidRange {
-    int look;
-    GLint first;
-    GLsizei count;
+// The solid mesh's parts: walls and goals (hazy), cars, then the ball.
+struct SolidParts {
+    GLsizei walls = 0, cars = 0, ball = 0;
 };
 
-void DrawSolids(const GlScene& gl, const standin::ViewCamera& view, const std::vector<SolidRange>& ranges)
+// Uniforms both solid programs have.
+void SetSolidUniforms(unsigned int p, const standin::ViewCamera& view, const float matrix[16], const double sun[3])
 {
-    const unsigned int p = gl.solidProgram;
     glUseProgram(p);
-    float matrix[16];
-    ViewProjection(view, matrix);
     glUniformMatrix4fv(At(p, "viewProjection"), 1, GL_TRUE, matrix);
-    double sun[3];
-    standin::SunDirection(sun);
-    SetVector(p, "cameraLocation", view.location);
     SetVector(p, "forward", view.forward);
     SetVector(p, "sun", sun);
-    SetColour(p, "haze", standin::kHaze);
-    glUniform1f(At(p, "fogDistance"), static_cast<float>(standin::kFogDistanceUu));
     glUniform1f(At(p, "ambient"), standin::kAmbientShare);
-    glUniform1f(At(p, "specularShare"), standin::kSpecularShare);
-    glUniform1f(At(p, "specularPower"), standin::kSpecularPower);
+}
+
+void DrawSolids(const GlScene& gl, const standin::ViewCamera& view, SolidParts parts)
+{
+    float matrix[16];
+    ViewProjection(view, matrix);
+    double sun[3];
+    standin::SunDirection(sun);
     glBindVertexArray(gl.solidArray);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    for (const SolidRange& range : ranges) {
-        glUniform1i(At(p, "look"), range.look);
-        glDrawArrays(GL_TRIANGLES, range.first, range.count);
-    }
+
+    const unsigned int lit = gl.litProgram;
+    SetSolidUniforms(lit, view, matrix, sun);
+    SetVector(lit, "cameraLocation", view.location);
+    SetColour(lit, "haze", standin::kHaze);
+    glUniform1f(At(lit, "fogDistance"), static_cast<float>(standin::kFogDistanceUu));
+    glUniform1i(At(lit, "hazy"), 1);
+    glDrawArrays(GL_TRIANGLES, 0, parts.walls);
+    glUniform1i(At(lit, "hazy"), 0);
+    glDrawArrays(GL_TRIANGLES, parts.walls, parts.cars);
+
+    const unsigned int glossy = gl.glossyProgram;
+    SetSolidUniforms(glossy, view, matrix, sun);
+    glUniform1f(At(glossy, "specularShare"), standin::kSpecularShare);
+    glUniform1f(At(glossy, "specularPower"), standin::kSpecularPower);
+    glDrawArrays(GL_TRIANGLES, parts.walls + parts.cars, parts.ball);
     glDisable(GL_DEPTH_TEST);
 }
 
@@ -343,10 +395,18 @@ void Attribute(GLuint index, GLint size, GLenum type, bool normalised, GLsizei s
 
 void StartGlScene(GlScene& gl)
 {
-    gl.skyProgram = Link(kSkyVertex, kSkyFragment);
-    gl.solidProgram = Link(kSolidVertex, kSolidFragment);
-    gl.flatProgram = Link(kFlatVertex, kFlatFragment);
-    glGenVertexArrays(1, &gl.emptyArray);
+    gl.backgroundProgram = Link(kBackgroundVertex, kBackgroundFragment);
+    gl.litProgram = Link(kLitVertex, kLitFragment);
+    gl.glossyProgram = Link(kGlossyVertex, kGlossyFragment);
+    gl.lineProgram = Link(kFlatVertex, kLineFragment);
+    gl.atlasProgram = Link(kFlatVertex, kAtlasFragment);
+
+    glGenVertexArrays(1, &gl.backgroundArray);
+    glGenBuffers(1, &gl.backgroundBuffer);
+    glBindVertexArray(gl.backgroundArray);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.backgroundBuffer);
+    Attribute(0, 2, GL_FLOAT, false, sizeof(BackgroundVertex), offsetof(BackgroundVertex, x));
+    Attribute(1, 3, GL_FLOAT, false, sizeof(BackgroundVertex), offsetof(BackgroundVertex, r));
 
     glGenVertexArrays(1, &gl.solidArray);
     glGenBuffers(1, &gl.solidBuffer);
@@ -374,12 +434,15 @@ void StopGlScene(GlScene& gl)
     StopGlyphAtlas(gl.atlas);
     glDeleteBuffers(1, &gl.flatBuffer);
     glDeleteBuffers(1, &gl.solidBuffer);
+    glDeleteBuffers(1, &gl.backgroundBuffer);
     glDeleteVertexArrays(1, &gl.flatArray);
     glDeleteVertexArrays(1, &gl.solidArray);
-    glDeleteVertexArrays(1, &gl.emptyArray);
-    glDeleteProgram(gl.flatProgram);
-    glDeleteProgram(gl.solidProgram);
-    glDeleteProgram(gl.skyProgram);
+    glDeleteVertexArrays(1, &gl.backgroundArray);
+    glDeleteProgram(gl.atlasProgram);
+    glDeleteProgram(gl.lineProgram);
+    glDeleteProgram(gl.glossyProgram);
+    glDeleteProgram(gl.litProgram);
+    glDeleteProgram(gl.backgroundProgram);
     gl = GlScene{};
 }
 
@@ -392,36 +455,36 @@ void DrawGlScene(GlScene& gl, const standin::FrameScene& scene, const standin::F
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // The flat vertices: under the solids (markings, shadows), then over them (trail, texts).
     std::vector<FlatVertex> flat;
     std::vector<SolidVertex> solid;
-    std::vector<SolidRange> ranges;
+    std::vector<BackgroundVertex> background;
+    SolidParts parts;
+    FlatParts flats;
     if (seen) {
+        AddSkyAndGround(view, width, height, background);
         std::vector<standin::ScreenSegment> segments;
         if (view.location.Z > 0.0f) {  // seen from below the ground there is no field
             for (const standin::FloorLine& line : scene.floorLines) standin::ProjectFloorLine(view, line, segments);
         }
         for (const standin::ScreenSegment& segment : segments) AddLine(flat, segment);
+        flats.floorLines = static_cast<GLsizei>(flat.size());
         for (const standin::GroundShadow& shadow : scene.shadows) AddShadow(flat, view, shadow);
+        flats.shadows = static_cast<GLsizei>(flat.size()) - flats.floorLines;
 
         standin::BoxFace faces[6];
         for (const world::ArenaBox& wall : scene.walls) {
             standin::ArenaBoxFaces(wall, faces);
-            AddFaces(solid, view, faces, standin::kWallColour);
+            AddFaces(solid, view, faces, standin::kWallColour, kHazePieceUu);
         }
-        ranges.push_back(SolidRange{1, 0, static_cast<GLsizei>(solid.size())});
-        const GLint carsStart = static_cast<GLint>(solid.size());
+        parts.walls = static_cast<GLsizei>(solid.size());
         for (const standin::CarBox& car : scene.cars) {
             standin::CarFaces(car, faces);
-            AddFaces(solid, view, faces, car.colour);
+            AddFaces(solid, view, faces, car.colour, kFarDepthUu);  // without haze: one piece a face
         }
-        ranges.push_back(SolidRange{0, carsStart, static_cast<GLsizei>(solid.size() - carsStart)});
-        const GLint ballStart = static_cast<GLint>(solid.size());
+        parts.cars = static_cast<GLsizei>(solid.size()) - parts.walls;
         if (scene.hasBall) AddBall(solid, scene.ball);
-        ranges.push_back(SolidRange{2, ballStart, static_cast<GLsizei>(solid.size() - ballStart)});
+        parts.ball = static_cast<GLsizei>(solid.size()) - parts.walls - parts.cars;
     }
     const GLsizei under = static_cast<GLsizei>(flat.size());
     if (seen) {
@@ -429,23 +492,35 @@ void DrawGlScene(GlScene& gl, const standin::FrameScene& scene, const standin::F
         standin::ProjectTrail(view, scene.trail, trail);
         for (const standin::ScreenSegment& segment : trail) AddLine(flat, segment);
     }
+    flats.trail = static_cast<GLsizei>(flat.size()) - under;
     AddTextQuads(gl.atlas, font, standin::CanvasTextsOf(scene.calls), width, height, flat);
+    flats.texts = static_cast<GLsizei>(flat.size()) - under - flats.trail;
     Upload(gl.flatBuffer, flat);
+
+    // Every pixel is drawn over when the background is (by a solid or the background), so
+    // only depth and stencil are cleared then: together, as a software renderer clears a
+    // packed depth-stencil buffer fastest whole.
+    const bool covered = seen && !background.empty();
+    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 1.0f);
+    glClear((covered ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     // The solids first, then the sky, ground, markings and shadows only where no solid
     // is (at the depth buffer's far end): each pixel of the background is shaded once.
     if (seen) {
         Upload(gl.solidBuffer, solid);
-        DrawSolids(gl, view, ranges);
+        Upload(gl.backgroundBuffer, background);
+        DrawSolids(gl, view, parts);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        DrawSky(gl, view, height);
-        DrawFlat(gl, width, height, 0, under, 1.0f);
+        DrawBackground(gl, width, height, static_cast<GLsizei>(background.size()));
+        DrawFlat(gl, gl.lineProgram, width, height, 0, flats.floorLines, 1.0f);
+        DrawFlat(gl, gl.atlasProgram, width, height, flats.floorLines, flats.shadows, 1.0f);
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }
-    DrawFlat(gl, width, height, under, static_cast<GLsizei>(flat.size()) - under, 0.0f);
+    DrawFlat(gl, gl.lineProgram, width, height, under, flats.trail, 0.0f);
+    DrawFlat(gl, gl.atlasProgram, width, height, under + flats.trail, flats.texts, 0.0f);
     glBindVertexArray(0);
     glUseProgram(0);
 }
