@@ -40,17 +40,12 @@ constexpr const char* kBackgroundVertex = R"(#version 330 core
 uniform vec2 windowSize;
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec3 colour;
-out vec3 bandColour;
+out vec3 vertexColour;
 void main()
 {
-    bandColour = colour / 255.0;
+    vertexColour = colour / 255.0;
     gl_Position = vec4(position.x / windowSize.x * 2.0 - 1.0, 1.0 - position.y / windowSize.y * 2.0, 1.0, 1.0);
 })";
-constexpr const char* kBackgroundFragment = R"(#version 330 core
-in vec3 bandColour;
-out vec4 result;
-void main() { result = vec4(bandColour, 1.0); }
-)";
 
 // Walls, goals and cars: flat faces, so the sun's light is one per face and is exact at
 // the vertices; the walls' haze, linear in a vertex's depth share (not clamped, so that
@@ -64,18 +59,19 @@ uniform bool hazy;
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 colour;
-out vec3 litColour;
+out vec3 vertexColour;
 void main()
 {
-    litColour = colour.rgb * (ambient + (1.0 - ambient) * max(0.0, dot(normal, sun)));
+    vertexColour = colour.rgb * (ambient + (1.0 - ambient) * max(0.0, dot(normal, sun)));
     if (hazy)
-        litColour = mix(litColour, haze, 1.0 - exp(-dot(position - cameraLocation, forward) / fogDistance));
+        vertexColour = mix(vertexColour, haze, 1.0 - exp(-dot(position - cameraLocation, forward) / fogDistance));
     gl_Position = viewProjection * vec4(position, 1.0);
 })";
-constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 litColour;
+// The background and the lit solids: the colour their vertices were given, interpolated.
+constexpr const char* kVertexColourFragment = R"(#version 330 core
+in vec3 vertexColour;
 out vec4 result;
-void main() { result = vec4(litColour, 1.0); }
+void main() { result = vec4(vertexColour, 1.0); }
 )";
 
 // The ball: lit and glossy per pixel.
@@ -391,35 +387,35 @@ void Attribute(GLuint index, GLint size, GLenum type, bool normalised, GLsizei s
                           reinterpret_cast<const void*>(offset));
 }
 
+// A vertex array and its buffer, both made and bound for the attributes to follow.
+void StartVertexArray(unsigned int& array, unsigned int& buffer)
+{
+    glGenVertexArrays(1, &array);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(array);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+}
+
 } // namespace
 
 void StartGlScene(GlScene& gl)
 {
-    gl.backgroundProgram = Link(kBackgroundVertex, kBackgroundFragment);
-    gl.litProgram = Link(kLitVertex, kLitFragment);
+    gl.backgroundProgram = Link(kBackgroundVertex, kVertexColourFragment);
+    gl.litProgram = Link(kLitVertex, kVertexColourFragment);
     gl.glossyProgram = Link(kGlossyVertex, kGlossyFragment);
     gl.lineProgram = Link(kFlatVertex, kLineFragment);
     gl.atlasProgram = Link(kFlatVertex, kAtlasFragment);
 
-    glGenVertexArrays(1, &gl.backgroundArray);
-    glGenBuffers(1, &gl.backgroundBuffer);
-    glBindVertexArray(gl.backgroundArray);
-    glBindBuffer(GL_ARRAY_BUFFER, gl.backgroundBuffer);
+    StartVertexArray(gl.backgroundArray, gl.backgroundBuffer);
     Attribute(0, 2, GL_FLOAT, false, sizeof(BackgroundVertex), offsetof(BackgroundVertex, x));
     Attribute(1, 3, GL_FLOAT, false, sizeof(BackgroundVertex), offsetof(BackgroundVertex, r));
 
-    glGenVertexArrays(1, &gl.solidArray);
-    glGenBuffers(1, &gl.solidBuffer);
-    glBindVertexArray(gl.solidArray);
-    glBindBuffer(GL_ARRAY_BUFFER, gl.solidBuffer);
+    StartVertexArray(gl.solidArray, gl.solidBuffer);
     Attribute(0, 3, GL_FLOAT, false, sizeof(SolidVertex), offsetof(SolidVertex, x));
     Attribute(1, 3, GL_FLOAT, false, sizeof(SolidVertex), offsetof(SolidVertex, nx));
     Attribute(2, 4, GL_UNSIGNED_BYTE, true, sizeof(SolidVertex), offsetof(SolidVertex, r));
 
-    glGenVertexArrays(1, &gl.flatArray);
-    glGenBuffers(1, &gl.flatBuffer);
-    glBindVertexArray(gl.flatArray);
-    glBindBuffer(GL_ARRAY_BUFFER, gl.flatBuffer);
+    StartVertexArray(gl.flatArray, gl.flatBuffer);
     Attribute(0, 2, GL_FLOAT, false, sizeof(FlatVertex), offsetof(FlatVertex, x));
     Attribute(1, 2, GL_FLOAT, false, sizeof(FlatVertex), offsetof(FlatVertex, u));
     Attribute(2, 1, GL_FLOAT, false, sizeof(FlatVertex), offsetof(FlatVertex, edge));
