@@ -13,8 +13,9 @@ constexpr Pen kDefaultPen{255, 255, 255, 255, {}};  // white at (0, 0)
 
 } // namespace
 
-void DrawCanvasCalls(Picture& picture, const std::vector<CanvasCall>& calls, const Font& font)
+std::vector<CanvasText> CanvasTextsOf(const std::vector<CanvasCall>& calls)
 {
+    std::vector<CanvasText> texts;
     Pen pen = kDefaultPen;
     for (const CanvasCall& call : calls) {
         if (!ApplyToPen(pen, call)) continue;
@@ -24,11 +25,18 @@ void DrawCanvasCalls(Picture& picture, const std::vector<CanvasCall>& calls, con
         const float x = static_cast<float>(pen.position.X), y = static_cast<float>(pen.position.Y);
         if (call.dropShadow) {
             const float offset = std::max(1.0f, std::round(height * kTextShadowOffsetPerPixel));
-            font.Draw(picture, x + offset, y + offset, height, widthScale, call.text,
-                      WithAlpha(Rgba{0, 0, 0, colour.a}, kTextShadowAlphaShare));
+            texts.push_back(CanvasText{x + offset, y + offset, height, widthScale, call.text,
+                                       WithAlpha(Rgba{0, 0, 0, colour.a}, kTextShadowAlphaShare)});
         }
-        font.Draw(picture, x, y, height, widthScale, call.text, colour);
+        texts.push_back(CanvasText{x, y, height, widthScale, call.text, colour});
     }
+    return texts;
+}
+
+void DrawCanvasCalls(Picture& picture, const std::vector<CanvasCall>& calls, const Font& font)
+{
+    for (const CanvasText& text : CanvasTextsOf(calls))
+        font.Draw(picture, text.x, text.y, text.heightPixels, text.widthScale, text.text, text.colour);
 }
 
 } // namespace standin

@@ -84,8 +84,8 @@ float Font::Measure(const std::string& text, float heightPixels, float widthScal
     return WalkGlyphs(face_->info, text, scaleX, 0.0f, [](int, float) {});
 }
 
-void Font::Draw(Picture& picture, float x, float y, float heightPixels, float widthScale, const std::string& text,
-                Rgba colour) const
+void Font::Place(float x, float y, float heightPixels, float widthScale, const std::string& text, int width,
+                 int height, std::vector<GlyphPlace>& places) const
 {
     if (!face_ || !UsableSize(heightPixels, widthScale) || !IsWithinReach(x) || !IsWithinReach(y)) return;
     const stbtt_fontinfo& info = face_->info;
@@ -94,26 +94,50 @@ void Font::Draw(Picture& picture, float x, float y, float heightPixels, float wi
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
     const int baseline = static_cast<int>(std::floor(y + scaleY * static_cast<float>(ascent) + 0.5f));
-    std::vector<unsigned char> coverage;
     WalkGlyphs(info, text, scaleX, x, [&](int glyph, float pen) {
         if (!IsWithinReach(pen)) return;  // this glyph and the ones after it are far off the picture
         const float whole = std::floor(pen);
-        const float shift = pen - whole;  // glyphs start between pixels, as the pen does
+        GlyphPlace place;
+        place.glyph = glyph;
+        place.scaleX = scaleX;
+        place.scaleY = scaleY;
+        place.shift = pen - whole;  // glyphs start between pixels, as the pen does
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, scaleX, scaleY, shift, 0.0f, &x0, &y0, &x1, &y1);
-        const int width = x1 - x0, height = y1 - y0;
-        const int left = static_cast<int>(whole) + x0, top = baseline + y0;
-        if (width <= 0 || height <= 0) return;
-        if (left + width <= 0 || left >= picture.Width() || top + height <= 0 || top >= picture.Height()) return;
-        coverage.assign(static_cast<std::size_t>(width) * height, 0);
-        stbtt_MakeGlyphBitmapSubpixel(&info, coverage.data(), width, height, width, scaleX, scaleY, shift, 0.0f, glyph);
-        for (int row = 0; row < height; ++row) {
-            for (int column = 0; column < width; ++column) {
-                const unsigned char c = coverage[static_cast<std::size_t>(row) * width + column];
-                if (c != 0) picture.Blend(left + column, top + row, colour, static_cast<float>(c) / 255.0f);
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, scaleX, scaleY, place.shift, 0.0f, &x0, &y0, &x1, &y1);
+        place.width = x1 - x0;
+        place.height = y1 - y0;
+        place.left = static_cast<int>(whole) + x0;
+        place.top = baseline + y0;
+        if (place.width <= 0 || place.height <= 0) return;
+        if (place.left + place.width <= 0 || place.left >= width || place.top + place.height <= 0 || place.top >= height)
+            return;
+        places.push_back(place);
+    });
+}
+
+void Font::Rasterise(const GlyphPlace& place, unsigned char* coverage) const
+{
+    if (!face_) return;
+    stbtt_MakeGlyphBitmapSubpixel(&face_->info, coverage, place.width, place.height, place.width, place.scaleX,
+                                  place.scaleY, place.shift, 0.0f, place.glyph);
+}
+
+void Font::Draw(Picture& picture, float x, float y, float heightPixels, float widthScale, const std::string& text,
+                Rgba colour) const
+{
+    std::vector<GlyphPlace> places;
+    Place(x, y, heightPixels, widthScale, text, picture.Width(), picture.Height(), places);
+    std::vector<unsigned char> coverage;
+    for (const GlyphPlace& place : places) {
+        coverage.assign(static_cast<std::size_t>(place.width) * place.height, 0);
+        Rasterise(place, coverage.data());
+        for (int row = 0; row < place.height; ++row) {
+            for (int column = 0; column < place.width; ++column) {
+                const unsigned char c = coverage[static_cast<std::size_t>(row) * place.width + column];
+                if (c != 0) picture.Blend(place.left + column, place.top + row, colour, static_cast<float>(c) / 255.0f);
             }
         }
-    });
+    }
 }
 
 } // namespace standin

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pictures/picture.h"
 
@@ -10,6 +11,14 @@
 namespace standin {
 
 constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// One glyph of a text where Draw puts it: the glyph, the scales and the pen's part of a
+// pixel it is rasterised at, and the picture rectangle its coverage fills.
+struct GlyphPlace {
+    int glyph = 0;
+    float scaleX = 0.0f, scaleY = 0.0f, shift = 0.0f;
+    int left = 0, top = 0, width = 0, height = 0;
+};
 
 class Font {
 public:
@@ -26,6 +35,12 @@ public:
     // size that is not positive and finite.
     void Draw(Picture& picture, float x, float y, float heightPixels, float widthScale, const std::string& text,
               Rgba colour) const;
+    // The glyphs Draw would draw, those that fall on a picture width x height, appended
+    // to `places`; their coverage (width x height bytes, rows top down) from Rasterise.
+    // The OpenGL back end draws from these, so its text lands on the same pixels.
+    void Place(float x, float y, float heightPixels, float widthScale, const std::string& text, int width,
+               int height, std::vector<GlyphPlace>& places) const;
+    void Rasterise(const GlyphPlace& place, unsigned char* coverage) const;
     // Width in pixels of the text as Draw would draw it.
     float Measure(const std::string& text, float heightPixels, float widthScale) const;
 

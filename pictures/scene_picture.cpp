@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "world/rotation.h"
 
@@ -10,40 +11,6 @@ namespace standin {
 namespace {
 
 using world::kBallRadiusUu;
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kNearDepthUu = 10.0;  // nothing nearer the camera is drawn
-
-// The field: its half length along Y, half width along X, and the grid's spacing (UU).
-constexpr float kFieldHalfWidthUu = 4096.0f;
-constexpr float kFieldHalfLengthUu = 5120.0f;
-constexpr float kGridSpacingUu = 512.0f;
-constexpr float kGridLineWidthPixels = 1.5f;
-constexpr float kFieldLineWidthPixels = 3.0f;
-
-// Colours of the world.
-constexpr Rgba kNoCameraBackground{28, 32, 40, 255};
-constexpr Rgba kSkyHorizon{178, 200, 222, 255};
-constexpr Rgba kSkyZenith{70, 118, 184, 255};
-constexpr Rgba kTurf{58, 120, 62, 255};
-constexpr Rgba kHaze{150, 172, 160, 255};
-constexpr Rgba kGridLine{120, 176, 118, 255};
-constexpr Rgba kFieldLine{226, 236, 226, 255};
-constexpr Rgba kArenaLine{236, 240, 246, 255};
-constexpr float kArenaLineWidthPixels = 2.0f;
-constexpr Rgba kBallColour{222, 222, 228, 255};
-constexpr Rgba kCarColours[] = {{34, 96, 224, 255}, {236, 124, 24, 255}};
-constexpr Rgba kShadow{0, 0, 0, 110};
-
-constexpr double kFogDistanceUu = 14000.0;     // haze reaches 63 % at this depth
-constexpr float kShadowFadeHeightUu = 2000.0f;  // a shadow fades out as its object rises to here
-constexpr int kShadowSegments = 32;             // points round the ball's shadow
-// Light: where the sun is, seen from the world (not normalised), and the light that
-// reaches faces turned away from it.
-constexpr double kSunDirection[3] = {0.35, -0.25, 1.0};
-constexpr float kAmbientShare = 0.45f;
-constexpr float kSpecularShare = 0.35f;
-constexpr float kSpecularPower = 24.0f;
 
 Rgba Mix(Rgba from, Rgba to, float share)
 {
@@ -61,29 +28,13 @@ Rgba Shade(Rgba colour, float light)
     return Rgba{channel(colour.r), channel(colour.g), channel(colour.b), colour.a};
 }
 
-void SunDirection(double sun[3])
-{
-    const double length = std::sqrt(Dot3(kSunDirection, kSunDirection));
-    for (int i = 0; i < 3; ++i) sun[i] = kSunDirection[i] / length;
-}
-
-float FogShare(double depth) { return static_cast<float>(1.0 - std::exp(-depth / kFogDistanceUu)); }
-
-Vector Lerp(Vector a, Vector b, double t)
-{
-    return Vector{static_cast<float>(a.X + (b.X - a.X) * t), static_cast<float>(a.Y + (b.Y - a.Y) * t),
-                  static_cast<float>(a.Z + (b.Z - a.Z) * t)};
-}
-
 // --- Background: sky and ground, pixel by pixel ---
 
-// The colour seen along a ray whose vertical part is rayZ, for a view direction of
-// length 1 and a ray that runs `b` of it up the screen: the ground (hazier the further
-// the ray meets it) or the sky (bluer the higher the ray points).
+// The colour seen along a ray (see SkyShare): the ground where the ray meets it, else the sky.
 Rgba SkyOrGround(double cameraHeight, double rayZ, double b)
 {
-    if (cameraHeight > 0.0 && rayZ < 0.0) return Mix(kTurf, kHaze, FogShare(cameraHeight / -rayZ));
-    return Mix(kSkyHorizon, kSkyZenith, static_cast<float>(rayZ / std::sqrt(1.0 + b * b)));
+    if (cameraHeight > 0.0 && rayZ < 0.0) return Mix(kTurf, kHaze, GroundHazeShare(cameraHeight, rayZ));
+    return Mix(kSkyHorizon, kSkyZenith, SkyShare(rayZ, b));
 }
 
 void DrawSkyAndGround(Picture& picture, const ViewCamera& view)
@@ -107,107 +58,107 @@ void DrawSkyAndGround(Picture& picture, const ViewCamera& view)
     }
 }
 
-// A world segment, cut where it comes nearer the camera than the near
-// distance, drawn faded with the haze of its depth.
-void DrawWorldSegment(Picture& picture, const ViewCamera& view, Vector p, Vector q, float width, Rgba colour)
+// --- The walls: each face filled pixel by pixel, hazier with each pixel's depth, the
+// nearest face at each pixel kept (a depth per pixel: goal boxes and walls overlap) ---
+
+bool FacesCamera(const ViewCamera& view, const BoxFace& face)
+{
+    double d[3];
+    OffsetFromCamera(view, face.corners[0], d);
+    return d[0] * face.normal.X + d[1] * face.normal.Y + d[2] * face.normal.Z < 0.0;
+}
+
+double SunDot(const double sun[3], Vector normal) { return sun[0] * normal.X + sun[1] * normal.Y + sun[2] * normal.Z; }
+
+// The polygon cut where it comes nearer the camera than the near distance.
+std::vector<Vector> CutAtNearDepth(const ViewCamera& view, const Vector* corners, int count)
 {
     const double near = kNearDepthUu * 1.001;
-    const double dp = DepthOf(view, p), dq = DepthOf(view, q);
-    if (dp <= near && dq <= near) return;
-    if (dp <= near) p = Lerp(p, q, (near - dp) / (dq - dp));
-    if (dq <= near) q = Lerp(q, p, (near - dq) / (dp - dq));
-    Point2 a, b;
-    if (!ProjectPoint(view, p, a) || !ProjectPoint(view, q, b)) return;
-    const float fog = FogShare((DepthOf(view, p) + DepthOf(view, q)) * 0.5);
-    DrawLine(picture, a.x, a.y, b.x, b.y, width, WithAlpha(colour, 1.0f - fog));
+    std::vector<Vector> kept;
+    for (int i = 0; i < count; ++i) {
+        const Vector& p = corners[i];
+        const Vector& q = corners[(i + 1) % count];
+        const double dp = DepthOf(view, p), dq = DepthOf(view, q);
+        if (dp > near) kept.push_back(p);
+        if ((dp > near) != (dq > near)) kept.push_back(Lerp(p, q, (near - dp) / (dq - dp)));
+    }
+    return kept;
 }
 
-// A long world line in grid-sized pieces, so that each fades with its own depth.
-void DrawWorldLine(Picture& picture, const ViewCamera& view, Vector from, Vector to, float width, Rgba colour)
+// Calls shade(x, y) for each pixel whose centre lies inside the convex polygon.
+template <typename Shade>
+void ForEachPixelInside(const Picture& picture, const std::vector<Point2>& points, Shade shade)
 {
-    const float length = std::sqrt((to.X - from.X) * (to.X - from.X) + (to.Y - from.Y) * (to.Y - from.Y) +
-                                   (to.Z - from.Z) * (to.Z - from.Z));
-    const int pieces = std::max(1, static_cast<int>(std::ceil(length / kGridSpacingUu)));
-    for (int i = 0; i < pieces; ++i) {
-        DrawWorldSegment(picture, view, Lerp(from, to, double(i) / pieces), Lerp(from, to, double(i + 1) / pieces),
-                         width, colour);
+    float top = points[0].y, bottom = points[0].y;
+    for (const Point2& p : points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::max(top, -1.0f))));
+    const int y1 = std::min(picture.Height(), static_cast<int>(std::ceil(std::min(bottom, 1e7f))) + 1);
+    const float width = static_cast<float>(picture.Width());
+    for (int y = y0; y < y1; ++y) {
+        const float row = static_cast<float>(y) + 0.5f;
+        float left = width + 1.0f, right = -1.0f;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Point2& p = points[i];
+            const Point2& q = points[(i + 1) % points.size()];
+            if ((p.y <= row) == (q.y <= row)) continue;
+            const float x = std::clamp(p.x + (row - p.y) * (q.x - p.x) / (q.y - p.y), -1.0f, width + 1.0f);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
+        const int x1 = std::min(picture.Width(), static_cast<int>(std::ceil(right - 0.5f)));
+        for (int x = x0; x < x1; ++x) shade(x, y);
     }
 }
 
-void DrawFieldGrid(Picture& picture, const ViewCamera& view)
+void DrawWallFace(Picture& picture, std::vector<float>& depths, const ViewCamera& view, const BoxFace& face)
 {
-    if (view.location.Z <= 0.0f) return;  // seen from below the ground there is no field
-    auto line = [&](Vector from, Vector to, float width, Rgba colour) {
-        DrawWorldLine(picture, view, from, to, width, colour);
-    };
-    for (float x = -kFieldHalfWidthUu; x <= kFieldHalfWidthUu; x += kGridSpacingUu) {
-        const bool edge = std::fabs(x) == kFieldHalfWidthUu;
-        line(Vector{x, -kFieldHalfLengthUu, 0.0f}, Vector{x, kFieldHalfLengthUu, 0.0f},
-             edge ? kFieldLineWidthPixels : kGridLineWidthPixels, edge ? kFieldLine : kGridLine);
+    if (!FacesCamera(view, face)) return;
+    const std::vector<Vector> cut = CutAtNearDepth(view, face.corners, 4);
+    if (cut.size() < 3) return;
+    std::vector<Point2> screen(cut.size());
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+        if (!ProjectPoint(view, cut[i], screen[i])) return;
     }
-    for (float y = -kFieldHalfLengthUu; y <= kFieldHalfLengthUu; y += kGridSpacingUu) {
-        const bool marked = std::fabs(y) == kFieldHalfLengthUu || y == 0.0f;  // the ends and the halfway line
-        line(Vector{-kFieldHalfWidthUu, y, 0.0f}, Vector{kFieldHalfWidthUu, y, 0.0f},
-             marked ? kFieldLineWidthPixels : kGridLineWidthPixels, marked ? kFieldLine : kGridLine);
+    double sun[3];
+    SunDirection(sun);
+    const Rgba lit = Shade(kWallColour, FaceLight(SunDot(sun, face.normal)));
+    // A pixel's ray runs along forward + a right + b up: it meets the face's plane at the
+    // depth (the distance along forward) planeDistance / (normal . ray).
+    double offset[3];
+    OffsetFromCamera(view, face.corners[0], offset);
+    const double normal[3] = {face.normal.X, face.normal.Y, face.normal.Z};
+    const double planeDistance = Dot3(normal, offset);
+    const double alongForward = Dot3(normal, view.forward), alongRight = Dot3(normal, view.right),
+                 alongUp = Dot3(normal, view.up);
+    ForEachPixelInside(picture, screen, [&](int x, int y) {
+        const double a = (x + 0.5 - view.centerX) / view.focal, b = (view.centerY - (y + 0.5)) / view.focal;
+        const double depth = planeDistance / (alongForward + a * alongRight + b * alongUp);
+        float& kept = depths[static_cast<std::size_t>(y) * picture.Width() + x];
+        if (!(depth > 0.0) || depth >= kept) return;
+        kept = static_cast<float>(depth);
+        picture.Set(x, y, Mix(lit, kHaze, FogShare(depth)));
+    });
+}
+
+void DrawWalls(Picture& picture, const ViewCamera& view, const std::vector<world::ArenaBox>& walls)
+{
+    std::vector<float> depths(static_cast<std::size_t>(picture.Width()) * picture.Height(),
+                              std::numeric_limits<float>::infinity());
+    for (const world::ArenaBox& wall : walls) {
+        BoxFace faces[6];
+        ArenaBoxFaces(wall, faces);
+        for (const BoxFace& face : faces) DrawWallFace(picture, depths, view, face);
     }
 }
 
 // --- Objects ---
 
-bool ProjectAll(const ViewCamera& view, const Vector* points, int count, std::vector<Point2>& screen)
-{
-    screen.resize(count);
-    for (int i = 0; i < count; ++i) {
-        if (!ProjectPoint(view, points[i], screen[i])) return false;
-    }
-    return true;
-}
-
-void DrawGroundShadow(Picture& picture, const ViewCamera& view, const Vector* outline, int count, float height)
+void DrawGroundShadow(Picture& picture, const ViewCamera& view, const GroundShadow& shadow)
 {
     std::vector<Point2> screen;
-    if (!ProjectAll(view, outline, count, screen)) return;
-    FillConvexPolygon(picture, screen, WithAlpha(kShadow, 1.0f - std::clamp(height / kShadowFadeHeightUu, 0.0f, 1.0f)));
-}
-
-void DrawBallShadow(Picture& picture, const ViewCamera& view, Vector ball)
-{
-    Vector outline[kShadowSegments];
-    for (int i = 0; i < kShadowSegments; ++i) {
-        const double angle = 2.0 * kPi * i / kShadowSegments;
-        outline[i] = Vector{static_cast<float>(ball.X + kBallRadiusUu * std::cos(angle)),
-                            static_cast<float>(ball.Y + kBallRadiusUu * std::sin(angle)), 0.0f};
-    }
-    DrawGroundShadow(picture, view, outline, kShadowSegments, ball.Z - kBallRadiusUu);
-}
-
-float Cross2(Vector o, Vector a, Vector b) { return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X); }
-
-// The outline of what the car covers on the ground: the hull of its corners seen from
-// straight above (a turned box's shadow is not its bottom face).
-void DrawCarShadow(Picture& picture, const ViewCamera& view, const CarBox& box)
-{
-    Vector corners[8];
-    CarBoxCorners(box, corners);
-    float lowest = corners[0].Z;
-    for (Vector& c : corners) {
-        lowest = std::min(lowest, c.Z);
-        c.Z = 0.0f;
-    }
-    std::sort(std::begin(corners), std::end(corners),
-              [](Vector a, Vector b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
-    Vector hull[16];
-    int count = 0;
-    for (int pass = 0; pass < 2; ++pass) {  // the lower chain, then the upper (monotone chain)
-        const int start = count;
-        for (int k = 0; k < 8; ++k) {
-            const Vector& p = corners[pass == 0 ? k : 7 - k];
-            while (count >= start + 2 && Cross2(hull[count - 2], hull[count - 1], p) <= 0.0f) --count;
-            hull[count++] = p;
-        }
-        --count;  // the last point starts the other chain
-    }
-    if (count >= 3) DrawGroundShadow(picture, view, hull, count, lowest);
+    if (!ProjectOutline(view, shadow.outline.data(), shadow.outline.size(), screen)) return;
+    FillConvexPolygon(picture, screen, shadow.colour);
 }
 
 void DrawBall(Picture& picture, const ViewCamera& view, Vector ball)
@@ -233,42 +184,24 @@ void DrawBall(Picture& picture, const ViewCamera& view, Vector ball)
     });
 }
 
-void DrawCar(Picture& picture, const ViewCamera& view, const CarBox& box, Rgba colour)
+void DrawCar(Picture& picture, const ViewCamera& view, const CarBox& box)
 {
-    static const int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                                     {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
     Vector corners[8];
     CarBoxCorners(box, corners);
     std::vector<Point2> screen;
-    if (!ProjectAll(view, corners, 8, screen)) return;  // too near the camera, or behind it
+    if (!ProjectOutline(view, corners, 8, screen)) return;  // too near the camera, or behind it
+    BoxFace faces[6];
+    CarFaces(box, faces);
     double sun[3];
     SunDirection(sun);
-    const Rgba edge = Shade(colour, 0.45f);
-    for (const auto& face : kFaces) {
-        const Vector& a = corners[face[0]];
-        const Vector& b = corners[face[1]];
-        const Vector& c = corners[face[2]];
-        const double u[3] = {double(b.X) - a.X, double(b.Y) - a.Y, double(b.Z) - a.Z};
-        const double v[3] = {double(c.X) - a.X, double(c.Y) - a.Y, double(c.Z) - a.Z};
-        double normal[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-        double middle[3] = {0, 0, 0};
-        for (int i : face) {
-            middle[0] += corners[i].X / 4.0;
-            middle[1] += corners[i].Y / 4.0;
-            middle[2] += corners[i].Z / 4.0;
+    const Rgba edge = Shade(box.colour, kCarEdgeLight);
+    for (const BoxFace& face : faces) {
+        if (!FacesCamera(view, face)) continue;
+        std::vector<Point2> outline(4);
+        for (int i = 0; i < 4; ++i) {
+            if (!ProjectPoint(view, face.corners[i], outline[i])) return;
         }
-        const double outward[3] = {middle[0] - box.center.X, middle[1] - box.center.Y, middle[2] - box.center.Z};
-        if (Dot3(normal, outward) < 0.0) {
-            for (double& n : normal) n = -n;
-        }
-        const double toFace[3] = {middle[0] - view.location.X, middle[1] - view.location.Y,
-                                  middle[2] - view.location.Z};
-        if (Dot3(normal, toFace) >= 0.0) continue;  // turned away from the camera
-        const double length = std::sqrt(Dot3(normal, normal));
-        const float diffuse = length > 0.0 ? static_cast<float>(std::max(0.0, Dot3(normal, sun) / length)) : 0.0f;
-        std::vector<Point2> outline;
-        for (int i : face) outline.push_back(screen[i]);
-        FillConvexPolygon(picture, outline, Shade(colour, kAmbientShare + (1.0f - kAmbientShare) * diffuse));
+        FillConvexPolygon(picture, outline, Shade(box.colour, FaceLight(SunDot(sun, face.normal))));
         for (int i = 0; i < 4; ++i) {
             const Point2& p = outline[i];
             const Point2& q = outline[(i + 1) % 4];
@@ -277,48 +210,14 @@ void DrawCar(Picture& picture, const ViewCamera& view, const CarBox& box, Rgba c
     }
 }
 
+void DrawTrail(Picture& picture, const ViewCamera& view, const std::vector<Vector>& trail)
+{
+    std::vector<ScreenSegment> segments;
+    ProjectTrail(view, trail, segments);
+    for (const ScreenSegment& s : segments) DrawLine(picture, s.from.x, s.from.y, s.to.x, s.to.y, s.widthPixels, s.colour);
+}
+
 } // namespace
-
-void CarBoxCorners(const CarBox& box, Vector corners[8])
-{
-    static const float kSigns[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
-    const world::Axes axes = world::AxesOf(box.rotation);
-    for (int level = 0; level < 2; ++level) {
-        const float z = level == 0 ? -box.halfExtents.Z : box.halfExtents.Z;
-        for (int i = 0; i < 4; ++i) {
-            const float x = kSigns[i][0] * box.halfExtents.X, y = kSigns[i][1] * box.halfExtents.Y;
-            corners[level * 4 + i] = Vector{box.center.X + axes.forward.X * x + axes.right.X * y + axes.up.X * z,
-                                            box.center.Y + axes.forward.Y * x + axes.right.Y * y + axes.up.Y * z,
-                                            box.center.Z + axes.forward.Z * x + axes.right.Z * y + axes.up.Z * z};
-        }
-    }
-}
-
-bool ProjectPoint(const ViewCamera& view, Vector point, Point2& screen)
-{
-    Vector2F onCanvas;
-    if (!ProjectToCanvas(view, point, kNearDepthUu, onCanvas)) return false;
-    screen = Point2{onCanvas.X, onCanvas.Y};
-    return IsValidPoint(screen);
-}
-
-FrameScene SceneOf(const Host& host)
-{
-    FrameScene scene;
-    scene.canvasSize = host.CanvasSize();
-    scene.view = ViewOf(host);
-    scene.arena = world::ArenaOutline();
-    scene.hasBall = host.Ball() != 0;
-    if (scene.hasBall) scene.ball = host.Location(host.Ball());
-    for (ObjectAddress car : host.Cars()) {
-        CarBox box;
-        box.center = host.Location(car);
-        box.rotation = host.Rotation(car);
-        scene.cars.push_back(box);
-    }
-    scene.calls = host.CanvasCalls();
-    return scene;
-}
 
 void DrawScene(Picture& picture, const FrameScene& scene)
 {
@@ -329,42 +228,31 @@ void DrawScene(Picture& picture, const FrameScene& scene)
         return;
     }
     DrawSkyAndGround(picture, view);
-    DrawFieldGrid(picture, view);
-    for (const world::ArenaEdge& edge : scene.arena)
-        DrawWorldLine(picture, view, edge.fromUu, edge.toUu, kArenaLineWidthPixels, kArenaLine);
+    if (view.location.Z > 0.0f) {  // seen from below the ground there is no field
+        std::vector<ScreenSegment> segments;
+        for (const FloorLine& line : scene.floorLines) ProjectFloorLine(view, line, segments);
+        for (const ScreenSegment& s : segments) DrawLine(picture, s.from.x, s.from.y, s.to.x, s.to.y, s.widthPixels, s.colour);
+    }
+    DrawWalls(picture, view, scene.walls);
+    // Shadows lie on the ground, under everything; then the far things before the near.
+    for (const GroundShadow& shadow : scene.shadows) DrawGroundShadow(picture, view, shadow);
 
     struct Thing {
         double depth;
-        bool ball;
-        CarBox box;  // a car's; a ball's location is its centre
-        Rgba colour;
+        const CarBox* car;  // none for the ball
     };
     std::vector<Thing> things;
-    if (scene.hasBall) {
-        CarBox ball;
-        ball.center = scene.ball;
-        things.push_back(Thing{DepthOf(view, ball.center), true, ball, kBallColour});
-    }
-    for (std::size_t i = 0; i < scene.cars.size(); ++i) {
-        const CarBox& box = scene.cars[i];
-        things.push_back(Thing{DepthOf(view, box.center), false, box, kCarColours[i % std::size(kCarColours)]});
-    }
-    // Shadows lie on the ground, under everything; then the far things before the near.
-    for (const Thing& thing : things) {
-        if (thing.ball) {
-            DrawBallShadow(picture, view, thing.box.center);
-        } else {
-            DrawCarShadow(picture, view, thing.box);
-        }
-    }
+    if (scene.hasBall) things.push_back(Thing{DepthOf(view, scene.ball), nullptr});
+    for (const CarBox& box : scene.cars) things.push_back(Thing{DepthOf(view, box.center), &box});
     std::stable_sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.depth > b.depth; });
     for (const Thing& thing : things) {
-        if (thing.ball) {
-            DrawBall(picture, view, thing.box.center);
+        if (thing.car == nullptr) {
+            DrawBall(picture, view, scene.ball);
         } else {
-            DrawCar(picture, view, thing.box, thing.colour);
+            DrawCar(picture, view, *thing.car);
         }
     }
+    DrawTrail(picture, view, scene.trail);
 }
 
 void DrawScene(Picture& picture, const Host& host) { DrawScene(picture, SceneOf(host)); }

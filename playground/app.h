@@ -35,8 +35,8 @@ struct App {
     GLFWwindow* window = nullptr;
     ImGuiContext* gui = nullptr;
     standin::Font font;
-    standin::Picture picture;  // the scene, as drawn for the texture
-    SceneTexture scene;
+    standin::FrameScene scene;  // this frame's, as the GPU draws it
+    GlScene gl;
     PlayState play;
     ConsoleState console;
     FrameLoop loop;

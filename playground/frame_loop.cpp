@@ -11,7 +11,6 @@
 #include "playground/frame_times.h"
 #include "playground/options.h"
 #include "playground/platform.h"
-#include "playground/scene.h"
 #include "playground/script_player.h"
 #include "playground/windows.h"
 
@@ -23,23 +22,16 @@ double MillisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The overlay drawn for this frame and logged, the scene picture, and its upload.
-void DrawScene(App& app, int width, int height)
+// The overlay drawn for this frame and logged, and the frame's scene described.
+void DescribeScene(App& app, int width, int height)
 {
     standin::Host& host = app.run->Host();
     host.SetCanvasSize(width, height);
     host.DrawFrame();
     ++app.loop.frames;
     app.transcript->Frame(host.CanvasCalls(), app.loop.frames);
-
-    const Clock::time_point start = Clock::now();
-    DrawScenePicture(app.picture, width, height, host, app.play.trail, app.font);
-    const Clock::time_point drawn = Clock::now();
-    UploadScene(app.scene, app.picture);
-    if (app.loop.benchmarking) {
-        app.loop.sceneMilliseconds.push_back(std::chrono::duration<double, std::milli>(drawn - start).count());
-        app.loop.uploadMilliseconds.push_back(MillisecondsSince(drawn));
-    }
+    app.scene = standin::SceneOf(host);
+    app.scene.trail = app.play.trail;
 }
 
 // Keeps the banner and the world text showing: a pinch placed exactly and raised by hand
@@ -63,8 +55,8 @@ int PlayScript(App& app, ScriptPlayer& script)
 
 bool Frame(App& app)
 {
-    if (!PollEvents(app.window)) return false;
     const Clock::time_point start = Clock::now();
+    if (!PollEvents(app.window)) return false;
     // A script's `page` line draws on a GUI context of its own and leaves it current.
     ImGui::SetCurrentContext(app.gui);
 
@@ -78,7 +70,7 @@ bool Frame(App& app)
 
     int width = 0, height = 0;
     FramebufferSize(app.window, width, height);
-    if (width > 0 && height > 0) DrawScene(app, width, height);
+    if (width > 0 && height > 0) DescribeScene(app, width, height);
     SettingsWindow(app);
     SituationsWindow(app);
     ConsoleWindow(app, height);
@@ -86,11 +78,15 @@ bool Frame(App& app)
     ImGui::Render();
     app.transcript->State(app.play.clock.paused, app.play.slowMotion, app.play.cameraMode);
 
-    PresentFrame(app.scene, width, height);
+    PresentFrame(app.gl, app.scene, app.font, width, height);
+    const Clock::time_point handedOver = Clock::now();
     if (app.loop.wantScreenshot && width > 0 && height > 0) app.loop.screenshot = ReadBackFrame(width, height);
     const Clock::time_point swap = Clock::now();
     ShowFrame(app.window);
-    if (app.loop.benchmarking) app.loop.swapMilliseconds.push_back(MillisecondsSince(swap));
+    if (app.loop.benchmarking) {
+        app.loop.ownMilliseconds.push_back(std::chrono::duration<double, std::milli>(handedOver - start).count());
+        app.loop.swapMilliseconds.push_back(MillisecondsSince(swap));
+    }
     if (app.loop.frames == 1) app.transcript->Ready();
 
     const Clock::time_point end = Clock::now();
@@ -163,15 +159,13 @@ int RunBenchmark(App& app, ScriptPlayer* script, const Options& options)
     const FrameTimes times = Percentiles(app.loop.frameMilliseconds);
     int width = 0, height = 0;
     FramebufferSize(app.window, width, height);
-    const FrameTimes scene = Percentiles(app.loop.sceneMilliseconds);
-    const FrameTimes upload = Percentiles(app.loop.uploadMilliseconds);
+    const FrameTimes own = Percentiles(app.loop.ownMilliseconds);
     const FrameTimes swap = Percentiles(app.loop.swapMilliseconds);
     std::printf("frame time at %dx%d over %zu frames: median %.2f ms, 99th percentile %.2f ms\n"
-                "  of which the scene picture: median %.2f ms, 99th percentile %.2f ms\n"
-                "  of which its upload to OpenGL: median %.2f ms, 99th percentile %.2f ms\n"
+                "  of which the program's own work: median %.2f ms, 99th percentile %.2f ms\n"
                 "  of which the buffer swap: median %.2f ms, 99th percentile %.2f ms\n",
-                width, height, app.loop.frameMilliseconds.size(), times.medianMs, times.p99Ms, scene.medianMs,
-                scene.p99Ms, upload.medianMs, upload.p99Ms, swap.medianMs, swap.p99Ms);
+                width, height, app.loop.frameMilliseconds.size(), times.medianMs, times.p99Ms, own.medianMs,
+                own.p99Ms, swap.medianMs, swap.p99Ms);
     return hostscript::kExitOk;
 }
 

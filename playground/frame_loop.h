@@ -24,9 +24,10 @@ struct FrameLoop {
     standin::Picture screenshot;
     bool benchmarking = false;  // no pacing; the times below are kept
     std::vector<double> frameMilliseconds;
-    std::vector<double> sceneMilliseconds;   // of which drawing the scene picture
-    std::vector<double> uploadMilliseconds;  // of which handing it to OpenGL
-    std::vector<double> swapMilliseconds;    // of which showing the frame
+    // Of which the program's own work: input, the world's steps, the scene described,
+    // every OpenGL call issued; all before the frame is handed to the driver.
+    std::vector<double> ownMilliseconds;
+    std::vector<double> swapMilliseconds;  // of which showing the frame (the driver draws it here)
 };
 
 // One frame; false once the window is to close.

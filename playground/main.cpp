@@ -6,7 +6,7 @@
 //                          [--quit-after SECONDS] [--log] [--bench FRAMES]
 //
 // The parts: options.h (the command line), platform.h (GLFW: the window and the player's
-// input), renderer.h (OpenGL: the scene texture), frame_loop.h, play.h, the windows
+// input), renderer.h (OpenGL: the scene, gl_scene.h and gl_text.h, and the GUI), frame_loop.h, play.h, the windows
 // (windows.h), script_player.h and transcript.h (the `--log` lines).
 #include <cstdio>
 #include <iostream>
@@ -95,7 +95,7 @@ int Play(int argc, char** argv, std::ostream& out, const std::string& outputErro
     ImGui::SetCurrentContext(app.gui);
     ImGui::GetIO().IniFilename = nullptr;  // the windows start where they always do
     StartPlatformGui(window);
-    StartRenderer(app.scene);
+    StartRenderer(app.gl);
 
     ScriptPlayer player(app, script, options.scriptPath);
     if (options.benchFrames > 0)
@@ -103,7 +103,7 @@ int Play(int argc, char** argv, std::ostream& out, const std::string& outputErro
     else
         status = RunWindow(app, scriptFile != nullptr ? &player : nullptr, options);
 
-    StopRenderer(app.scene);
+    StopRenderer(app.gl);
     StopPlatformGui();
     transcript.ConsoleKept(run.Host().ConsoleLines().size(), run.Host().ConsoleLinesShown());
     // The module first: its page works on the context destroyed next.

@@ -4,6 +4,9 @@
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <backends/imgui_impl_glfw.h>
+#include <GL/gl.h>
+
+#include "playground/gl_scene.h"
 
 #include "playground/options.h"
 
@@ -83,6 +86,18 @@ GLFWwindow* OpenWindow(int width, int height, bool waitForRefresh, std::string& 
     glfwSetWindowSizeLimits(window, kMinWindowSidePixels, kMinWindowSidePixels, kMaxWindowWidthPixels,
                             kMaxWindowHeightPixels);
     glfwMakeContextCurrent(window);
+    // Multisampled edges where the renderer is a graphics card: known only once a
+    // context is current, so such a window is opened again with samples.
+    const int samples = MultisamplesFor(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (samples > 0) {
+        glfwWindowHint(GLFW_SAMPLES, samples);
+        GLFWwindow* multisampled = glfwCreateWindow(width, height, "Slamforge Playground", nullptr, nullptr);
+        if (multisampled != nullptr) {
+            glfwDestroyWindow(window);
+            window = multisampled;
+            glfwMakeContextCurrent(window);
+        }
+    }
     glfwSwapInterval(waitForRefresh ? 1 : 0);
     return window;
 }

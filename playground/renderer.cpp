@@ -12,57 +12,23 @@
 
 namespace playground {
 
-void StartRenderer(SceneTexture& scene)
+void StartRenderer(GlScene& gl)
 {
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    glGenTextures(1, &scene.texture);
-    glGenFramebuffers(1, &scene.framebuffer);
-    glBindTexture(GL_TEXTURE_2D, scene.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    StartGlScene(gl);
 }
 
-void StopRenderer(SceneTexture& scene)
+void StopRenderer(GlScene& gl)
 {
+    StopGlScene(gl);
     ImGui_ImplOpenGL3_Shutdown();
-    glDeleteFramebuffers(1, &scene.framebuffer);
-    glDeleteTextures(1, &scene.texture);
-    scene = SceneTexture{};
 }
 
 void NewRendererFrame() { ImGui_ImplOpenGL3_NewFrame(); }
 
-void UploadScene(SceneTexture& scene, const standin::Picture& picture)
+void PresentFrame(GlScene& gl, const standin::FrameScene& scene, const standin::Font& font, int width, int height)
 {
-    const int width = picture.Width(), height = picture.Height();
-    glBindTexture(GL_TEXTURE_2D, scene.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (scene.width != width || scene.height != height) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.Data());
-        glBindFramebuffer(GL_FRAMEBUFFER, scene.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene.texture, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        scene.width = width;
-        scene.height = height;
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.Data());
-    }
-}
-
-void PresentFrame(const SceneTexture& scene, int width, int height)
-{
-    glViewport(0, 0, width, height);
-    if (scene.width == width && scene.height == height) {
-        // The scene is copied, not drawn as a blended quad: the cheapest way for a
-        // software renderer to fill the window. Its rows run top down, the window's up.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    } else {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    if (width > 0 && height > 0) DrawGlScene(gl, scene, font, width, height);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

@@ -1,26 +1,22 @@
 #pragma once
 
+#include "pictures/font.h"
 #include "pictures/picture.h"
+#include "pictures/scene_description.h"
+#include "playground/gl_scene.h"
 
-// The renderer part: Dear ImGui's OpenGL3 backend and the scene texture, which takes the
-// scene picture each frame, fills the window under the GUI, and the frame read back for
-// the screenshot.
+// The renderer part: the scene drawn on the GPU straight into the window (gl_scene.h),
+// Dear ImGui's OpenGL3 backend over it, and the frame read back for the screenshot.
 namespace playground {
 
-struct SceneTexture {
-    unsigned int texture = 0;      // the scene picture
-    unsigned int framebuffer = 0;  // reads the texture, for the copy into the window
-    int width = 0, height = 0;     // as last uploaded; 0 before
-};
-
 // On the current OpenGL context, after Dear ImGui's context is made.
-void StartRenderer(SceneTexture& scene);
-void StopRenderer(SceneTexture& scene);
+void StartRenderer(GlScene& gl);
+void StopRenderer(GlScene& gl);
 void NewRendererFrame();
 
-void UploadScene(SceneTexture& scene, const standin::Picture& picture);
-// The scene (black where it has another size than the window) and the GUI over it.
-void PresentFrame(const SceneTexture& scene, int width, int height);
+// The scene and its texts over the whole window, then the GUI over them; nothing is
+// shown until the buffers are swapped.
+void PresentFrame(GlScene& gl, const standin::FrameScene& scene, const standin::Font& font, int width, int height);
 // The window's pixels as they are now, rows top down.
 standin::Picture ReadBackFrame(int width, int height);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The playground on a real X server (Xvfb) with Mesa's software OpenGL: its failures
 # against slamforge-host's (bad modules among them), a console of one very long line and
-# one of a million lines, the window size's bound, a scripted pinch's screenshot checked pixel by pixel, a
+# one of a million lines, the window size's bound, a scripted pinch's screenshot checked
+# pixel by pixel, the window's landmarks against slamforge-host's picture of the same frame, a
 # session played with real X mouse and keyboard events (xdotool), and a run under
 # valgrind's memcheck (X11, GLVND and Mesa's own leaks suppressed:
 # tests/playground/mesa-x11.supp). Uses the build in build/test, building what is missing.
@@ -147,23 +148,37 @@ else
     fi
 fi
 
-# --- One renderer: the window shows slamforge-host's frame picture ---
-# Compared where no GUI window lies over the scene: camera view, ball, car, banner, world text.
-rm -rf "$out/one-renderer"
+# --- Two back ends, one world: the window (GPU) against slamforge-host's frame (CPU) ---
+# The same frame through both, compared at landmarks where no GUI window lies over the
+# scene: each a 5 x 5 average, within a few levels (software OpenGL's pixels shift with
+# the CPU's features and Mesa's version, so whole pictures are not compared).
+landmark_tolerance=6
+landmarks=(
+    "ball 560 390"
+    "car-roof 430 426"
+    "wall 860 200"
+    "floor-cell 700 600"
+    "sky 650 20"
+    "banner-letters 700 428"
+)
+rm -rf "$out/landmarks"
 status=0
-"$host" --frames "$out/one-renderer" tests/playground/one-renderer.sfs >/dev/null 2>&1 || status=$?
-on_display "$playground" --script tests/playground/one-renderer.sfs --quit-after 0.3 \
-    --screenshot "$out/one-renderer/window.png" >/dev/null 2>&1 || status=$?
+"$host" --frames "$out/landmarks" tests/playground/landmarks.sfs >/dev/null 2>&1 || status=$?
+on_display "$playground" --script tests/playground/landmarks.sfs --quit-after 0.3 \
+    --screenshot "$out/landmarks/window.png" >/dev/null 2>&1 || status=$?
 if [ "$status" -eq 0 ]; then
-    differing=$("$probe" "$out/one-renderer/window.png" 560 110 1020 460 differs "$out/one-renderer/frame-0001.png")
-    banner=$("$probe" "$out/one-renderer/window.png" 560 110 1020 460 banner-green)
-    if [ "$differing" -eq 0 ] && [ "$banner" -gt 1000 ]; then
-        pass "the window shows the scene and overlay pixel for pixel as slamforge-host's frame picture"
-    else
-        fail "the window and slamforge-host's frame picture differ in $differing pixels (banner green $banner)"
-    fi
+    for landmark in "${landmarks[@]}"; do
+        read -r name x y <<<"$landmark"
+        read -r difference window picture < <("$probe" "$out/landmarks/window.png" "$x" "$y" landmark \
+            "$out/landmarks/frame-0001.png")
+        if [ "$difference" -le "$landmark_tolerance" ]; then
+            pass "landmark $name at ($x, $y): window $window, picture $picture"
+        else
+            fail "landmark $name at ($x, $y): window $window, picture $picture, $difference levels apart"
+        fi
+    done
 else
-    fail "the one-renderer script did not run (status $status)"
+    fail "the landmarks script did not run (status $status)"
 fi
 
 # --- Real mouse and keyboard ---

@@ -1,0 +1,524 @@
+// The OpenGL back end in one file past 400 lines because its five shader programs are
+// written out beside the passes that feed them their uniforms and vertices: a change to
+// one side of that contract is seen with the other.
+#include "playground/gl_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "playground/sky_bands.h"
+#include "world/world.h"
+
+namespace playground {
+namespace {
+
+using standin::Rgba;
+
+constexpr double kFarDepthUu = 1.0e6;  // the depth buffer's far end: past anything the arena holds
+// A wall's face in pieces no longer or taller than this, so that the haze, worked out at
+// their corners, strays from the pictures' per-pixel haze by well under a level.
+constexpr double kHazePieceUu = 1024.0;
+// The ball's mesh: rings from pole to pole, points round each ring.
+constexpr int kBallRings = 16;
+constexpr int kBallSegments = 32;
+constexpr double kPi = 3.14159265358979323846;
+
+// --- Shaders: the CPU pictures' formulas (pictures/scene_picture.cpp) ---
+// A software renderer (llvmpipe) pays for each pixel's arithmetic, so what changes
+// smoothly is worked out at vertices and interpolated; only the ball's gloss, on a few
+// pixels, is worked out per pixel.
+
+// The sky and the ground: bands of triangles coloured at their corners (sky_bands.h),
+// at the far end of the depth buffer: only where no solid is.
+constexpr const char* kBackgroundVertex = R"(#version 330 core
+uniform vec2 windowSize;
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec3 colour;
+out vec3 vertexColour;
+void main()
+{
+    vertexColour = colour / 255.0;
+    gl_Position = vec4(position.x / windowSize.x * 2.0 - 1.0, 1.0 - position.y / windowSize.y * 2.0, 1.0, 1.0);
+})";
+
+// Walls, goals and cars: flat faces, so the sun's light is one per face and is exact at
+// the vertices; the walls' haze, linear in a vertex's depth share (not clamped, so that
+// a face cut at the near plane keeps its slope), is close between vertices because the
+// walls come in pieces (kHazePieceUu).
+constexpr const char* kLitVertex = R"(#version 330 core
+uniform mat4 viewProjection;
+uniform vec3 cameraLocation, forward, sun, haze;
+uniform float fogDistance, ambient;
+uniform bool hazy;
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec4 colour;
+out vec3 vertexColour;
+void main()
+{
+    vertexColour = colour.rgb * (ambient + (1.0 - ambient) * max(0.0, dot(normal, sun)));
+    if (hazy)
+        vertexColour = mix(vertexColour, haze, 1.0 - exp(-dot(position - cameraLocation, forward) / fogDistance));
+    gl_Position = viewProjection * vec4(position, 1.0);
+})";
+// The background and the lit solids: the colour their vertices were given, interpolated.
+constexpr const char* kVertexColourFragment = R"(#version 330 core
+in vec3 vertexColour;
+out vec4 result;
+void main() { result = vec4(vertexColour, 1.0); }
+)";
+
+// The ball: lit and glossy per pixel.
+constexpr const char* kGlossyVertex = R"(#version 330 core
+uniform mat4 viewProjection;
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec4 colour;
+out vec3 worldNormal;
+out vec4 baseColour;
+void main()
+{
+    worldNormal = normal;
+    baseColour = colour;
+    gl_Position = viewProjection * vec4(position, 1.0);
+})";
+constexpr const char* kGlossyFragment = R"(#version 330 core
+uniform vec3 forward, sun;
+uniform float ambient, specularShare, specularPower;
+in vec3 worldNormal;
+in vec4 baseColour;
+out vec4 result;
+void main()
+{
+    vec3 n = normalize(worldNormal);
+    vec3 colour = baseColour.rgb * (ambient + (1.0 - ambient) * max(0.0, dot(n, sun)));
+    // halfway between the sun and the viewer, who looks along forward
+    colour = mix(colour, vec3(1.0), pow(max(0.0, dot(n, normalize(sun - forward))), specularPower) * specularShare);
+    result = vec4(colour, 1.0);
+})";
+
+// Markings, shadows, the trail and glyphs: window pixels, blended over what is there.
+constexpr const char* kFlatVertex = R"(#version 330 core
+uniform vec2 windowSize;
+uniform float depth;  // 1 (the far end) under the solids, and the depth test on
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 texel;
+layout(location = 2) in float edge;
+layout(location = 3) in vec4 colour;
+out vec2 atlasTexel;
+out float lineEdge;
+out vec4 flatColour;
+void main()
+{
+    atlasTexel = texel;
+    lineEdge = edge;
+    flatColour = colour;
+    gl_Position = vec4(position.x / windowSize.x * 2.0 - 1.0, 1.0 - position.y / windowSize.y * 2.0, depth, 1.0);
+})";
+// Lines: covered by how far inside the soft rim a pixel lies (no texture read).
+constexpr const char* kLineFragment = R"(#version 330 core
+in vec2 atlasTexel;
+in float lineEdge;
+in vec4 flatColour;
+out vec4 result;
+void main() { result = vec4(flatColour.rgb, flatColour.a * clamp(lineEdge + 0.5 - abs(atlasTexel.x), 0.0, 1.0)); }
+)";
+// Glyphs, and shadows through the atlas's solid texel: covered as the atlas says.
+constexpr const char* kAtlasFragment = R"(#version 330 core
+uniform sampler2D atlas;
+in vec2 atlasTexel;
+in vec4 flatColour;
+out vec4 result;
+void main() { result = vec4(flatColour.rgb, flatColour.a * texelFetch(atlas, ivec2(atlasTexel), 0).r); }
+)";
+
+unsigned int Compile(GLenum kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "error: a scene shader does not compile: %s\n", log);
+    }
+    return shader;
+}
+
+unsigned int Link(const char* vertexSource, const char* fragmentSource)
+{
+    const GLuint program = glCreateProgram();
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    return program;
+}
+
+// --- Uniforms ---
+
+GLint At(unsigned int program, const char* name) { return glGetUniformLocation(program, name); }
+
+void SetVector(unsigned int program, const char* name, const double v[3])
+{
+    glUniform3f(At(program, name), static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]));
+}
+void SetVector(unsigned int program, const char* name, Vector v) { glUniform3f(At(program, name), v.X, v.Y, v.Z); }
+void SetColour(unsigned int program, const char* name, Rgba c)
+{
+    glUniform3f(At(program, name), c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
+}
+
+// World to clip space for the pictures' camera: the canvas point (centre + focal *
+// sideways / depth) becomes the window point, the depth the buffer's.
+void ViewProjection(const standin::ViewCamera& view, float matrix[16])
+{
+    const double n = standin::kNearDepthUu, f = kFarDepthUu;
+    const double rows[4][3] = {{view.right[0] * view.focal / view.centerX, view.right[1] * view.focal / view.centerX,
+                                view.right[2] * view.focal / view.centerX},
+                               {view.up[0] * view.focal / view.centerY, view.up[1] * view.focal / view.centerY,
+                                view.up[2] * view.focal / view.centerY},
+                               {view.forward[0] * (f + n) / (f - n), view.forward[1] * (f + n) / (f - n),
+                                view.forward[2] * (f + n) / (f - n)},
+                               {view.forward[0], view.forward[1], view.forward[2]}};
+    const double at[3] = {view.location.X, view.location.Y, view.location.Z};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c) matrix[r * 4 + c] = static_cast<float>(rows[r][c]);
+        matrix[r * 4 + 3] = static_cast<float>(-standin::Dot3(rows[r], at) + (r == 2 ? -2.0 * f * n / (f - n) : 0.0));
+    }
+}
+
+// --- Meshes, made each frame (a few thousand vertices) ---
+
+struct SolidVertex {
+    float x, y, z, nx, ny, nz;
+    std::uint8_t r, g, b, a;
+};
+
+SolidVertex Solid(Vector p, Vector n, Rgba c) { return SolidVertex{p.X, p.Y, p.Z, n.X, n.Y, n.Z, c.r, c.g, c.b, c.a}; }
+
+double Distance(Vector a, Vector b)
+{
+    const double x = b.X - a.X, y = b.Y - a.Y, z = b.Z - a.Z;
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+// The faces turned towards the camera (the others lie behind them, and a software
+// renderer pays for every covered pixel), each in pieces no larger than pieceUu.
+void AddFaces(std::vector<SolidVertex>& mesh, const standin::ViewCamera& view, const standin::BoxFace faces[6],
+              Rgba colour, double pieceUu)
+{
+    for (int f = 0; f < 6; ++f) {
+        const standin::BoxFace& face = faces[f];
+        double d[3];
+        standin::OffsetFromCamera(view, face.corners[0], d);
+        const Vector n = face.normal;
+        if (d[0] * n.X + d[1] * n.Y + d[2] * n.Z >= 0.0) continue;
+        const int across = std::max(1, static_cast<int>(std::ceil(Distance(face.corners[0], face.corners[1]) / pieceUu)));
+        const int up = std::max(1, static_cast<int>(std::ceil(Distance(face.corners[0], face.corners[3]) / pieceUu)));
+        // The point s of the way from corner 0 to 1 and t from 0 to 3 (the face is flat).
+        auto at = [&](int i, int j) {
+            const double s = static_cast<double>(i) / across, t = static_cast<double>(j) / up;
+            const Vector& c0 = face.corners[0];
+            const Vector& c1 = face.corners[1];
+            const Vector& c3 = face.corners[3];
+            return Vector{static_cast<float>(c0.X + (c1.X - c0.X) * s + (c3.X - c0.X) * t),
+                          static_cast<float>(c0.Y + (c1.Y - c0.Y) * s + (c3.Y - c0.Y) * t),
+                          static_cast<float>(c0.Z + (c1.Z - c0.Z) * s + (c3.Z - c0.Z) * t)};
+        };
+        for (int j = 0; j < up; ++j) {
+            for (int i = 0; i < across; ++i) {
+                const Vector corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+                for (int k : {0, 1, 2, 0, 2, 3}) mesh.push_back(Solid(corners[k], n, colour));
+            }
+        }
+    }
+}
+
+void AddBall(std::vector<SolidVertex>& mesh, Vector centre)
+{
+    auto point = [&](int ring, int segment, Vector& normal) {
+        const double polar = kPi * ring / kBallRings, around = 2.0 * kPi * segment / kBallSegments;
+        normal = Vector{static_cast<float>(std::sin(polar) * std::cos(around)),
+                        static_cast<float>(std::sin(polar) * std::sin(around)), static_cast<float>(std::cos(polar))};
+        return Vector{centre.X + world::kBallRadiusUu * normal.X, centre.Y + world::kBallRadiusUu * normal.Y,
+                      centre.Z + world::kBallRadiusUu * normal.Z};
+    };
+    for (int ring = 0; ring < kBallRings; ++ring) {
+        for (int segment = 0; segment < kBallSegments; ++segment) {
+            const int corners[4][2] = {{ring, segment}, {ring + 1, segment}, {ring + 1, segment + 1}, {ring, segment + 1}};
+            for (int i : {0, 1, 2, 0, 2, 3}) {
+                Vector normal;
+                const Vector at = point(corners[i][0], corners[i][1], normal);
+                mesh.push_back(Solid(at, normal, standin::kBallColour));
+            }
+        }
+    }
+}
+
+FlatVertex Flat(float x, float y, float u, float edge, Rgba c)
+{
+    return FlatVertex{x, y, u, kSolidTexel, edge, c.r, c.g, c.b, c.a};
+}
+
+// A line as a quad a pixel wider than the line, the distance across it for its soft rim.
+void AddLine(std::vector<FlatVertex>& flat, const standin::ScreenSegment& s)
+{
+    const float dx = s.to.x - s.from.x, dy = s.to.y - s.from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0.0f)) return;
+    const float half = s.widthPixels * 0.5f, reach = half + 0.5f;
+    const float nx = -dy / length * reach, ny = dx / length * reach;
+    const FlatVertex corners[4] = {Flat(s.from.x + nx, s.from.y + ny, reach, half, s.colour),
+                                   Flat(s.to.x + nx, s.to.y + ny, reach, half, s.colour),
+                                   Flat(s.to.x - nx, s.to.y - ny, -reach, half, s.colour),
+                                   Flat(s.from.x - nx, s.from.y - ny, -reach, half, s.colour)};
+    for (int i : {0, 1, 2, 0, 2, 3}) flat.push_back(corners[i]);
+}
+
+void AddShadow(std::vector<FlatVertex>& flat, const standin::ViewCamera& view, const standin::GroundShadow& shadow)
+{
+    std::vector<standin::Point2> screen;
+    if (!standin::ProjectOutline(view, shadow.outline.data(), shadow.outline.size(), screen)) return;
+    for (std::size_t i = 2; i < screen.size(); ++i) {
+        for (std::size_t k : {std::size_t{0}, i - 1, i})
+            flat.push_back(Flat(screen[k].x, screen[k].y, kSolidTexel, 0.0f, shadow.colour));
+    }
+}
+
+// --- Passes ---
+
+void DrawBackground(const GlScene& gl, int width, int height, GLsizei count)
+{
+    glUseProgram(gl.backgroundProgram);
+    glUniform2f(At(gl.backgroundProgram, "windowSize"), static_cast<float>(width), static_cast<float>(height));
+    glBindVertexArray(gl.backgroundArray);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+}
+
+// The flat vertices' parts, in the buffer's order: under the solids (the floor's lines,
+// then the shadows), then over them (the trail, then the texts).
+struct FlatParts {
+    GLsizei floorLines = 0, shadows = 0, trail = 0, texts = 0;
+};
+
+void DrawFlat(const GlScene& gl, unsigned int program, int width, int height, GLint first, GLsizei count, float depth)
+{
+    if (count == 0) return;
+    glUseProgram(program);
+    glUniform1f(At(program, "depth"), depth);
+    glUniform2f(At(program, "windowSize"), static_cast<float>(width), static_cast<float>(height));
+    if (program == gl.atlasProgram) glUniform1i(At(program, "atlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gl.atlas.texture);
+    glBindVertexArray(gl.flatArray);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, first, count);
+    glDisable(GL_BLEND);
+}
+
+// The solid mesh's parts: walls and goals (hazy), cars, then the ball.
+struct SolidParts {
+    GLsizei walls = 0, cars = 0, ball = 0;
+};
+
+// Uniforms both solid programs have.
+void SetSolidUniforms(unsigned int p, const standin::ViewCamera& view, const float matrix[16], const double sun[3])
+{
+    glUseProgram(p);
+    glUniformMatrix4fv(At(p, "viewProjection"), 1, GL_TRUE, matrix);
+    SetVector(p, "forward", view.forward);
+    SetVector(p, "sun", sun);
+    glUniform1f(At(p, "ambient"), standin::kAmbientShare);
+}
+
+void DrawSolids(const GlScene& gl, const standin::ViewCamera& view, SolidParts parts)
+{
+    float matrix[16];
+    ViewProjection(view, matrix);
+    double sun[3];
+    standin::SunDirection(sun);
+    glBindVertexArray(gl.solidArray);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+
+    const unsigned int lit = gl.litProgram;
+    SetSolidUniforms(lit, view, matrix, sun);
+    SetVector(lit, "cameraLocation", view.location);
+    SetColour(lit, "haze", standin::kHaze);
+    glUniform1f(At(lit, "fogDistance"), static_cast<float>(standin::kFogDistanceUu));
+    glUniform1i(At(lit, "hazy"), 1);
+    glDrawArrays(GL_TRIANGLES, 0, parts.walls);
+    glUniform1i(At(lit, "hazy"), 0);
+    glDrawArrays(GL_TRIANGLES, parts.walls, parts.cars);
+
+    const unsigned int glossy = gl.glossyProgram;
+    SetSolidUniforms(glossy, view, matrix, sun);
+    glUniform1f(At(glossy, "specularShare"), standin::kSpecularShare);
+    glUniform1f(At(glossy, "specularPower"), standin::kSpecularPower);
+    glDrawArrays(GL_TRIANGLES, parts.walls + parts.cars, parts.ball);
+    glDisable(GL_DEPTH_TEST);
+}
+
+template <typename Vertex>
+void Upload(unsigned int buffer, const std::vector<Vertex>& vertices)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+}
+
+void Attribute(GLuint index, GLint size, GLenum type, bool normalised, GLsizei stride, std::size_t offset)
+{
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, type, normalised ? GL_TRUE : GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+}
+
+// A vertex array and its buffer, both made and bound for the attributes to follow.
+void StartVertexArray(unsigned int& array, unsigned int& buffer)
+{
+    glGenVertexArrays(1, &array);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(array);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+}
+
+} // namespace
+
+void StartGlScene(GlScene& gl)
+{
+    gl.backgroundProgram = Link(kBackgroundVertex, kVertexColourFragment);
+    gl.litProgram = Link(kLitVertex, kVertexColourFragment);
+    gl.glossyProgram = Link(kGlossyVertex, kGlossyFragment);
+    gl.lineProgram = Link(kFlatVertex, kLineFragment);
+    gl.atlasProgram = Link(kFlatVertex, kAtlasFragment);
+
+    StartVertexArray(gl.backgroundArray, gl.backgroundBuffer);
+    Attribute(0, 2, GL_FLOAT, false, sizeof(BackgroundVertex), offsetof(BackgroundVertex, x));
+    Attribute(1, 3, GL_FLOAT, false, sizeof(BackgroundVertex), offsetof(BackgroundVertex, r));
+
+    StartVertexArray(gl.solidArray, gl.solidBuffer);
+    Attribute(0, 3, GL_FLOAT, false, sizeof(SolidVertex), offsetof(SolidVertex, x));
+    Attribute(1, 3, GL_FLOAT, false, sizeof(SolidVertex), offsetof(SolidVertex, nx));
+    Attribute(2, 4, GL_UNSIGNED_BYTE, true, sizeof(SolidVertex), offsetof(SolidVertex, r));
+
+    StartVertexArray(gl.flatArray, gl.flatBuffer);
+    Attribute(0, 2, GL_FLOAT, false, sizeof(FlatVertex), offsetof(FlatVertex, x));
+    Attribute(1, 2, GL_FLOAT, false, sizeof(FlatVertex), offsetof(FlatVertex, u));
+    Attribute(2, 1, GL_FLOAT, false, sizeof(FlatVertex), offsetof(FlatVertex, edge));
+    Attribute(3, 4, GL_UNSIGNED_BYTE, true, sizeof(FlatVertex), offsetof(FlatVertex, r));
+    glBindVertexArray(0);
+
+    StartGlyphAtlas(gl.atlas);
+}
+
+void StopGlScene(GlScene& gl)
+{
+    StopGlyphAtlas(gl.atlas);
+    glDeleteBuffers(1, &gl.flatBuffer);
+    glDeleteBuffers(1, &gl.solidBuffer);
+    glDeleteBuffers(1, &gl.backgroundBuffer);
+    glDeleteVertexArrays(1, &gl.flatArray);
+    glDeleteVertexArrays(1, &gl.solidArray);
+    glDeleteVertexArrays(1, &gl.backgroundArray);
+    glDeleteProgram(gl.atlasProgram);
+    glDeleteProgram(gl.lineProgram);
+    glDeleteProgram(gl.glossyProgram);
+    glDeleteProgram(gl.litProgram);
+    glDeleteProgram(gl.backgroundProgram);
+    gl = GlScene{};
+}
+
+void DrawGlScene(GlScene& gl, const standin::FrameScene& scene, const standin::Font& font, int width, int height)
+{
+    const standin::ViewCamera& view = scene.view;
+    const bool seen = standin::IsValidView(view);
+    const Rgba clear = standin::kNoCameraBackground;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+
+    std::vector<FlatVertex> flat;
+    std::vector<SolidVertex> solid;
+    std::vector<BackgroundVertex> background;
+    SolidParts parts;
+    FlatParts flats;
+    if (seen) {
+        AddSkyAndGround(view, width, height, background);
+        std::vector<standin::ScreenSegment> segments;
+        if (view.location.Z > 0.0f) {  // seen from below the ground there is no field
+            for (const standin::FloorLine& line : scene.floorLines) standin::ProjectFloorLine(view, line, segments);
+        }
+        for (const standin::ScreenSegment& segment : segments) AddLine(flat, segment);
+        flats.floorLines = static_cast<GLsizei>(flat.size());
+        for (const standin::GroundShadow& shadow : scene.shadows) AddShadow(flat, view, shadow);
+        flats.shadows = static_cast<GLsizei>(flat.size()) - flats.floorLines;
+
+        standin::BoxFace faces[6];
+        for (const world::ArenaBox& wall : scene.walls) {
+            standin::ArenaBoxFaces(wall, faces);
+            AddFaces(solid, view, faces, standin::kWallColour, kHazePieceUu);
+        }
+        parts.walls = static_cast<GLsizei>(solid.size());
+        for (const standin::CarBox& car : scene.cars) {
+            standin::CarFaces(car, faces);
+            AddFaces(solid, view, faces, car.colour, kFarDepthUu);  // without haze: one piece a face
+        }
+        parts.cars = static_cast<GLsizei>(solid.size()) - parts.walls;
+        if (scene.hasBall) AddBall(solid, scene.ball);
+        parts.ball = static_cast<GLsizei>(solid.size()) - parts.walls - parts.cars;
+    }
+    const GLsizei under = static_cast<GLsizei>(flat.size());
+    if (seen) {
+        std::vector<standin::ScreenSegment> trail;
+        standin::ProjectTrail(view, scene.trail, trail);
+        for (const standin::ScreenSegment& segment : trail) AddLine(flat, segment);
+    }
+    flats.trail = static_cast<GLsizei>(flat.size()) - under;
+    AddTextQuads(gl.atlas, font, standin::CanvasTextsOf(scene.calls), width, height, flat);
+    flats.texts = static_cast<GLsizei>(flat.size()) - under - flats.trail;
+    Upload(gl.flatBuffer, flat);
+
+    // Every pixel is drawn over when the background is (by a solid or the background), so
+    // only depth and stencil are cleared then: together, as a software renderer clears a
+    // packed depth-stencil buffer fastest whole.
+    const bool covered = seen && !background.empty();
+    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 1.0f);
+    glClear((covered ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    // The solids first, then the sky, ground, markings and shadows only where no solid
+    // is (at the depth buffer's far end): each pixel of the background is shaded once.
+    if (seen) {
+        Upload(gl.solidBuffer, solid);
+        Upload(gl.backgroundBuffer, background);
+        DrawSolids(gl, view, parts);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        DrawBackground(gl, width, height, static_cast<GLsizei>(background.size()));
+        DrawFlat(gl, gl.lineProgram, width, height, 0, flats.floorLines, 1.0f);
+        DrawFlat(gl, gl.atlasProgram, width, height, flats.floorLines, flats.shadows, 1.0f);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+    }
+    DrawFlat(gl, gl.lineProgram, width, height, under, flats.trail, 0.0f);
+    DrawFlat(gl, gl.atlasProgram, width, height, under + flats.trail, flats.texts, 0.0f);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+} // namespace playground

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstring>
+#include <vector>
+
+#include "pictures/font.h"
+#include "pictures/scene_description.h"
+#include "playground/gl_text.h"
+
+// The OpenGL 3.3 back end of the scene description, drawing straight into the window's
+// framebuffer: the sky and ground as bands coloured at their corners, the floor's markings
+// and the shadows, the walls, goals, cars and ball as meshes lit by the sun with a depth
+// buffer, the trail, then the plugin's texts from the glyph atlas. The same look as the
+// CPU pictures (pictures/scene_picture.h): the same colours, light and haze, worked out at
+// vertices where they change smoothly (within a level of the pictures' per-pixel values)
+// and per pixel on the ball.
+namespace playground {
+
+struct GlScene {
+    unsigned int backgroundProgram = 0, litProgram = 0, glossyProgram = 0, lineProgram = 0, atlasProgram = 0;
+    unsigned int backgroundArray = 0, backgroundBuffer = 0;  // sky and ground
+    unsigned int solidArray = 0, solidBuffer = 0;            // walls, cars, ball
+    unsigned int flatArray = 0, flatBuffer = 0;    // markings, shadows, trail, glyphs
+    GlyphAtlas atlas;
+};
+
+// On the current OpenGL context.
+void StartGlScene(GlScene& gl);
+void StopGlScene(GlScene& gl);
+
+// The scene and its texts over the whole width x height framebuffer (every pixel drawn).
+void DrawGlScene(GlScene& gl, const standin::FrameScene& scene, const standin::Font& font, int width, int height);
+
+// Samples per pixel for the window on the renderer GL_RENDERER names: 4 on a graphics
+// card, none on Mesa's software renderers (llvmpipe, softpipe), where each sample costs a whole frame's work.
+inline int MultisamplesFor(const char* renderer)
+{
+    if (renderer == nullptr) return 0;  // no context to ask
+    return std::strstr(renderer, "llvmpipe") != nullptr || std::strstr(renderer, "softpipe") != nullptr ? 0 : 4;
+}
+
+} // namespace playground
