@@ -25,7 +25,18 @@ mkdir -p "$out"
 
 # Mesa's software renderer, whatever else the machine has.
 export LIBGL_ALWAYS_SOFTWARE=1
-on_display() { xvfb-run -a -s "-screen 0 1280x720x24" "$@"; }
+# Each run gets an X authority file of the test's own: without one, xvfb-run makes a
+# temporary directory and exits 5 whenever removing it fails, whatever the program did.
+display_runs=0
+on_display() {
+    display_runs=$((display_runs + 1))
+    local auth="$out/xauthority-$BASHPID-$display_runs"
+    : >"$auth"
+    local status=0
+    xvfb-run -a -f "$auth" -s "-screen 0 1280x720x24" "$@" || status=$?
+    rm -f "$auth"
+    return "$status"
+}
 
 failed=0
 pass() { echo "ok: $*"; }
