@@ -257,28 +257,27 @@ TEST(FrameScene, CarCornersFollowTheRotation)
     }
 }
 
-// The arena's edges and goal frames are lines in the scene: with them the goal's
-// crossbar shows where it is projected, without them the same pixels are the field's.
-TEST(FrameScene, TheArenasOutlineIsDrawnAsLines)
+// The arena's walls and goals are solid in the scene: with them the back wall shows
+// above the goal's crossbar, without them the same pixels are the sky's; the field in
+// front of the camera is the same either way.
+TEST(FrameScene, TheArenasWallsAreDrawnSolid)
 {
     standin::Host host;
     host.SetCanvasSize(640, 360);
     host.SetCamera(Vector{0, 3000, 400}, Rotator{0, kYawAlongY, 0});
     standin::FrameScene scene = standin::SceneOf(host);
-    ASSERT_FALSE(scene.arena.empty());
-    Picture lined(640, 360);
-    standin::DrawScene(lined, scene);
-    scene.arena.clear();
+    ASSERT_FALSE(scene.walls.empty());
+    Picture walled(640, 360);
+    standin::DrawScene(walled, scene);
+    scene.walls.clear();
     Picture bare(640, 360);
     standin::DrawScene(bare, scene);
 
-    const Vector2F bar = host.ProjectF(host.Canvas(), Vector{0, world::kArenaHalfLengthUu, world::kGoalHeightUu});
+    const Vector2F bar = host.ProjectF(host.Canvas(), Vector{0, world::kArenaHalfLengthUu, world::kGoalHeightUu + 100});
     const int x = static_cast<int>(bar.X), y = static_cast<int>(bar.Y);
     ASSERT_TRUE(x > 0 && x < 640 && y > 0 && y < 360) << bar.X << "," << bar.Y;
-    bool changed = false;
-    for (int dy = -1; dy <= 1; ++dy) changed = changed || lined.At(x, y + dy) != bare.At(x, y + dy);
-    EXPECT_TRUE(changed) << "the goal's crossbar";
-    EXPECT_EQ(lined.At(320, 340), bare.At(320, 340)) << "the field in front of the camera";
+    EXPECT_NE(walled.At(x, y), bare.At(x, y)) << "the back wall above the goal";
+    EXPECT_EQ(walled.At(320, 340), bare.At(320, 340)) << "the field in front of the camera";
 }
 
 } // namespace
