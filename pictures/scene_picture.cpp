@@ -91,8 +91,11 @@ void ForEachPixelInside(const Picture& picture, const std::vector<Point2>& point
 {
     float top = points[0].y, bottom = points[0].y;
     for (const Point2& p : points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::max(top, -1.0f))));
-    const int y1 = std::min(picture.Height(), static_cast<int>(std::ceil(std::min(bottom, 1e7f))) + 1);
+    // Held to the picture's rows before the conversion: a polygon far off it has rows
+    // past what an int holds.
+    const float rows = static_cast<float>(picture.Height());
+    const int y0 = static_cast<int>(std::floor(std::clamp(top, 0.0f, rows)));
+    const int y1 = std::min(picture.Height(), static_cast<int>(std::ceil(std::clamp(bottom, -1.0f, rows))) + 1);
     const float width = static_cast<float>(picture.Width());
     for (int y = y0; y < y1; ++y) {
         const float row = static_cast<float>(y) + 0.5f;
