@@ -13,14 +13,24 @@ namespace {
 // A `simulate` line is at most 600 s: longer stretches are written as several.
 constexpr int kMaxStepsPerSimulateLine = 600 * world::kStepsPerSecond;
 
-// The shortest decimal that reads back as exactly this float.
+bool ReadsBackAs(const char* text, float value)
+{
+    float back = 0.0f;
+    return hostscript::ParseScriptFloat(text, back) && back == value;
+}
+
+// The shortest decimal that reads back as exactly this float: plain decimals ("5553.9668",
+// "200") where a few do, else the shortest with an exponent ("4.86119006e-06").
 std::string ShortestFloat(float value)
 {
-    char text[32];
+    char text[64];
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+        if (ReadsBackAs(text, value)) return text;
+    }
     for (int digits = 1; digits <= 9; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        float back = 0.0f;
-        if (hostscript::ParseScriptFloat(text, back) && back == value) break;
+        if (ReadsBackAs(text, value)) break;
     }
     return text;
 }
@@ -92,18 +102,19 @@ std::string SettingsComment(const PageSettings& s)
            ShortestFloat(s.values[2]) + " UU, blend " + ShortestFloat(s.values[3]) + '\n';
 }
 
-// The number that begins `text` after blanks; false when none does.
-bool LeadingNumber(const std::string& text, std::size_t begin, std::size_t end, float& value)
+// The number that begins `text` after blanks and the brace Dear ImGui's log puts around
+// a widget's frame ("{ 200.0 }"); false when none does.
+bool LeadingNumber(std::string_view text, std::size_t begin, std::size_t end, float& value)
 {
-    while (begin < end && text[begin] == ' ') ++begin;
+    while (begin < end && (text[begin] == ' ' || text[begin] == '{')) ++begin;
     std::size_t last = begin;
-    while (last < end && text[last] != ' ') ++last;
-    return last > begin && hostscript::ParseScriptFloat(std::string_view(text).substr(begin, last - begin), value);
+    while (last < end && text[last] != ' ' && text[last] != '}') ++last;
+    return last > begin && hostscript::ParseScriptFloat(text.substr(begin, last - begin), value);
 }
 
 } // namespace
 
-PageSettings ReadPageSettings(const std::string& pageText)
+PageSettings ReadPageSettings(std::string_view pageText)
 {
     PageSettings settings;
     bool found[5] = {false, false, false, false, false};
@@ -111,7 +122,7 @@ PageSettings ReadPageSettings(const std::string& pageText)
     while (begin < pageText.size()) {
         std::size_t end = pageText.find('\n', begin);
         if (end == std::string::npos) end = pageText.size();
-        const std::string_view line = std::string_view(pageText).substr(begin, end - begin);
+        const std::string_view line = pageText.substr(begin, end - begin);
         if (line.find(kEnabledLabel) != std::string_view::npos) {
             const std::size_t box = line.find('[');
             if (box != std::string_view::npos && box + 2 < line.size() && line[box + 2] == ']') {
@@ -287,6 +298,9 @@ std::string Recorder::Replay(int seconds, const ReplayHeader& header) const
     out += "# " + std::string(cut == 0 ? "the whole session" : "the last " + std::to_string(seconds) + " seconds") +
            ": " + std::to_string(steps_ - cut) + " steps of 1/120 s; each line below is one change\n";
     if (settings.known) AppendSettingLines(out, nullptr, settings);
+    // The replay's camera chases the ball (edit it to `car` to ride along); the
+    // situations' own cameras would end the chase, and are left out.
+    out += "camera follow ball\n";
     AppendSnapshot(out, *SnapshotAt(cut));
 
     long long at = cut;
@@ -307,7 +321,8 @@ std::string Recorder::Replay(int seconds, const ReplayHeader& header) const
             out += event.line;
             break;
         case Kind::Situation:
-            for (const char* line : *event.lines) out += std::string(line) + '\n';
+            for (const char* line : *event.lines)
+                if (std::strncmp(line, "camera", 6) != 0) out += std::string(line) + '\n';
             break;
         case Kind::SettingsKnown:
             break;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "world/controller.h"
@@ -50,9 +51,9 @@ constexpr const char* kToggleCommand = "sf_toggle";
 constexpr const char* kEnabledLabel = "Plugin Enabled";
 
 // The settings read from the text the page drew (Dear ImGui's log of it): a checkbox
-// shown as "[x] Plugin Enabled" or "[ ] Plugin Enabled", a slider as "200.0 Target Speed
-// (KPH)". Unknown (known false) when a row is missing.
-PageSettings ReadPageSettings(const std::string& pageText);
+// shown as "[x] Plugin Enabled" or "[ ] Plugin Enabled", a slider as "{ 200.0 } Target
+// Speed (KPH)". Unknown (known false) when a row is missing.
+PageSettings ReadPageSettings(std::string_view pageText);
 
 // A car's held input in the words of a `hold` line: the axes that are not 0, then the
 // buttons held ("throttle=1 steer=-0.5 jump"); empty when hands off.
