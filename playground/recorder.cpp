@@ -187,11 +187,15 @@ void Recorder::KeepLastSeconds(int seconds)
     seconds = std::clamp(seconds, 0, kMaxReplaySeconds);
     if (seconds <= keptSeconds_) return;  // a shorter cut is served by the ring as it is
     std::vector<WorldSnapshot> ring(static_cast<std::size_t>(seconds) * world::kStepsPerSecond + 1);
-    for (long long step = std::max<long long>(1, steps_ - static_cast<long long>(ring_.size()) + 1); step <= steps_;
-         ++step) {
-        if (const WorldSnapshot* kept = SnapshotAt(step)) ring[static_cast<std::size_t>(step) % ring.size()] = *kept;
+    long long oldest = steps_ + 1;
+    for (long long step = std::max(ringFrom_, steps_ - static_cast<long long>(ring_.size()) + 1); step <= steps_; ++step) {
+        if (const WorldSnapshot* kept = SnapshotAt(step)) {
+            ring[static_cast<std::size_t>(step) % ring.size()] = *kept;
+            oldest = std::min(oldest, step);
+        }
     }
     ring_.swap(ring);
+    ringFrom_ = std::min(oldest, steps_ + 1);
     keptSeconds_ = seconds;
 }
 
@@ -201,6 +205,7 @@ void Recorder::Start(const WorldSnapshot& world)
     known_[0] = world.inputs[0];
     known_[1] = world.inputs[1];
     steps_ = 0;
+    ringFrom_ = 1;
     events_.clear();
     started_ = true;
     if (settings_.known) initialSettings_ = settings_;
@@ -275,7 +280,8 @@ void Recorder::Push(Event event) { events_.push_back(std::move(event)); }
 const WorldSnapshot* Recorder::SnapshotAt(long long step) const
 {
     if (step == 0) return &start_;
-    if (ring_.empty() || step > steps_ || steps_ - step >= static_cast<long long>(ring_.size())) return nullptr;
+    if (ring_.empty() || step < ringFrom_ || step > steps_ || steps_ - step >= static_cast<long long>(ring_.size()))
+        return nullptr;
     return &ring_[static_cast<std::size_t>(step % static_cast<long long>(ring_.size()))];
 }
 
@@ -284,7 +290,7 @@ std::string Recorder::Replay(int seconds, const ReplayHeader& header) const
     long long cut = 0;
     if (seconds > 0) {
         cut = std::max<long long>(0, steps_ - static_cast<long long>(seconds) * world::kStepsPerSecond);
-        while (cut > 0 && SnapshotAt(cut) == nullptr) ++cut;  // no further back than the ring holds
+        while (cut > 0 && cut < steps_ && SnapshotAt(cut) == nullptr) ++cut;  // no further back than the ring holds
     }
     PageSettings settings = initialSettings_;
     for (const Event& event : events_)
@@ -301,7 +307,8 @@ std::string Recorder::Replay(int seconds, const ReplayHeader& header) const
     // The replay's camera chases the ball (edit it to `car` to ride along); the
     // situations' own cameras would end the chase, and are left out.
     out += "camera follow ball\n";
-    AppendSnapshot(out, *SnapshotAt(cut));
+    const WorldSnapshot* from = SnapshotAt(cut);
+    AppendSnapshot(out, from != nullptr ? *from : start_);
 
     long long at = cut;
     for (const Event& event : events_) {

@@ -121,6 +121,7 @@ private:
     int keptSeconds_ = 0;
     WorldSnapshot start_;
     std::vector<WorldSnapshot> ring_;  // ring_[step % size]
+    long long ringFrom_ = 1;           // no older step is in it (it was made longer after that one)
     std::vector<Event> events_;
     world::CarInput known_[2];
     PageSettings initialSettings_;
