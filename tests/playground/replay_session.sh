@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # A session played with real X input (xdotool), saved as replays and played back by
 # slamforge-host: the car driven, a jump, a dive onto the ball, a command typed in the
-# console window; the replay saved with F5 part-way and the whole session written by
-# --record at the end. Each replay played by slamforge-host must give the touches (their
-# outcome and the ball's velocity to the bit) and console lines of the session's log.
+# console window; the replay saved with F5 part-way, a clip made with F6 in the
+# background, and the whole session written by --record at the end. Each replay played by
+# slamforge-host must give the touches (their outcome and the ball's velocity to the bit)
+# and console lines of the session's log; played twice, the same transcript; the clip a
+# GIF of a frame for each 1/30 s of the replay; a line of it spoilt by hand, an error
+# naming that line.
 #
-#     replay_session.sh PLAYGROUND HOST OUTDIR
+#     replay_session.sh PLAYGROUND HOST GIF_CHECK OUTDIR
 #
 # Exits non-zero, saying why, at the first thing that does not happen.
 set -uo pipefail
 playground=$1
-host=$2
-out=$(cd "$3" && pwd)
+host=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")  # also run from another folder
+gif_check=$3
+out=$(cd "$4" && pwd)
 here=$(dirname "$0")
 log=$out/replay-session.log
 record=$out/recorded.sfs
@@ -119,6 +123,14 @@ case $saved in
 esac
 [ -f "$saved" ] || fail "the saved replay $saved is not there"
 echo "ok: F5 saved the replay as $saved"
+# F6: the same as a replay beside it, and its clip made by slamforge-host meanwhile.
+mark=$(lines)
+tap F6
+wait_for "^clip: making " 10 "$mark" || fail "F6 started no clip"
+clip_replay=$(tail -n +"$((mark + 1))" "$log" | grep -m1 "^replay: saved " | cut -d' ' -f3-)
+wait_for "^clip: saved " 180 "$mark" || fail "the clip was not made: $(grep "^clip: " "$log" | tail -n 1)"
+clip=$(tail -n +"$((mark + 1))" "$log" | grep -m1 "^clip: saved " | cut -d' ' -f3-)
+echo "ok: F6 made the clip $clip in the background ($(tail -n +"$((mark + 1))" "$log" | grep -c "^clip: [0-9]") progress lines)"
 # Played on a little, then the window closed: --record writes the whole session.
 on_scene
 hold_key s 0.5
@@ -144,3 +156,41 @@ play_replay "$record" recorded
 diff -u "$out/session.facts" "$out/recorded.facts" ||
     fail "the --record replay played by slamforge-host differs from the whole session's log"
 echo "ok: the --record replay gives the whole session's touches, boosts, ball velocities and console lines ($(wc -l <"$out/recorded.facts") facts)"
+
+# The same replay again: the same transcript. The overlay's frames are left out of the
+# comparison: the banner's two seconds run on the real clock, so on a busy machine the
+# frame where it ends may come out either way.
+play_replay "$record" again
+diff <(grep -v "^draw: \|^frame: " "$out/recorded.transcript") <(grep -v "^draw: \|^frame: " "$out/again.transcript") >/dev/null ||
+    fail "the same replay played twice gave different transcripts"
+echo "ok: the same replay played twice gives the same transcript ($(wc -l <"$out/again.transcript") lines)"
+
+# The clip: a frame for each 1/30 s of its replay, shown for as long, at 480 x 270.
+steps=$(sed -n 's/^# the whole session: \([0-9]*\) steps.*/\1/p' "$clip_replay")
+[ -n "$steps" ] || fail "the clip's replay $clip_replay does not say its steps"
+read -r width height frames centiseconds < <("$gif_check" "$clip") || fail "the clip $clip is no GIF that decodes"
+[ "$width" -eq 480 ] && [ "$height" -eq 270 ] || fail "the clip is $width x $height, not 480 x 270"
+[ "$frames" -eq $((steps / 4)) ] || fail "the clip has $frames frames; its $steps steps make $((steps / 4))"
+expected=$((steps * 100 / 120))
+[ $((centiseconds - expected)) -le 4 ] && [ $((expected - centiseconds)) -le 4 ] ||
+    fail "the clip plays for $centiseconds cs; its replay lasts $expected cs"
+echo "ok: the clip is a 480 x 270 GIF of $frames frames, $centiseconds cs, as its $steps steps make"
+# --clip on its own: the same animation from the command line, nothing else written.
+mkdir -p "$out/clip-alone"
+status=0
+(cd "$out/clip-alone" && "$host" --clip alone.gif "$clip_replay" >transcript.out 2>clip.err) || status=$?
+[ "$status" -eq 0 ] || fail "slamforge-host --clip ended with status $status: $(cat "$out/clip-alone/clip.err")"
+[ "$(ls "$out/clip-alone")" = "$(printf 'alone.gif\nclip.err\ntranscript.out')" ] ||
+    fail "--clip left other files: $(ls "$out/clip-alone")"
+read -r _ _ frames_alone _ < <("$gif_check" "$out/clip-alone/alone.gif") || fail "--clip wrote no GIF that decodes"
+[ "$frames_alone" -eq "$frames" ] || fail "--clip made $frames_alone frames, F6 $frames"
+echo "ok: slamforge-host --clip makes the same $frames frames and keeps no picture"
+
+# A replay spoilt by hand: the error names its line, status 2.
+line=$(grep -n "^hold car" "$record" | head -n 1 | cut -d: -f1)
+sed "${line}s/.*/hold car throttle=2/" "$record" >"$out/spoilt.sfs"
+status=0
+"$host" "$out/spoilt.sfs" >/dev/null 2>"$out/spoilt.err" || status=$?
+[ "$status" -eq 2 ] && grep -q "^error: line $line: 'throttle=2' does not hold a value from -1 to 1" "$out/spoilt.err" ||
+    fail "a spoilt line $line: status $status, $(cat "$out/spoilt.err")"
+echo "ok: a replay with a bad line $line is refused with the line's number and status 2"
