@@ -3,11 +3,12 @@
 // settings page in a Dear ImGui window, the host's console, and a car to drive.
 //
 //     slamforge-playground [--module PATH] [--script FILE] [--size WxH] [--screenshot FILE]
-//                          [--quit-after SECONDS] [--log] [--bench FRAMES]
+//                          [--quit-after SECONDS] [--log] [--bench FRAMES] [--record FILE]
 //
 // The parts: options.h (the command line), platform.h (GLFW: the window and the player's
 // input), renderer.h (OpenGL: the scene, gl_scene.h and gl_text.h, and the GUI), frame_loop.h, play.h, the windows
-// (windows.h), script_player.h and transcript.h (the `--log` lines).
+// (windows.h), script_player.h, transcript.h (the `--log` lines) and replay.h (the session
+// recorded, saved as a replay and made into a clip).
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>

@@ -1,7 +1,8 @@
 // slamforge-host: the stand-in host as a program. Loads the plugin module at run time,
 // runs a script of world set-ups, console lines, hits and frames, and prints every event.
 //
-//     slamforge-host [--module PATH] [SCRIPT] [--frames DIR]
+//     slamforge-host [--module PATH] [SCRIPT] [--frames DIR] [--max-pictures N] [--gif FILE]
+//                    [--clip FILE] [--story FILE]
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
