@@ -75,7 +75,7 @@ bool Frame(App& app)
     SituationsWindow(app);
     ConsoleWindow(app, height);
     BallWindow(app, width);
-    ReplayWindow(app);
+    ReplayWindow(app, width);
     FollowClip(app);
     ImGui::Render();
     app.transcript->State(app.play.clock.paused, app.play.slowMotion, app.play.cameraMode);

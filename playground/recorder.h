@@ -20,7 +20,7 @@ namespace playground {
 struct Situation;
 
 constexpr int kDefaultReplaySeconds = 30;
-constexpr int kMaxReplaySeconds = 3600;
+constexpr int kMaxReplaySeconds = 600;  // the ring for 600 s takes about 17 MB; 0 keeps the whole session
 
 // The bodies and held inputs after a step: what a replay cut there starts from. Index 0
 // is `car`, 1 is `car2`.

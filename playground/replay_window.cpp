@@ -8,14 +8,15 @@
 
 namespace playground {
 
-void ReplayWindow(App& app)
+void ReplayWindow(App& app, int windowWidth)
 {
     ReplayState& replay = app.replay;
-    ImGui::SetNextWindowPos(ImVec2(10.0f, 340.0f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(500.0f, 110.0f), ImGuiCond_FirstUseEver);
+    // At the right, under the Ball window, clear of the middle of the scene.
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(windowWidth) - 370.0f, 110.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(360.0f, 110.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Replay")) {
         ImGui::SetNextItemWidth(100.0f);
-        if (ImGui::InputInt("seconds to keep (0: the whole session)", &replay.seconds)) {
+        if (ImGui::InputInt("seconds kept (0: all)", &replay.seconds)) {
             replay.seconds = std::clamp(replay.seconds, 0, kMaxReplaySeconds);
             replay.recorder.KeepLastSeconds(replay.seconds);
         }

@@ -14,6 +14,6 @@ void ConsoleWindow(App& app, int windowHeight);
 // The ball's speed, and whether the last touch changed its velocity.
 void BallWindow(App& app, int windowWidth);
 // How much a saved replay keeps, the folder replays go to, Save replay and Save clip.
-void ReplayWindow(App& app);
+void ReplayWindow(App& app, int windowWidth);
 
 } // namespace playground

@@ -208,6 +208,18 @@ else
     fail "replays of a session with real X input (files in $out/replays)"
 fi
 
+# --record into a folder that is not there: the message, status 2.
+status=0
+on_display "$playground" --record "$out/no-such-folder/replay.sfs" --quit-after 0.2 >"$out/record-fail.out" \
+    2>"$out/record-fail.err" || status=$?
+if [ "$status" -eq 2 ] &&
+    grep -q "^error: cannot write the replay $out/no-such-folder/replay.sfs: No such file or directory$" "$out/record-fail.err" &&
+    [ ! -e "$out/no-such-folder" ]; then
+    pass "--record that cannot be written: status 2 and the reason"
+else
+    fail "--record that cannot be written: status $status, $(cat "$out/record-fail.err")"
+fi
+
 # --- The memory check: a played-out pinch with the settings page, then the window closes ---
 status=0
 on_display valgrind --quiet --keep-debuginfo=yes --suppressions=tests/playground/mesa-x11.supp \
