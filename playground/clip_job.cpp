@@ -5,12 +5,18 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace playground {
+namespace {
+
+constexpr int kClipNiceness = 19;  // the lowest priority
+
+} // namespace
 
 ClipJob::~ClipJob()
 {
@@ -51,6 +57,10 @@ bool ClipJob::Start(const std::string& program, const std::vector<std::string>& 
         error = "cannot start " + program + ": " + std::strerror(spawned);
         return false;
     }
+    // The window comes first: the child draws its frames with what the window leaves of
+    // the processor (at its normal priority it doubled the window's frame time on two
+    // cores). It plays the replay in real time before it draws, so this is in time.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(pid), kClipNiceness);
     fcntl(pipeEnds[0], F_SETFL, fcntl(pipeEnds[0], F_GETFL) | O_NONBLOCK);
     pid_ = pid;
     output_ = pipeEnds[0];
