@@ -4,6 +4,7 @@
 
 #include "playground/app.h"
 #include "playground/replay_files.h"
+#include "playground/snapshot.h"
 
 namespace playground {
 namespace {
@@ -24,38 +25,11 @@ void Tell(App& app, const std::string& line)
 
 } // namespace
 
-WorldSnapshot SnapshotOf(hostscript::ScriptRun& run)
-{
-    const standin::Host& host = run.Host();
-    WorldSnapshot world;
-    if (const standin::ObjectAddress ball = host.Ball(); ball != 0 && host.InWorld(ball)) {
-        world.hasBall = true;
-        world.ball.location = host.Location(ball);
-        world.ball.velocity = host.Velocity(ball);
-    }
-    const standin::ObjectAddress cars[2] = {run.Car(), run.SecondCar()};
-    for (int i = 0; i < 2; ++i) {
-        if (cars[i] == 0 || !host.InWorld(cars[i])) continue;
-        world.hasCar[i] = true;
-        world.cars[i].location = host.Location(cars[i]);
-        world.cars[i].velocity = host.Velocity(cars[i]);
-        world.cars[i].rotation = host.Rotation(cars[i]);
-        world.inputs[i] = host.CarInputOf(cars[i]);
-    }
-    return world;
-}
-
 void RecordBeforeStep(App& app)
 {
-    const standin::Host& host = app.run->Host();
-    const standin::ObjectAddress cars[2] = {app.run->Car(), app.run->SecondCar()};
     world::CarInput inputs[2];
     bool hasCar[2] = {false, false};
-    for (int i = 0; i < 2; ++i) {
-        if (cars[i] == 0 || !host.InWorld(cars[i])) continue;
-        hasCar[i] = true;
-        inputs[i] = host.CarInputOf(cars[i]);
-    }
+    HeldInputs(*app.run, inputs, hasCar);
     app.replay.recorder.BeforeStep(inputs, hasCar);
 }
 

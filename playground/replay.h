@@ -4,10 +4,7 @@
 
 #include "playground/clip_job.h"
 #include "playground/recorder.h"
-
-namespace hostscript {
-class ScriptRun;
-} // namespace hostscript
+#include "playground/snapshot.h"
 
 // Replays in the playground: the session recorded step by step, saved as a script of
 // slamforge-host's language (F5, or the Replay window's button), and made into a clip by
@@ -28,8 +25,6 @@ struct ReplayState {
     std::string clipPath;
 };
 
-// The bodies and held inputs of the world as they stand.
-WorldSnapshot SnapshotOf(hostscript::ScriptRun& run);
 // Before a step of the player's play: the inputs the cars hold for it.
 void RecordBeforeStep(App& app);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A session played with real X input (xdotool), saved as replays and played back by
 # slamforge-host: the car driven, a jump, a dive onto the ball, a command typed in the
-# console window; the replay saved with F5 part-way, a clip made with F6 in the
+# console window, the target speed set on the settings page; the replay saved with F5 part-way, a clip made with F6 in the
 # background, and the whole session written by --record at the end. Each replay played by
 # slamforge-host must give the touches (their outcome and the ball's velocity to the bit)
 # and console lines of the session's log; played twice, the same transcript; the clip a
@@ -106,11 +106,21 @@ wait_for "^typed: sf_setspeed 120$" 10 || fail "the console did not take the typ
 xdotool type --delay 40 "sf_help"
 tap Return
 wait_for "^typed: sf_help$" 10 || fail "the console did not take sf_help"
+# The target speed set on the page: a click on its slider, below the checkbox.
+read -r box_x box_y < <(place page-checkbox)
+[ -n "$box_y" ] || fail "the playground did not say where the page is"
+xdotool mousemove --window "$window" $((box_x + 200)) $((box_y + 35))
+sleep 0.2
+xdotool click 1
+sleep 0.3
 click situation-pinch-from-above
 on_scene
 mark=$(lines)
 hold_key Shift_L 1.5
 wait_for "^touch: changed" 10 "$mark" || fail "the second dive was not boosted"
+wait_for "^draw: text .* Ball SF Activated! ([0-9]* KPH)$" 10 "$mark" || fail "no banner after the second dive"
+speed=$(tail -n +"$((mark + 1))" "$log" | grep -m1 -o "Ball SF Activated! ([0-9]* KPH)" | tr -dc 0-9)
+[ "$speed" != 120 ] || fail "the click on the page's speed slider left the speed at 120"
 sleep 0.5
 # F5: the last 30 seconds, here the whole session so far.
 mark=$(lines)
@@ -147,6 +157,9 @@ bash "$here/replay_facts.sh" playground "$log" >"$out/session.facts"
 grep -q "^touch changed" "$out/session.facts" || fail "the session's log has no boosted touch"
 grep -q "^touch kept\|^touch changed" "$out/session-until-save.facts" || fail "no touch before the save"
 
+grep -q "^console sf_setspeed 120$" "$saved" || fail "the typed command is not in the replay"
+grep -q "^console sf_setspeed [0-9.]*$" <(grep -v "^console sf_setspeed 200$\|^console sf_setspeed 120$" "$saved") ||
+    fail "the speed set on the page is not in the replay as the command that sets it"
 play_replay "$saved" saved
 diff -u "$out/session-until-save.facts" "$out/saved.facts" ||
     fail "the F5 replay played by slamforge-host differs from the session's log up to the save"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,9 +13,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "playground/drive.h"
 #include "playground/recorder.h"
 #include "playground/replay_files.h"
+#include "playground/situations.h"
+#include "playground/snapshot.h"
+#include "script/run.h"
 #include "script/steps.h"
+#include "script/transcript.h"
 #include "script/words.h"
 
 namespace {
@@ -294,6 +300,120 @@ TEST(ReplayFiles, WrittenIntoAFolderMadeWhenMissingWithoutOverwriting)
     EXPECT_FALSE(playground::WriteReplayFile((root / "file" / "sub").string(), "r.sfs", "x\n", path, error));
     EXPECT_NE(error.find("cannot make the folder"), std::string::npos) << error;
     fs::remove_all(root);
+}
+
+} // namespace
+
+namespace {
+
+// A session played as the playground plays it, with the built module: situations placed
+// as their buttons place them, the player's hands set before each step, each step's
+// touches taken with the velocity the plugin left, and the recorder called around it.
+class RecordedSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hostscript::RunOptions options;
+        options.modulePath = SLAMFORGE_MODULE_PATH;
+        options.realTime = false;
+        run = std::make_unique<hostscript::ScriptRun>(out, options);
+        std::string error;
+        ASSERT_TRUE(run->Load(error)) << error;
+        recorder.PageDrawn(Defaults());
+        recorder.Start(playground::SnapshotOf(*run));
+    }
+    void TearDown() override
+    {
+        std::string error;
+        EXPECT_TRUE(run->Unload(error)) << error;
+    }
+
+    void Place(const char* name)
+    {
+        for (const playground::Situation& situation : playground::Situations()) {
+            if (std::string(situation.name) != name) continue;
+            playground::PlaceSituation(*run, situation);
+            recorder.PlaceSituation(situation.lines, playground::SnapshotOf(*run));
+            return;
+        }
+        FAIL() << "no situation " << name;
+    }
+
+    void Play(int steps, const playground::DriveInput& hands)
+    {
+        standin::Host& host = run->Host();
+        for (int i = 0; i < steps; ++i) {
+            const standin::ObjectAddress car = run->Car();
+            if (!playground::HandsOff(hands) || driving)
+                host.SetCarInput(car, playground::CarInputFor(hands, host.CarOnWheels(car)));
+            driving = !playground::HandsOff(hands);
+            world::CarInput inputs[2];
+            bool hasCar[2];
+            playground::HeldInputs(*run, inputs, hasCar);
+            recorder.BeforeStep(inputs, hasCar);
+            for (const standin::BallTouch& touch : host.Step()) {
+                const Vector v = touch.ballAfter;
+                touches.push_back("ball: " + hostscript::FormatG9(v.X) + " " + hostscript::FormatG9(v.Y) + " " +
+                                  hostscript::FormatG9(v.Z));
+            }
+            recorder.AfterStep(playground::SnapshotOf(*run));
+        }
+    }
+
+    // The `ball:` lines slamforge-host prints for a replay.
+    static std::vector<std::string> PlayedBack(const std::string& replay)
+    {
+        std::istringstream in(replay);
+        std::ostringstream played, err;
+        hostscript::RunOptions options;
+        options.modulePath = SLAMFORGE_MODULE_PATH;
+        options.realTime = false;
+        EXPECT_EQ(hostscript::RunScript(in, played, err, options), hostscript::kExitOk) << err.str();
+        std::vector<std::string> balls;
+        std::istringstream lines(played.str());
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("ball: ", 0) == 0) balls.push_back(line);
+        return balls;
+    }
+
+    std::ostringstream out;
+    std::unique_ptr<hostscript::ScriptRun> run;
+    Recorder recorder;
+    bool driving = false;
+    std::vector<std::string> touches;
+};
+
+playground::DriveInput Hands(bool forward, bool jump, bool dive)
+{
+    playground::DriveInput hands;
+    hands.forward = forward;
+    hands.jump = jump;
+    hands.dive = dive;
+    return hands;
+}
+
+// Driven into the ball (a touch left alone), a jump, a dive onto the ball from the pinch
+// situation (boosted), a typed speed, another dive: the replay of the whole session gives
+// the same touches, each velocity to the bit.
+TEST_F(RecordedSession, ItsReplayPlaysTheSameTouches)
+{
+    Place("Reset");
+    Play(30, Hands(false, false, false));
+    Play(200, Hands(true, false, false));  // into the ball on the ground
+    Play(10, Hands(false, true, false));
+    Play(60, Hands(false, false, false));
+    Place("Pinch from above");
+    Play(60, Hands(false, false, false));
+    Play(150, Hands(false, false, true));  // the dive
+    Play(20, Hands(false, false, false));  // let go, as a hand leaves the keys for the console
+    run->Host().Execute("sf_setspeed 120");
+    recorder.Typed("sf_setspeed 120");
+    Place("Pinch from above");
+    Play(60, Hands(false, false, false));
+    Play(150, Hands(false, false, true));
+    ASSERT_EQ(touches.size(), 3u);  // the drive's and each dive's
+
+    EXPECT_EQ(PlayedBack(recorder.Replay(0, kHeader)), touches);
 }
 
 } // namespace
