@@ -1,11 +1,13 @@
 #include "playground/recorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "script/steps.h"
 #include "script/words.h"
+#include "world/vector_math.h"
 
 namespace playground {
 namespace {
@@ -79,8 +81,43 @@ void AppendSimulate(std::string& out, long long steps)
     }
 }
 
-void AppendSnapshot(std::string& out, const WorldSnapshot& world)
+// A body as the world held it may not pass the placement check a script line gets: a car
+// resting on the floor sinks into it by a hair, its rotation is written to the whole
+// unit, and the ball's speed at the world's limit may come out a hair over it. Lifted in
+// steps of kLiftStepUu (at most kMaxLiftUu) and slowed to the limit, it can be placed;
+// the distance it was lifted, in UU, is returned for the replay to say.
+constexpr float kLiftStepUu = 0.25f;
+constexpr float kMaxLiftUu = 20.0f;
+float MakePlaceable(world::BodyState& body, bool car)
 {
+    const float speed = std::sqrt(world::Dot(body.velocity, body.velocity));
+    if (!car && speed > world::kMaxBallSpeedUps) {
+        const float scale = world::kMaxBallSpeedUps / speed * 0.999999f;
+        body.velocity = Vector{body.velocity.X * scale, body.velocity.Y * scale, body.velocity.Z * scale};
+    }
+    const float z = body.location.Z;
+    for (float lift = 0.0f; lift <= kMaxLiftUu; lift += kLiftStepUu) {
+        body.location.Z = z + lift;
+        const world::Placement placement = car ? world::CheckCarPlacement(body) : world::CheckBallPlacement(body);
+        if (placement == world::Placement::Ok) return lift;
+    }
+    body.location.Z = z;  // written as it was: the replay says why it cannot be placed
+    return 0.0f;
+}
+
+void AppendSnapshot(std::string& out, const WorldSnapshot& snapshot)
+{
+    WorldSnapshot world = snapshot;
+    const char* const kBodyWords[3] = {"ball", "car", "car2"};
+    world::BodyState* bodies[3] = {&world.ball, &world.cars[0], &world.cars[1]};
+    const bool present[3] = {world.hasBall, world.hasCar[0], world.hasCar[1]};
+    for (int i = 0; i < 3; ++i) {
+        if (!present[i]) continue;
+        const float lift = MakePlaceable(*bodies[i], i > 0);
+        if (lift > 0.0f)
+            out += std::string("# the ") + kBodyWords[i] + " lifted " + ShortestFloat(lift) +
+                   " UU off where it lay, to stand clear of the floor as placed\n";
+    }
     if (world.hasBall) out += "ball " + PlaceWords(world.ball) + '\n';
     static const char* const kCarWords[2] = {"car", "car2"};
     for (int i = 0; i < 2; ++i) {

@@ -198,6 +198,33 @@ TEST(Recorder, CutStartsFromTheStateAtTheCut)
     EXPECT_EQ(forty[6], "car 0 3000 18 0 120 0 rotation 0 16384 0 hold steer=-1");
 }
 
+// A car resting on the floor sinks into it by a hair, and its rotation is written to the
+// whole unit: written as it lay, its line could be refused. The replay lifts it just clear
+// of the floor, and says so.
+TEST(Recorder, ABodyInTheFloorIsLiftedClearOfIt)
+{
+    WorldSnapshot sunk = WorldAt(0.0f);
+    sunk.cars[0].location.Z = 15.0f;  // 3 UU into the floor
+    ASSERT_NE(world::CheckCarPlacement(sunk.cars[0]), world::Placement::Ok);
+    Recorder recorder;
+    recorder.Start(sunk);
+    const std::string replay = recorder.Replay(0, kHeader);
+    EXPECT_NE(replay.find("# the car lifted "), std::string::npos) << replay;
+    std::string carLine;
+    for (const std::string& line : ScriptLines(replay))
+        if (line.rfind("car ", 0) == 0) carLine = line;
+    std::istringstream words(carLine.substr(4));
+    world::BodyState placed = sunk.cars[0];
+    words >> placed.location.X >> placed.location.Y >> placed.location.Z;
+    EXPECT_EQ(world::CheckCarPlacement(placed), world::Placement::Ok) << carLine;
+    EXPECT_GT(placed.location.Z, 15.0f);
+    EXPECT_LE(placed.location.Z, 18.5f) << carLine;
+    // One that lies clear is written as it lay.
+    Recorder clear;
+    clear.Start(WorldAt(0.0f));
+    EXPECT_EQ(clear.Replay(0, kHeader).find("lifted"), std::string::npos);
+}
+
 // Every count of steps a `simulate` line may hold reads back as exactly that count.
 TEST(Recorder, SimulateSecondsReadBackAsTheirExactSteps)
 {
@@ -322,10 +349,16 @@ protected:
         recorder.PageDrawn(Defaults());
         recorder.Start(playground::SnapshotOf(*run));
     }
-    void TearDown() override
+    void TearDown() override { Finish(); }
+
+    // The session's module unloaded: a module is loaded once at a time in a process (its
+    // plugin is one global), so a replay is played back after this.
+    void Finish()
     {
+        if (run == nullptr) return;
         std::string error;
         EXPECT_TRUE(run->Unload(error)) << error;
+        run.reset();
     }
 
     void Place(const char* name)
@@ -413,7 +446,9 @@ TEST_F(RecordedSession, ItsReplayPlaysTheSameTouches)
     Play(150, Hands(false, false, true));
     ASSERT_EQ(touches.size(), 3u);  // the drive's and each dive's
 
-    EXPECT_EQ(PlayedBack(recorder.Replay(0, kHeader)), touches);
+    const std::string replay = recorder.Replay(0, kHeader);
+    Finish();
+    EXPECT_EQ(PlayedBack(replay), touches);
 }
 
 } // namespace
