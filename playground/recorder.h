@@ -77,7 +77,6 @@ public:
     // How many of the last steps a cut replay can reach back: the ring of snapshots
     // holds that many and one more. Allocates only here.
     void KeepLastSeconds(int seconds);
-    int KeptSeconds() const { return keptSeconds_; }
 
     // The world as the recording starts (before any step).
     void Start(const WorldSnapshot& world);
@@ -95,7 +94,6 @@ public:
     void PageDrawn(const PageSettings& settings);
 
     long long Steps() const { return steps_; }
-    std::size_t EventCount() const { return events_.size(); }
 
     // The replay of the last `seconds` (0: the whole recording), as script text. A cut
     // reaches back no further than the ring holds.
