@@ -74,8 +74,8 @@ class Recorder {
 public:
     Recorder();
 
-    // How many of the last steps a cut replay can reach back: the ring of snapshots
-    // holds that many and one more. Allocates only here.
+    // How many of the last seconds a cut replay can reach back: the ring of snapshots
+    // grows to hold that many steps and one more, and never shrinks. Allocates only here.
     void KeepLastSeconds(int seconds);
 
     // The world as the recording starts (before any step).
