@@ -7,6 +7,7 @@
 #include "playground/frame_loop.h"
 #include "playground/play.h"
 #include "playground/renderer.h"
+#include "playground/replay.h"
 #include "playground/transcript.h"
 #include "pictures/frame_picture.h"
 #include "pictures/picture.h"
@@ -39,6 +40,7 @@ struct App {
     GlScene gl;
     PlayState play;
     ConsoleState console;
+    ReplayState replay;
     FrameLoop loop;
 };
 

@@ -53,6 +53,7 @@ void RunTyped(App& app, const std::string& line)
     if (line.find_first_not_of(' ') == std::string::npos) return;
     if (console.history.empty() || console.history.back() != line) console.history.push_back(line);
     app.transcript->Typed(line);
+    app.replay.recorder.Typed(line);
     app.run->Host().Execute(line);
 }
 
@@ -74,7 +75,8 @@ void ConsoleWindow(App& app, int windowHeight)
     ImGui::SetNextWindowPos(ImVec2(10.0f, static_cast<float>(windowHeight) - 250.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(540.0f, 240.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Console")) {
-        const float inputHeight = ImGui::GetFrameHeightWithSpacing() * (console.completionNote.empty() ? 1.0f : 2.0f);
+        const float inputHeight = ImGui::GetFrameHeightWithSpacing() * (1.0f + (console.completionNote.empty() ? 0.0f : 1.0f) +
+                                                                         (app.replay.note.empty() ? 0.0f : 1.0f));
         ImGui::BeginChild("lines", ImVec2(0.0f, -inputHeight), false, ImGuiWindowFlags_HorizontalScrollbar);
         const standin::Host& host = app.run->Host();
         const std::deque<std::string>& lines = host.ConsoleLines();
@@ -89,6 +91,7 @@ void ConsoleWindow(App& app, int windowHeight)
         }
         ImGui::EndChild();
         if (!console.completionNote.empty()) ImGui::TextDisabled("%s", console.completionNote.c_str());
+        if (!app.replay.note.empty()) ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.3f, 1.0f), "%s", app.replay.note.c_str());
         constexpr ImGuiInputTextFlags kFlags = ImGuiInputTextFlags_EnterReturnsTrue |
                                                ImGuiInputTextFlags_CallbackCompletion |
                                                ImGuiInputTextFlags_CallbackHistory;

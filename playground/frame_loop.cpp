@@ -75,6 +75,8 @@ bool Frame(App& app)
     SituationsWindow(app);
     ConsoleWindow(app, height);
     BallWindow(app, width);
+    ReplayWindow(app, width);
+    FollowClip(app);
     ImGui::Render();
     app.transcript->State(app.play.clock.paused, app.play.slowMotion, app.play.cameraMode);
 
@@ -116,10 +118,16 @@ bool FramesUntil(App& app, Clock::time_point until)
 
 int RunWindow(App& app, ScriptPlayer* script, const Options& options)
 {
-    if (script == nullptr)
+    // The recording starts where the player takes over: at the reset, or where the
+    // script left the world.
+    if (script == nullptr) {
+        app.replay.recorder.Start(SnapshotOf(*app.run));
         RunSituation(app, ResetSituation());
-    else if (const int status = PlayScript(app, *script); status != hostscript::kExitOk)
+    } else if (const int status = PlayScript(app, *script); status != hostscript::kExitOk) {
         return status;
+    } else {
+        app.replay.recorder.Start(SnapshotOf(*app.run));
+    }
     const bool screenshot = !options.screenshotPath.empty();
     const Clock::time_point quitAt =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(

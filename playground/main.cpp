@@ -3,12 +3,16 @@
 // settings page in a Dear ImGui window, the host's console, and a car to drive.
 //
 //     slamforge-playground [--module PATH] [--script FILE] [--size WxH] [--screenshot FILE]
-//                          [--quit-after SECONDS] [--log] [--bench FRAMES]
+//                          [--quit-after SECONDS] [--log] [--bench FRAMES] [--record FILE]
 //
 // The parts: options.h (the command line), platform.h (GLFW: the window and the player's
 // input), renderer.h (OpenGL: the scene, gl_scene.h and gl_text.h, and the GUI), frame_loop.h, play.h, the windows
-// (windows.h), script_player.h and transcript.h (the `--log` lines).
+// (windows.h), script_player.h, transcript.h (the `--log` lines) and replay.h (the session
+// recorded, saved as a replay and made into a clip).
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -20,14 +24,41 @@
 #include "playground/app.h"
 #include "playground/options.h"
 #include "playground/platform.h"
+#include "playground/replay_files.h"
 #include "playground/script_player.h"
 #include "pictures/output_file.h"
 #include "script/script_file.h"
 #include "script/standard_output.h"
+#include "standin/plugin_loader.h"
 
 using namespace playground;
 
 namespace {
+
+std::tm LocalTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+// The replays' folder by default, slamforge-host beside this program for the clips, and
+// the module's name and version for each replay's header.
+void StartReplays(App& app, const char* argv0, const std::string& modulePath)
+{
+    ReplayState& replay = app.replay;
+    const std::string folder = DefaultReplayFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    std::snprintf(replay.folder, sizeof replay.folder, "%s", folder.c_str());
+    replay.hostProgram = hostscript::ModuleBesideProgram(argv0, "slamforge-host");
+    replay.modulePath = modulePath;
+    if (const standin::LoadedPlugin* plugin = app.run->Plugin()) {
+        const BakkesMod::Plugin::PluginExportRecord& record = plugin->Record();
+        replay.module = std::string(record.displayName != nullptr ? record.displayName : "?") + " " +
+                        (record.versionLabel != nullptr ? record.versionLabel : "?") + " (" +
+                        std::filesystem::path(modulePath).filename().string() + ")";
+    }
+}
 
 // The program with its standard output given as `out`; `outputError` says why standard
 // output cannot be written (it was closed), empty when it can. Returns the exit status.
@@ -97,6 +128,7 @@ int Play(int argc, char** argv, std::ostream& out, const std::string& outputErro
     StartPlatformGui(window);
     StartRenderer(app.gl);
 
+    StartReplays(app, argv[0], options.modulePath);
     ScriptPlayer player(app, script, options.scriptPath);
     if (options.benchFrames > 0)
         status = RunBenchmark(app, scriptFile != nullptr ? &player : nullptr, options);
@@ -114,6 +146,16 @@ int Play(int argc, char** argv, std::ostream& out, const std::string& outputErro
     transcript.Unloaded(run.Host().TotalLiveHandles(), run.Host().UnbalancedReleases());
     ImGui::DestroyContext(app.gui);
     CloseWindow(window);
+
+    // The whole session as a replay, written whole or not at all.
+    if (!options.recordPath.empty()) {
+        const std::string text = app.replay.recorder.Replay(0, ReplayHeader{ReplayDateTime(LocalTime()), app.replay.module});
+        std::string reason;
+        if (!standin::WriteWholeFile(options.recordPath, text.data(), text.size(), reason)) {
+            std::cerr << "error: cannot write the replay " << options.recordPath << ": " << reason << '\n';
+            if (status == hostscript::kExitOk) status = hostscript::kExitBadInput;
+        }
+    }
 
     // The screenshot, written whole or not at all. A run that ended in error may have
     // shown no frame to take.

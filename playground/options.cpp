@@ -37,6 +37,8 @@ bool ReadOptions(int argc, const char* const* argv, Options& options, std::strin
             options.quitAfterSeconds = seconds;
         } else if (arg == "--bench" && hasValue) {
             if (!hostscript::ParseScriptInt(argv[++i], options.benchFrames) || options.benchFrames < 1) return false;
+        } else if (arg == "--record" && hasValue && argv[i + 1][0] != '\0') {
+            options.recordPath = argv[++i];
         } else if (arg == "--log") {
             options.log = true;
         } else {

@@ -16,7 +16,7 @@ constexpr int kMaxWindowHeightPixels = 4320;
 
 constexpr const char* kUsage =
     "usage: slamforge-playground [--module PATH] [--script FILE] [--size WxH] [--screenshot FILE]\n"
-    "                            [--quit-after SECONDS] [--log] [--bench FRAMES]\n"
+    "                            [--quit-after SECONDS] [--log] [--bench FRAMES] [--record FILE]\n"
     "  --module PATH        the plugin module (default: the one built beside this program)\n"
     "  --script FILE        plays a slamforge-host script in the window, in real time\n"
     "  --size WxH           window size (default 1280x720), from 64x64 to 7680x4320: the\n"
@@ -26,7 +26,9 @@ constexpr const char* kUsage =
     "  --log                writes console lines, overlay draw calls and touches to standard output\n"
     "  --bench FRAMES       draws that many frames as fast as it can with the banner showing\n"
     "                       (after the script, with one), then prints the frame time's\n"
-    "                       median and 99th percentile\n";
+    "                       median and 99th percentile\n"
+    "  --record FILE        writes the whole session as a replay (a slamforge-host script)\n"
+    "                       when the program ends\n";
 
 struct Options {
     std::string modulePath;  // empty: the one beside the program
@@ -36,6 +38,7 @@ struct Options {
     double quitAfterSeconds = -1.0;  // below 0: when the window closes
     bool log = false;
     int benchFrames = 0;
+    std::string recordPath;  // empty: no replay written at the end
 };
 
 // False, leaving `options` part-read, for an unknown option, one without its value, or a

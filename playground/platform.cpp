@@ -145,6 +145,9 @@ PlayerInput ReadPlayerInput(GLFWwindow* window)
         input.slowMotionKey = ImGui::IsKeyPressed(GLFW_KEY_T, false);
         input.resetKey = ImGui::IsKeyPressed(GLFW_KEY_R, false);
     }
+    // They type nothing, so they save also while the console's input line has the keys.
+    input.saveReplayKey = ImGui::IsKeyPressed(GLFW_KEY_F5, false);
+    input.saveClipKey = ImGui::IsKeyPressed(GLFW_KEY_F6, false);
     if (!io.WantCaptureMouse) {
         if (ImGui::IsMouseDragging(ImGuiMouseButton_Right, 0.0f) || ImGui::IsMouseDragging(ImGuiMouseButton_Left, 2.0f)) {
             input.orbitDrag = true;

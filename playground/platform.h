@@ -19,6 +19,8 @@ struct PlayerInput {
     bool stepKey = false;        // N pressed, repeating while held
     bool slowMotionKey = false;  // T pressed
     bool resetKey = false;       // R pressed
+    bool saveReplayKey = false;  // F5 pressed: the last seconds as a replay
+    bool saveClipKey = false;    // F6 pressed: the last seconds as a replay and its clip
     bool orbitDrag = false;      // the right button dragged, or the left one on the scene
     float dragXPixels = 0.0f, dragYPixels = 0.0f;  // the drag's move in this frame
     float wheelSteps = 0.0f;

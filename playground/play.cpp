@@ -11,6 +11,11 @@ void HandleShortcuts(App& app, const PlayerInput& input)
     PlayState& play = app.play;
     if (input.cameraKey)
         play.cameraMode = play.cameraMode == CameraMode::Follow ? CameraMode::Orbit : CameraMode::Follow;
+    if (input.saveReplayKey) {
+        std::string path;
+        SaveReplay(app, path);
+    }
+    if (input.saveClipKey) SaveClip(app);
     if (play.scriptPlaying) return;
     if (input.pauseKey) play.clock.paused = !play.clock.paused;
     if (input.stepKey) {
@@ -41,8 +46,10 @@ void StepWorld(App& app, const DriveInput& input)
             app.transcript->Hold(host.CarInputOf(car));
         }
         play.playerDriving = !HandsOff(input);
+        RecordBeforeStep(app);
         host.Step();
         ObserveStep(app);
+        app.replay.recorder.AfterStep(SnapshotOf(*app.run));
     }
 }
 
@@ -81,6 +88,7 @@ void PlaceCamera(App& app, const PlayerInput& input)
 void RunSituation(App& app, const Situation& situation)
 {
     PlaceSituation(*app.run, situation);
+    app.replay.recorder.PlaceSituation(situation.lines, SnapshotOf(*app.run));
     app.play.trail.clear();
     app.play.clock.accumulator = 0.0;
     app.transcript->Situation(situation.name);

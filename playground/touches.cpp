@@ -23,14 +23,21 @@ void ObserveStep(const standin::Host& host, TouchWatch& watch, std::vector<Vecto
     const std::int64_t step = host.PhysicalWorld().StepCount();
     if (step == watch.stepSeen) return;
     watch.stepSeen = step;
+    // Each with the ball's velocity as the hit event's handlers left it, as slamforge-host
+    // prints it, not as the rest of the step's contacts left it.
     for (const standin::BallTouch& touch : host.LastTouches())
-        ReportTouch(host, TouchOutcome(touch) == Touch::Changed, watch, trail, transcript);
+        ReportTouch(host, TouchOutcome(touch) == Touch::Changed, touch.ballAfter, watch, trail, transcript);
 }
 
 void ReportTouch(const standin::Host& host, bool changed, TouchWatch& watch, std::vector<Vector>& trail,
                  Transcript& transcript)
 {
-    const Vector velocity = host.Ball() != 0 ? host.Velocity(host.Ball()) : Vector{};
+    ReportTouch(host, changed, host.Ball() != 0 ? host.Velocity(host.Ball()) : Vector{}, watch, trail, transcript);
+}
+
+void ReportTouch(const standin::Host& host, bool changed, Vector velocity, TouchWatch& watch,
+                 std::vector<Vector>& trail, Transcript& transcript)
+{
     RecordTouch(watch, changed);
     trail = PreviewFlight(host.PhysicalWorld());
     transcript.Touch(changed, velocity);

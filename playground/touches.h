@@ -31,12 +31,16 @@ void RecordTouch(TouchWatch& watch, bool changed);
 
 bool SameVelocity(Vector a, Vector b);
 
-// Looks at the world right after a step: each touch that began in it is reported, once
-// however often the step is looked at.
+// Looks at the world right after a step: each touch that began in it is reported, with
+// the ball's velocity as the hit event's handlers left it, once however often the step
+// is looked at.
 void ObserveStep(const standin::Host& host, TouchWatch& watch, std::vector<Vector>& trail, Transcript& transcript);
 // A touch seen: its outcome kept, the ball's coming flight as the trail (replacing the
 // last one), and the transcript's `touch:` line with the ball's velocity now.
 void ReportTouch(const standin::Host& host, bool changed, TouchWatch& watch, std::vector<Vector>& trail,
                  Transcript& transcript);
+// The same with the velocity the `touch:` line tells.
+void ReportTouch(const standin::Host& host, bool changed, Vector velocity, TouchWatch& watch,
+                 std::vector<Vector>& trail, Transcript& transcript);
 
 } // namespace playground

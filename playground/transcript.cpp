@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "playground/recorder.h"
 #include "playground/step_clock.h"
 #include "script/transcript.h"
 
@@ -74,16 +75,8 @@ void Transcript::Touch(bool changed, Vector velocity)
 void Transcript::Hold(const world::CarInput& input)
 {
     if (!On()) return;
-    const struct {
-        const char* name;
-        float value;
-    } axes[] = {{"throttle", input.throttle}, {"steer", input.steer}, {"pitch", input.pitch},
-                {"yaw", input.yaw},           {"roll", input.roll}};
-    std::string words = "car";
-    for (const auto& axis : axes)
-        if (axis.value != 0.0f) words += std::string(" ") + axis.name + "=" + hostscript::FormatG9(axis.value);
-    if (input.jump) words += " jump";
-    if (input.dive) words += " dive";
+    const std::string held = InputWords(input);
+    const std::string words = held.empty() ? "car" : "car " + held;
     if (words == hold_) return;
     hold_ = words;
     *out_ << "hold: " << words << '\n';
@@ -102,6 +95,11 @@ void Transcript::Typed(const std::string& line)
 void Transcript::ScriptDone()
 {
     if (On()) *out_ << "script: done\n";
+}
+
+void Transcript::Replay(const std::string& line)
+{
+    if (On()) *out_ << line << '\n';
 }
 
 void Transcript::ConsoleKept(std::size_t kept, long long shown)

@@ -42,6 +42,9 @@ public:
     void Situation(const char* name);  // "situation: NAME"
     void Typed(const std::string& line);  // "typed: LINE", a console window line
     void ScriptDone();                 // "script: done"
+    // "replay: saved PATH", "clip: 30 of 120 frames made" and the like: a saved replay or
+    // clip, as the Console window tells it.
+    void Replay(const std::string& line);
     // "kept: K console lines of N shown", when the window has closed.
     void ConsoleKept(std::size_t kept, long long shown);
     // "unloaded: N handles alive, M unbalanced releases", after the module went.

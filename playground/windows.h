@@ -13,5 +13,7 @@ void SituationsWindow(App& app);
 void ConsoleWindow(App& app, int windowHeight);
 // The ball's speed, and whether the last touch changed its velocity.
 void BallWindow(App& app, int windowWidth);
+// How much a saved replay keeps, the folder replays go to, Save replay and Save clip.
+void ReplayWindow(App& app, int windowWidth);
 
 } // namespace playground

@@ -32,8 +32,12 @@ std::vector<std::string> CompleteScriptWord(std::string_view typed, const std::v
         choices = ScriptLineKinds();
     } else if (words.size() == 1 && words[0] == "console") {
         choices = consoleCommands;
-    } else if (words.size() == 1 && (words[0] == "ball" || words[0] == "camera")) {
+    } else if (words.size() == 1 && words[0] == "ball") {
         choices = {"off"};
+    } else if (words.size() == 1 && words[0] == "camera") {
+        choices = {"off", "follow"};
+    } else if (words.size() == 2 && words[0] == "camera" && words[1] == "follow") {
+        choices = {"ball", "car", "car2"};
     } else if (words.size() == 1 && words[0] == "server") {
         choices = {"on", "off"};
     } else if (words.size() == 1 && words[0] == "hold") {

@@ -209,9 +209,30 @@ Outcome RunState(Session& session, const Words& args, std::string& /*error*/)
     return Outcome::Done;
 }
 
+// The bodies `camera follow` may chase.
+struct FollowedBody {
+    const char* word;
+    Follow follow;
+};
+const FollowedBody kFollowedBodies[] = {{"ball", Follow::Ball}, {"car", Follow::Car}, {"car2", Follow::SecondCar}};
+
+// A camera placed, taken off, or set to chase a body (every line but `camera follow`
+// ends the chase).
 Outcome RunCamera(Session& session, const Words& args, std::string& error)
 {
+    if (!args.empty() && args[0] == "follow") {
+        if (args.size() != 2) return Outcome::BadShape;
+        for (const FollowedBody& body : kFollowedBodies) {
+            if (args[1] != body.word) continue;
+            session.follow = body.follow;
+            PlaceChaseCamera(session);
+            return Outcome::Done;
+        }
+        error = Quoted(args[1]) + " is not a body to follow (ball car car2)";
+        return Outcome::BadWord;
+    }
     if (args.size() == 1 && args[0] == "off") {
+        session.follow = Follow::None;
         session.host.RemoveCamera();
         return Outcome::Done;
     }
@@ -223,6 +244,7 @@ Outcome RunCamera(Session& session, const Words& args, std::string& error)
     if (!ReadFloats(args, 0, 3, location, error) || !ReadInts(args, 3, 3, rotation, error) ||
         (withFov && !ReadFloats(args, 7, 1, &fovDegrees, error)))
         return Outcome::BadWord;
+    session.follow = Follow::None;
     session.host.SetCamera(Vector{location[0], location[1], location[2]}, Rotator{rotation[0], rotation[1], rotation[2]},
                            fovDegrees);
     return Outcome::Done;
@@ -304,7 +326,7 @@ Outcome RunSimulate(Session& session, const Words& args, std::string& error)
         }
     }
     const int steps = StepsFor(seconds);
-    if (!PicturesFit(session, FramesDueBy(steps, framesPerSecond), error)) return Outcome::BadState;
+    if (!PicturesFit(session, FramesAhead(session, steps, framesPerSecond), error)) return Outcome::BadState;
     StartSimulate(session, steps, framesPerSecond);
     return Outcome::Done;
 }
@@ -345,7 +367,8 @@ const LineKind kLineKinds[] = {
     {"car", "car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]", false, RunCar},
     {"car2", "car2 X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]", false, RunSecondCar},
     {"hold", "hold car|car2 [INPUT...]", false, RunHold},
-    {"camera", "camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off", false, RunCamera},
+    {"camera", "camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off or camera follow ball|car|car2", false,
+     RunCamera},
     {"server", "server on or server off", false, RunServer},
     {"canvas", "canvas W H", false, RunCanvas},
     {"hit", "hit", false, RunHit},

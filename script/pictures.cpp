@@ -18,6 +18,7 @@ namespace {
 // this often when standard error is not a terminal (seconds), and the bar's width.
 constexpr double kProgressBarSeconds = 0.1;
 constexpr double kProgressLineSeconds = 3.0;
+constexpr double kClipProgressLineSeconds = 1.0;  // a program shows a clip's progress as it comes
 constexpr int kProgressBarWidth = 30;
 // The animation's frames are the pictures shrunk a whole number of times to this width
 // at most: a 1920-pixel canvas gives 480.
@@ -27,25 +28,27 @@ constexpr int kGifMaxWidthPixels = 480;
 // redrawn in place at a terminal, otherwise a line every few seconds.
 class PictureProgress {
 public:
-    PictureProgress(std::ostream& err, bool bar, long long total)
-        : err_(err), bar_(bar), total_(total), last_(std::chrono::steady_clock::now())
+    PictureProgress(std::ostream& err, bool bar, long long total, bool clip)
+        : err_(err), bar_(bar), clip_(clip), total_(total), last_(std::chrono::steady_clock::now())
     {
     }
     void Update(long long done)
     {
         const auto now = std::chrono::steady_clock::now();
-        const double interval = bar_ ? kProgressBarSeconds : kProgressLineSeconds;
+        const double interval = bar_ ? kProgressBarSeconds : clip_ ? kClipProgressLineSeconds : kProgressLineSeconds;
         if (done < total_ && std::chrono::duration<double>(now - last_).count() < interval) return;
         last_ = now;
         if (bar_)
             err_ << '\r' << ProgressBar(done, total_, kProgressBarWidth) << (done == total_ ? "\n" : "") << std::flush;
         else if (done < total_)
-            err_ << "pictures: " << ToText(done) << " of " << ToText(total_) << " written\n" << std::flush;
+            err_ << (clip_ ? "clip: " : "pictures: ") << ToText(done) << " of " << ToText(total_)
+                 << (clip_ ? " frames made\n" : " written\n") << std::flush;
     }
 
 private:
     std::ostream& err_;
     bool bar_;
+    bool clip_;
     long long total_;
     std::chrono::steady_clock::time_point last_;
 };
@@ -89,13 +92,33 @@ bool CanvasFits(int width, int height, std::string& error)
     return false;
 }
 
-PictureOutput::PictureOutput(std::string directory, std::string gifPath, long long maxPictures, bool progressBar)
-    : directory_(std::move(directory)), maxPictures_(maxPictures), progressBar_(progressBar), gifPath_(std::move(gifPath))
+PictureOutput::PictureOutput(std::string directory, std::string gifPath, long long maxPictures, bool progressBar,
+                             bool clip)
+    : directory_(std::move(directory)), clip_(clip), maxPictures_(maxPictures), progressBar_(progressBar),
+      gifPath_(std::move(gifPath))
 {
 }
 
 bool PictureOutput::Open(std::string& error)
 {
+    // A clip's file alone: its folder is made, and tried, as the animation's of --gif is.
+    if (clip_) {
+        const std::filesystem::path folder = std::filesystem::path(gifPath_).parent_path();
+        std::error_code made;
+        if (!folder.empty()) std::filesystem::create_directories(folder, made);
+        standin::WholeFile probe;
+        if (made) error = made.message();
+        if (made || !probe.Open(gifPath_, error)) {
+            error = "cannot write the animation " + gifPath_ + ": " + error;
+            return false;
+        }
+        probe.Abandon();
+        if (!font_.Load(standin::kDefaultFontPath)) {
+            error = std::string("cannot read the font ") + standin::kDefaultFontPath;
+            return false;
+        }
+        return true;
+    }
     std::error_code made;
     std::filesystem::create_directories(directory_, made);
     if (made) {
@@ -132,16 +155,17 @@ bool PictureOutput::Fit(long long made, long long more, std::string& error) cons
     return false;
 }
 
-void PictureOutput::AddFrame(long long number, standin::FrameScene scene)
+void PictureOutput::AddFrame(long long number, standin::FrameScene scene, double simulatedSeconds)
 {
-    pendingFrames_.push_back(PendingFrame{
-        PictureName("frame", number), std::move(scene),
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count()});
+    // A clip plays at the pace of the world; the frames of --gif at the pace they were drawn.
+    const double at =
+        clip_ ? simulatedSeconds : std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+    pendingFrames_.push_back(PendingFrame{PictureName("frame", number), std::move(scene), at});
 }
 
 void PictureOutput::AddPage(long long number, std::vector<std::uint8_t> png)
 {
-    pendingPages_.emplace_back(PictureName("page", number), std::move(png));
+    if (!clip_) pendingPages_.emplace_back(PictureName("page", number), std::move(png));
 }
 
 std::string PictureOutput::PathOf(const std::string& name) const
@@ -164,8 +188,9 @@ bool PictureOutput::WritePending(std::ostream& out, std::ostream& err, bool anno
     }
     if (total == 0) return true;
     out.flush();
-    if (announce) err << "pictures: writing " << ToText(total) << " into " << directory_ << '\n';
-    PictureProgress progress(err, progressBar_ && announce, total);
+    if (announce && clip_) err << "clip: making " << ToText(total) << " frames into " << gifPath_ << '\n';
+    if (announce && !clip_) err << "pictures: writing " << ToText(total) << " into " << directory_ << '\n';
+    PictureProgress progress(err, progressBar_ && announce, total, clip_);
     bool written = true;
     long long done = 0;
     auto report = [&](const std::string& path, const std::string& reason) {
@@ -182,7 +207,7 @@ bool PictureOutput::WritePending(std::ostream& out, std::ostream& err, bool anno
             continue;
         }
         const standin::Picture picture = standin::RenderFramePicture(frame.scene, font_);
-        if (!standin::WritePng(picture, path, error)) {
+        if (!clip_ && !standin::WritePng(picture, path, error)) {
             report(path, error);
             stopped_ = true;
             break;

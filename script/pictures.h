@@ -36,7 +36,11 @@ class PictureOutput {
 public:
     // `gifPath` empty for no animation; `progressBar` for a bar redrawn in place (a
     // terminal) in place of a line every few seconds.
-    PictureOutput(std::string directory, std::string gifPath, long long maxPictures, bool progressBar);
+    // With `clip`: only the animation at `gifPath` (`directory` unused), its frames shown
+    // at the pace of the simulated time; no picture is kept on disk and pages are left out.
+    PictureOutput(std::string directory, std::string gifPath, long long maxPictures, bool progressBar,
+                  bool clip = false);
+    bool IsClip() const { return clip_; }
 
     // Makes the folder, tries that a picture can be written into it (and the animation
     // where it goes) and reads the font: a folder that cannot take them is found before
@@ -47,8 +51,8 @@ public:
     // not, says so in `error`.
     bool Fit(long long made, long long more, std::string& error) const;
 
-    // Frame `number`, drawn just now.
-    void AddFrame(long long number, standin::FrameScene scene);
+    // Frame `number`, drawn just now, `simulatedSeconds` into the run.
+    void AddFrame(long long number, standin::FrameScene scene, double simulatedSeconds);
     // Page `number` as PNG bytes (none for a page with no size).
     void AddPage(long long number, std::vector<std::uint8_t> png);
 
@@ -84,6 +88,7 @@ private:
     void AddHeldFrame(double nextAtSeconds, std::ostream& err);
 
     std::string directory_;
+    bool clip_ = false;
     long long maxPictures_;
     bool progressBar_;
     standin::Font font_;

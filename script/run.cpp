@@ -45,7 +45,10 @@ int FinishRun(Session& session, std::ostream& out, std::ostream& err, int status
         written = pictures->FinishAnimation(err) && written;
     }
     out.flush();
-    if (pictures != nullptr) err << "pictures: " << ToText(pictures->Written()) << " in " << pictures->Directory() << '\n';
+    if (pictures != nullptr && pictures->IsClip() && !pictures->AnimationPath().empty())
+        err << "clip: " << pictures->AnimationPath() << ", " << ToText(pictures->Written()) << " frames\n";
+    else if (pictures != nullptr && !pictures->IsClip())
+        err << "pictures: " << ToText(pictures->Written()) << " in " << pictures->Directory() << '\n';
     if (session.story != nullptr) session.story->End(session.frames, session.pages, pictures);
     return written ? status : kExitBadInput;
 }
@@ -57,9 +60,15 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
     Session session(out, options.modulePath, options.story);
     session.realTime = options.realTime;
     std::string error;
-    if (!options.framesDirectory.empty()) {
-        session.pictures = std::make_unique<PictureOutput>(options.framesDirectory, options.gifPath,
-                                                           options.maxPictures, options.progressBar);
+    const bool clip = options.framesDirectory.empty() && !options.clipPath.empty();
+    if (clip) {
+        session.host.SetCanvasSize(kClipCanvasWidth, kClipCanvasHeight);
+        session.follow = Follow::Ball;
+    }
+    if (!options.framesDirectory.empty() || clip) {
+        session.pictures = std::make_unique<PictureOutput>(clip ? std::string() : options.framesDirectory,
+                                                           clip ? options.clipPath : options.gifPath,
+                                                           options.maxPictures, options.progressBar, clip);
         if (!session.pictures->Open(error)) {
             err << "error: " << error << '\n';
             return kExitBadInput;
@@ -155,6 +164,8 @@ standin::Host& ScriptRun::Host() { return session_->host; }
 standin::LoadedPlugin* ScriptRun::Plugin() const { return session_->plugin.get(); }
 
 standin::ObjectAddress ScriptRun::Car() const { return session_->car; }
+
+standin::ObjectAddress ScriptRun::SecondCar() const { return session_->secondCar; }
 
 void ScriptRun::RenewWorld() { session_->host.RenewWorld(); }
 

@@ -31,6 +31,10 @@ constexpr int kExitBadInput = 2;      // a script line in error, or a bad comman
 // second would be 72,000 pictures, some hours of writing).
 constexpr long long kDefaultMaxPictures = 5000;
 
+// A clip's canvas unless its script sets one: shrunk to half for the animation.
+constexpr int kClipCanvasWidth = 960;
+constexpr int kClipCanvasHeight = 540;
+
 struct RunOptions {
     std::string modulePath;
     // A person at a terminal: a prompt before each line, and a bad line is reported
@@ -42,6 +46,11 @@ struct RunOptions {
     // With framesDirectory: where the frames are also written as one animated GIF, at
     // the pace they were drawn, shrunk to 480 pixels wide at most; empty for none.
     std::string gifPath;
+    // Without framesDirectory: where the frames go as one animated GIF and nothing else
+    // (no picture kept), at the pace of the simulated time, on a canvas of
+    // kClipCanvasWidth x kClipCanvasHeight unless the script sets one, the camera
+    // following the ball unless the script places or points it; empty for none.
+    std::string clipPath;
     // `wait` and `simulate` take real time, because the banner's display time runs on
     // the module's own clock. Off, they take none (the fuzz target's runs, where only
     // what happens matters, not when).
@@ -123,6 +132,8 @@ public:
     standin::LoadedPlugin* Plugin() const;  // null while unloaded
     // The car `hit` raises the event with; 0 until a `car` line placed one.
     standin::ObjectAddress Car() const;
+    // The second car (`car2`); 0 until one is placed.
+    standin::ObjectAddress SecondCar() const;
     // Makes the world anew from the bodies as they stand (a reset: what follows plays
     // out as it would in a fresh run).
     void RenewWorld();

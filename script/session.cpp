@@ -30,14 +30,19 @@ Clock::time_point StepDue(const TimedLine& timed, int step)
 void RunStep(Session& session)
 {
     TimedLine& timed = session.timed;
-    const int step = ++timed.stepsDone;
+    ++timed.stepsDone;
     session.host.Step([&session](const standin::BallTouch& touch) {
         if (session.story != nullptr) session.story->TouchHandled(touch.ballAfter);
         WriteBallLine(session.out, touch.ballAfter);
     });
     session.simulatedSeconds += world::kStepSeconds;
     if (session.story != nullptr) session.story->AfterStep(session.simulatedSeconds, session.host, session.car);
-    if (FramesDueBy(step, timed.framesPerSecond) > FramesDueBy(step - 1, timed.framesPerSecond)) DrawOneFrame(session);
+    PlaceChaseCamera(session);
+    session.framePhase += timed.framesPerSecond;
+    if (session.framePhase >= world::kStepsPerSecond) {
+        session.framePhase -= world::kStepsPerSecond;
+        DrawOneFrame(session);
+    }
 }
 
 } // namespace
@@ -82,13 +87,32 @@ bool PicturesFit(const Session& session, long long more, std::string& error)
     return session.pictures == nullptr || session.pictures->Fit(session.frames + session.pages, more, error);
 }
 
+long long FramesAhead(const Session& session, int steps, int framesPerSecond)
+{
+    return (session.framePhase + static_cast<long long>(steps) * framesPerSecond) / world::kStepsPerSecond;
+}
+
+void PlaceChaseCamera(Session& session)
+{
+    standin::Host& host = session.host;
+    const standin::ObjectAddress body = session.follow == Follow::Ball        ? host.Ball()
+                                        : session.follow == Follow::Car       ? session.car
+                                        : session.follow == Follow::SecondCar ? session.secondCar
+                                                                              : 0;
+    if (body == 0 || !host.InWorld(body)) return;
+    const ChasePose pose = ChaseCamera(session.follow, host.Location(body), host.Rotation(body).Yaw);
+    host.SetCamera(pose.location, pose.rotation,
+                   host.Camera() != 0 ? host.CameraFovDegrees() : standin::Host::kDefaultFovDegrees);
+}
+
 void DrawOneFrame(Session& session)
 {
     session.host.DrawFrame();
     for (const standin::CanvasCall& call : session.host.CanvasCalls()) WriteCanvasCall(session.out, call);
     WriteFrameLine(session.out, ++session.frames);
     if (session.story != nullptr) session.story->AfterFrame(session.frames, session.host.CanvasCalls());
-    if (session.pictures != nullptr) session.pictures->AddFrame(session.frames, standin::SceneOf(session.host));
+    if (session.pictures != nullptr)
+        session.pictures->AddFrame(session.frames, standin::SceneOf(session.host), session.simulatedSeconds);
 }
 
 void StartSimulate(Session& session, int steps, int framesPerSecond)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "script/chase_camera.h"
 #include "standin/standin_host.h"
 
 namespace standin {
@@ -64,11 +65,23 @@ struct Session {
     long long frames = 0;
     long long pages = 0;
     double simulatedSeconds = 0.0;
+    // Where the frames of `simulate` stand between two frames, in 1/kStepsPerSecond of a
+    // frame: kept from one `simulate` line to the next, so that many short lines draw
+    // frames at the same pace as one long one.
+    int framePhase = 0;
+    // The body the camera chases (`camera follow`), or none.
+    Follow follow = Follow::None;
     TimedLine timed;
 };
 
 // Whether `more` pictures fit under the run's limit; when not, says so in `error`.
 bool PicturesFit(const Session& session, long long more, std::string& error);
+
+// The frames `steps` more steps of `simulate` at framesPerSecond will draw.
+long long FramesAhead(const Session& session, int steps, int framesPerSecond);
+
+// Puts the camera behind the body it follows, when it follows one that is there.
+void PlaceChaseCamera(Session& session);
 
 // The host draws one frame: its draw lines and `frame: N`, the story told, the picture kept.
 void DrawOneFrame(Session& session);

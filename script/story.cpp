@@ -113,6 +113,10 @@ void Story::End(long long frames, long long pages, const PictureOutput* pictures
         out_ << "banner: still showing at the end, frames " << ToText(bannerFirstFrame_) << " to " << ToText(frames)
              << '\n';
     if (pictures == nullptr || frames + pages == 0) return;
+    if (pictures->IsClip()) {
+        if (!pictures->AnimationPath().empty()) out_ << "clip: " << pictures->AnimationPath() << '\n';
+        return;
+    }
     // The story names no file that is not there: when a picture is missing, it says only
     // how many there are (the errors said which and why).
     const bool all = pictures->Written() == frames + pages;

@@ -3,7 +3,8 @@
 # against slamforge-host's (bad modules among them), a console of one very long line and
 # one of a million lines, the window size's bound, a scripted pinch's screenshot checked
 # pixel by pixel, the window's landmarks against slamforge-host's picture of the same frame, a
-# session played with real X mouse and keyboard events (xdotool), and a run under
+# session played with real X mouse and keyboard events (xdotool), another saved as replays
+# that slamforge-host plays back to the same touches and makes into a clip, and a run under
 # valgrind's memcheck (X11, GLVND and Mesa's own leaks suppressed:
 # tests/playground/mesa-x11.supp). Uses the build in build/test, building what is missing.
 set -euo pipefail
@@ -14,7 +15,7 @@ slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_PLAYGROUND_PACKA
 
 build=build/test
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
-cmake --build "$build" -j2 --target slamforge-playground slamforge-host png-probe SlamforgePlugin \
+cmake --build "$build" -j2 --target slamforge-playground slamforge-host png-probe gif-check SlamforgePlugin \
     throwing_create_module throwing_destroy_module
 playground=$build/bin/slamforge-playground
 host=$build/bin/slamforge-host
@@ -197,6 +198,26 @@ if on_display bash tests/playground/session.sh "$playground" "$out/session.log";
     pass "session with real X input"
 else
     fail "session with real X input (log $out/session.log)"
+fi
+
+# --- A session saved as replays, played back by slamforge-host, and made into a clip ---
+mkdir -p "$out/replays"
+if on_display bash tests/playground/replay_session.sh "$playground" "$host" "$build/bin/gif-check" "$out/replays"; then
+    pass "replays of a session with real X input"
+else
+    fail "replays of a session with real X input (files in $out/replays)"
+fi
+
+# --record into a folder that is not there: the message, status 2.
+status=0
+on_display "$playground" --record "$out/no-such-folder/replay.sfs" --quit-after 0.2 >"$out/record-fail.out" \
+    2>"$out/record-fail.err" || status=$?
+if [ "$status" -eq 2 ] &&
+    grep -q "^error: cannot write the replay $out/no-such-folder/replay.sfs: No such file or directory$" "$out/record-fail.err" &&
+    [ ! -e "$out/no-such-folder" ]; then
+    pass "--record that cannot be written: status 2 and the reason"
+else
+    fail "--record that cannot be written: status $status, $(cat "$out/record-fail.err")"
 fi
 
 # --- The memory check: a played-out pinch with the settings page, then the window closes ---

@@ -1,7 +1,8 @@
 // slamforge-host: the stand-in host as a program. Loads the plugin module at run time,
 // runs a script of world set-ups, console lines, hits and frames, and prints every event.
 //
-//     slamforge-host [--module PATH] [SCRIPT] [--frames DIR]
+//     slamforge-host [--module PATH] [SCRIPT] [--frames DIR] [--max-pictures N] [--gif FILE]
+//                    [--clip FILE] [--story FILE]
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -31,12 +32,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: slamforge-host [--module PATH] [SCRIPT] [--frames DIR] [--max-pictures N]\n"
-    "                      [--gif FILE] [--story FILE]\n"
+    "                      [--gif FILE] [--clip FILE] [--story FILE]\n"
     "  SCRIPT is a file of script lines; '-' or none reads standard input.\n"
     "  Without --module the module built beside this program is loaded.\n"
     "  --frames DIR writes every frame and page as a PNG picture into DIR.\n"
     "  --max-pictures N lets a run write up to N pictures (5000 unless given).\n"
     "  --gif FILE writes the frames also as one animated GIF (with --frames).\n"
+    "  --clip FILE writes the frames only as one animated GIF, at the simulated pace, the camera\n"
+    "    following the ball unless the script says otherwise (no --frames).\n"
     "  --story FILE prints a short account of the run and writes the full output to FILE.\n"
     "  A script line is at most 1 MiB. A canvas is at most 33177600 pixels (8K UHD, 7680 x 4320),\n"
     "  whose picture takes 133 MB; a picture is also 1 to 16384 pixels a side.\n";
@@ -92,6 +95,8 @@ int RunProgram(int argc, char** argv, std::ostream& out)
             haveLimit = true;
         } else if (arg == "--gif" && i + 1 < argc && options.gifPath.empty() && argv[i + 1][0] != '\0') {
             options.gifPath = argv[++i];
+        } else if (arg == "--clip" && i + 1 < argc && options.clipPath.empty() && argv[i + 1][0] != '\0') {
+            options.clipPath = argv[++i];
         } else if (arg == "--story" && i + 1 < argc && !haveStory && argv[i + 1][0] != '\0') {
             transcriptPath = argv[++i];
             haveStory = true;
@@ -109,6 +114,10 @@ int RunProgram(int argc, char** argv, std::ostream& out)
     if (!haveModule) options.modulePath = hostscript::ModuleBesideProgram(argv[0], SLAMFORGE_MODULE_FILE_NAME);
     if (!options.gifPath.empty() && !haveFrames) {
         std::cerr << "error: --gif needs --frames DIR\n";
+        return hostscript::kExitBadInput;
+    }
+    if (!options.clipPath.empty() && haveFrames) {
+        std::cerr << "error: --clip writes the animation alone; use --gif with --frames\n";
         return hostscript::kExitBadInput;
     }
     if (haveFrames && options.framesDirectory.empty()) {

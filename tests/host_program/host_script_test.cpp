@@ -245,16 +245,24 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
          "[hold INPUT...]\n"},
         {"car2 0 120 18 0 600 0 0\n", "error: line 1: expected car2 X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]\n"},
         {"camera 0 0 300 0 16384\n",
-         "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off\n"},
+         "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off or camera follow "
+         "ball|car|car2\n"},
         {"camera 0 0 300 0 16384.5 0\n",
          "error: line 1: '16384.5' is not a whole number; expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera "
-         "off\n"},
+         "off or camera follow ball|car|car2\n"},
         {"camera 0 0 300 0 16384 0 fov\n",
-         "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off\n"},
+         "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off or camera follow "
+         "ball|car|car2\n"},
         {"camera 0 0 300 0 16384 0 zoom 90\n",
-         "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off\n"},
+         "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off or camera follow "
+         "ball|car|car2\n"},
         {"camera 0 0 300 0 16384 0 fov wide\n",
-         "error: line 1: 'wide' is not a number; expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off\n"},
+         "error: line 1: 'wide' is not a number; expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off or camera follow "
+         "ball|car|car2\n"},
+        {"camera follow\n", "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off or camera "
+                             "follow ball|car|car2\n"},
+        {"camera follow goal\n", "error: line 1: 'goal' is not a body to follow (ball car car2); expected camera X Y Z "
+                                  "PITCH YAW ROLL [fov DEGREES] or camera off or camera follow ball|car|car2\n"},
         {"server\n", "error: line 1: expected server on or server off\n"},
         {"server yes\n", "error: line 1: expected server on or server off\n"},
         {"canvas 1920\n", "error: line 1: expected canvas W H\n"},
@@ -550,7 +558,8 @@ TEST(ScriptCompletion, OffersTheWordsThatCanStandThere)
         {"console sf_set", {"sf_setlift", "sf_setspeed"}},
         {"console sf_setspeed ", {}},  // a number: nothing to offer
         {"server o", {"off", "on"}},
-        {"camera ", {"off"}},
+        {"camera ", {"follow", "off"}},
+        {"camera follow c", {"car", "car2"}},
         {"ball 0 ", {}},
         {"bounce ", {}},
         {"# con", {}},                 // a comment

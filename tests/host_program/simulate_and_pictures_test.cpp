@@ -12,6 +12,7 @@
 #include <stb_image.h>
 
 #include "pictures/animation.h"
+#include "script/chase_camera.h"
 #include "tests/host_program/script_run.h"
 #include "script/run.h"
 
@@ -35,6 +36,64 @@ TEST(ScriptSimulate, APinchPlayedOutIsBoostedToTheTargetSpeed)
     // Ten frames a second for two seconds; the frames after the boost show the banner.
     EXPECT_EQ(LinesStartingWith(run.out, "frame: ").size(), 20u);
     EXPECT_THAT(run.out, HasSubstr("draw: text 1.39999998 1.39999998 Ball SF Activated! (200 KPH)\n"));
+}
+
+// A second of play cut into forty `simulate` lines of three steps draws the thirty frames
+// one line of a second draws: the frames keep their pace from line to line.
+TEST(ScriptSimulate, FramesKeepTheirPaceAcrossShortLines)
+{
+    std::string cut = "ball 0 0 92.75 0 500 0\n";
+    for (int i = 0; i < 40; ++i) cut += "simulate 0.025\n";
+    hostscript::RunOptions options;
+    options.realTime = false;
+    const RunResult lines = RunScriptWith(cut, options);
+    ASSERT_EQ(lines.status, hostscript::kExitOk) << lines.err;
+    const RunResult whole = RunScriptWith("ball 0 0 92.75 0 500 0\nsimulate 1\n", options);
+    EXPECT_EQ(LinesStartingWith(lines.out, "frame: ").size(), 30u);
+    EXPECT_EQ(lines.out, whole.out);
+}
+
+// `camera follow` puts the camera behind the body after every step, looking at it;
+// another camera line ends the chase.
+TEST(ScriptSimulate, TheCameraFollowsTheChosenBody)
+{
+    std::ostringstream out;
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    options.realTime = false;
+    hostscript::ScriptRun run(out, options);
+    std::string error;
+    ASSERT_TRUE(run.Load(error)) << error;
+    const char* const lines[] = {"ball 0 0 92.75 0 1500 0", "car 1000 -1000 18 0 0 0 rotation 0 0 0", "camera follow ball",
+                                 "simulate 0.5"};
+    long long number = 1;
+    for (const char* line : lines) ASSERT_EQ(run.RunLine(line, number++, error), hostscript::kExitOk) << error;
+    standin::Host& host = run.Host();
+    const Vector ball = host.Location(host.Ball());
+    EXPECT_GT(ball.Y, 600.0f);  // it rolled on, and the camera with it
+    Vector camera = host.Location(host.Camera());
+    EXPECT_FLOAT_EQ(camera.X, ball.X);
+    EXPECT_FLOAT_EQ(camera.Y, ball.Y - hostscript::kChaseBallDistanceUu);
+    EXPECT_FLOAT_EQ(camera.Z, ball.Z + hostscript::kChaseBallHeightUu);
+    EXPECT_LT(host.CameraRotation().Pitch, 0);  // looking down at it
+    EXPECT_EQ(host.CameraRotation().Yaw, 16384);  // along +Y
+
+    // Behind the car: it faces +X, so the camera stands back along -X.
+    ASSERT_EQ(run.RunLine("camera follow car", number++, error), hostscript::kExitOk) << error;
+    const Vector car = host.Location(run.Car());
+    camera = host.Location(host.Camera());
+    EXPECT_NEAR(camera.X, car.X - hostscript::kChaseCarDistanceUu, 0.5f);
+    EXPECT_NEAR(camera.Y, car.Y, 0.5f);
+    EXPECT_EQ(host.CameraRotation().Yaw, 0);
+
+    // A placed camera stays where it was put.
+    ASSERT_EQ(run.RunLine("camera 0 0 300 0 0 0", number++, error), hostscript::kExitOk) << error;
+    ASSERT_EQ(run.RunLine("simulate 0.5", number++, error), hostscript::kExitOk) << error;
+    camera = host.Location(host.Camera());
+    EXPECT_EQ(camera.X, 0.0f);
+    EXPECT_EQ(camera.Y, 0.0f);
+    EXPECT_EQ(camera.Z, 300.0f);
+    ASSERT_TRUE(run.Unload(error)) << error;
 }
 
 // Either car's touch raises the hit event with that car: the one placed with `car2` is
@@ -241,6 +300,40 @@ TEST_F(ScriptPictures, ALineThatWouldPassThePictureLimitIsRefused)
                 << c.script;
         }
     }
+}
+
+// --clip: the animation alone (no picture, no page kept), its frames shown for the
+// simulated time they stand for, on a 960 x 540 canvas shrunk to 480 x 270.
+TEST_F(ScriptPictures, AClipIsTheAnimationAloneAtTheSimulatedPace)
+{
+    if (!standin::CanWriteAnimations()) GTEST_SKIP() << "this build has no giflib";
+    std::string script = "ball 0 0 92.75 0 800 0\npage\n";
+    for (int i = 0; i < 80; ++i) script += "simulate 0.025\n";  // 2 s in lines of 3 steps
+    hostscript::RunOptions options;
+    options.realTime = false;  // the clip's pace is the world's, whatever the clock did
+    options.clipPath = (directory / "clip.gif").string();
+    const RunResult run = RunScriptWith(script, options);
+    ASSERT_EQ(run.status, hostscript::kExitOk) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("clip: " + options.clipPath + ", 60 frames\n"));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"clip.gif"});
+
+    std::ifstream file(options.clipPath, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    int* delays = nullptr;
+    int width = 0, height = 0, frames = 0, channels = 0;
+    unsigned char* pixels = stbi_load_gif_from_memory(bytes.data(), static_cast<int>(bytes.size()), &delays, &width,
+                                                      &height, &frames, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    int milliseconds = 0;
+    for (int i = 0; i < frames; ++i) milliseconds += delays[i];
+    stbi_image_free(pixels);
+    std::free(delays);
+    EXPECT_EQ(width, 480);
+    EXPECT_EQ(height, 270);
+    EXPECT_EQ(frames, 60);
+    EXPECT_NEAR(milliseconds, 2000, 40);  // whole hundredths of a second, 3 or 4 a frame
 }
 
 // With --gif the frames are also one animation beside the pictures, frames of another

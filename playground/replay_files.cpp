@@ -1,0 +1,57 @@
+#include "playground/replay_files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "pictures/output_file.h"
+
+namespace playground {
+
+std::string ReplayFileName(const std::tm& local)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "slamforge-%04d-%02d-%02d-%02d%02d%02d.sfs", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return name;
+}
+
+std::string ReplayDateTime(const std::tm& local)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+std::string DefaultReplayFolder(const char* xdgDataHome, const char* home)
+{
+    // A relative XDG_DATA_HOME is to be ignored, as if it were unset.
+    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/slamforge/replays";
+    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/slamforge/replays";
+    return std::string();
+}
+
+bool WriteReplayFile(const std::string& folder, const std::string& name, const std::string& text, std::string& path,
+                     std::string& error)
+{
+    namespace fs = std::filesystem;
+    if (folder.empty()) {
+        error = "no folder for replays is set";
+        return false;
+    }
+    std::error_code made;
+    fs::create_directories(folder, made);
+    if (made) {
+        error = "cannot make the folder " + folder + ": " + made.message();
+        return false;
+    }
+    const fs::path base(name);
+    path = (fs::path(folder) / base).string();
+    std::error_code ignored;
+    for (int n = 2; fs::exists(path, ignored); ++n)
+        path = (fs::path(folder) / (base.stem().string() + "-" + std::to_string(n) + base.extension().string())).string();
+    return standin::WriteWholeFile(path, text.data(), text.size(), error);
+}
+
+} // namespace playground

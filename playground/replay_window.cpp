@@ -1,0 +1,44 @@
+#include <algorithm>
+#include <string>
+
+#include <imgui.h>
+
+#include "playground/app.h"
+#include "playground/windows.h"
+
+namespace playground {
+
+void ReplayWindow(App& app, int windowWidth)
+{
+    ReplayState& replay = app.replay;
+    // At the right, under the Ball window, clear of the middle of the scene.
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(windowWidth) - 370.0f, 110.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(360.0f, 110.0f), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Replay")) {
+        ImGui::SetNextItemWidth(100.0f);
+        if (ImGui::InputInt("seconds kept (0: all)", &replay.seconds)) {
+            replay.seconds = std::clamp(replay.seconds, 0, kMaxReplaySeconds);
+            replay.recorder.KeepLastSeconds(replay.seconds);
+        }
+        ImGui::SetNextItemWidth(-60.0f);
+        ImGui::InputText("folder", replay.folder, sizeof replay.folder);
+        if (ImGui::Button("Save replay (F5)")) {
+            std::string path;
+            SaveReplay(app, path);
+        }
+        ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        app.transcript->Place("replay-save", (min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+        ImGui::SameLine();
+        ImGui::BeginDisabled(replay.clip.Running());
+        if (ImGui::Button("Save clip (F6)")) SaveClip(app);
+        ImGui::EndDisabled();
+        min = ImGui::GetItemRectMin();
+        max = ImGui::GetItemRectMax();
+        app.transcript->Place("clip-save", (min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+        ImGui::SameLine();
+        ImGui::TextDisabled("%.1f s recorded", static_cast<double>(replay.recorder.Steps()) / world::kStepsPerSecond);
+    }
+    ImGui::End();
+}
+
+} // namespace playground

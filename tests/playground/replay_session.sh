@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# A session played with real X input (xdotool), saved as replays and played back by
+# slamforge-host: the car driven, a jump, a dive onto the ball, a command typed in the
+# console window, the target speed set on the settings page; the replay saved with F5 part-way, a clip made with F6 in the
+# background, and the whole session written by --record at the end. Each replay played by
+# slamforge-host must give the touches (their outcome and the ball's velocity to the bit)
+# and console lines of the session's log; played twice, the same transcript; the clip a
+# GIF of a frame for each 1/30 s of the replay; a line of it spoilt by hand, an error
+# naming that line.
+#
+#     replay_session.sh PLAYGROUND HOST GIF_CHECK OUTDIR
+#
+# Exits non-zero, saying why, at the first thing that does not happen.
+set -uo pipefail
+playground=$1
+host=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")  # also run from another folder
+gif_check=$3
+out=$(cd "$4" && pwd)
+here=$(dirname "$0")
+log=$out/replay-session.log
+record=$out/recorded.sfs
+export XDG_DATA_HOME=$out/data  # F5 saves under it: $XDG_DATA_HOME/slamforge/replays
+pid=
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- playground log (last 30 lines)"
+    tail -n 30 "$log"
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+wait_for() {
+    local pattern=$1 seconds=${2:-20} after=${3:-0}
+    for ((i = 0; i < seconds * 10; i++)); do
+        tail -n +"$((after + 1))" "$log" | grep -q -- "$pattern" && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+lines() { wc -l <"$log"; }
+place() { grep -m1 "^ui: $1 " "$log" | cut -d' ' -f3-; }
+click() {
+    local at
+    at=$(place "$1")
+    [ -n "$at" ] || fail "the playground did not say where $1 is"
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$window" $at
+    sleep 0.2
+    xdotool click 1
+    sleep 0.3
+}
+tap() {
+    xdotool keydown "$1"
+    sleep 0.1
+    xdotool keyup "$1"
+    sleep 0.1
+}
+hold_key() {
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+on_scene() {
+    xdotool mousemove --window "$window" 900 600  # off the GUI windows: the keys drive
+    sleep 0.1
+}
+
+# The facts of a replay played by slamforge-host, into $out/NAME.facts; also checks
+# the run's status.
+play_replay() {
+    local replay=$1 name=$2 status=0
+    "$host" --story "$out/$name.transcript" "$replay" >"$out/$name.story" 2>"$out/$name.err" || status=$?
+    [ "$status" -eq 0 ] || fail "slamforge-host on $replay ended with status $status: $(cat "$out/$name.err")"
+    bash "$here/replay_facts.sh" host "$out/$name.transcript" "$out/$name.story" >"$out/$name.facts"
+}
+
+rm -rf "$out/data" "$record"
+"$playground" --log --record "$record" >"$log" 2>&1 &
+pid=$!
+wait_for "^ui: ready" 30 || fail "no window came up"
+window=$(xdotool search --sync --name "Slamforge Playground" | head -n1)
+[ -n "$window" ] || fail "no window named Slamforge Playground"
+
+# Driven from the reset into the ball (a touch on the ground, no pinch), with a jump on
+# the way.
+on_scene
+mark=$(lines)
+hold_key w 0.5
+tap space
+hold_key w 2.5
+wait_for "^hold: car throttle=1" 5 "$mark" || fail "the throttle did not drive the car"
+wait_for "^touch: kept" 5 "$mark" || fail "the car driven into the ball did not touch it"
+# A dive onto the ball: a pinch.
+click situation-pinch-from-above
+on_scene
+mark=$(lines)
+hold_key Shift_L 1.5
+wait_for "^touch: changed" 10 "$mark" || fail "the dive onto the ball was not boosted"
+# A command typed in the console window, then another dive at the new speed.
+click console-input
+xdotool type --delay 40 "sf_setspeed 120"
+tap Return
+wait_for "^typed: sf_setspeed 120$" 10 || fail "the console did not take the typed line"
+xdotool type --delay 40 "sf_help"
+tap Return
+wait_for "^typed: sf_help$" 10 || fail "the console did not take sf_help"
+# The target speed set on the page: a click on its slider, below the checkbox.
+read -r box_x box_y < <(place page-checkbox)
+[ -n "$box_y" ] || fail "the playground did not say where the page is"
+xdotool mousemove --window "$window" $((box_x + 200)) $((box_y + 35))
+sleep 0.2
+xdotool click 1
+sleep 0.3
+click situation-pinch-from-above
+on_scene
+mark=$(lines)
+hold_key Shift_L 1.5
+wait_for "^touch: changed" 10 "$mark" || fail "the second dive was not boosted"
+wait_for "^draw: text .* Ball SF Activated! ([0-9]* KPH)$" 10 "$mark" || fail "no banner after the second dive"
+speed=$(tail -n +"$((mark + 1))" "$log" | grep -m1 -o "Ball SF Activated! ([0-9]* KPH)" | tr -dc 0-9)
+[ "$speed" != 120 ] || fail "the click on the page's speed slider left the speed at 120"
+sleep 0.5
+# F5: the last 30 seconds, here the whole session so far.
+mark=$(lines)
+tap F5
+wait_for "^replay: saved " 10 "$mark" || fail "F5 saved no replay"
+saved=$(grep -m1 "^replay: saved " "$log" | cut -d' ' -f3-)
+case $saved in
+"$XDG_DATA_HOME"/slamforge/replays/slamforge-[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9].sfs) ;;
+*) fail "the replay went to $saved, not a dated name in the data folder" ;;
+esac
+[ -f "$saved" ] || fail "the saved replay $saved is not there"
+echo "ok: F5 saved the replay as $saved"
+# F6: the same as a replay beside it, and its clip made by slamforge-host meanwhile.
+mark=$(lines)
+tap F6
+wait_for "^clip: making " 10 "$mark" || fail "F6 started no clip"
+clip_replay=$(tail -n +"$((mark + 1))" "$log" | grep -m1 "^replay: saved " | cut -d' ' -f3-)
+wait_for "^clip: saved " 180 "$mark" || fail "the clip was not made: $(grep "^clip: " "$log" | tail -n 1)"
+clip=$(tail -n +"$((mark + 1))" "$log" | grep -m1 "^clip: saved " | cut -d' ' -f3-)
+echo "ok: F6 made the clip $clip in the background ($(tail -n +"$((mark + 1))" "$log" | grep -c "^clip: [0-9]") progress lines)"
+# Played on a little, then the window closed: --record writes the whole session.
+on_scene
+hold_key s 0.5
+xdotool key ctrl+q
+for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the playground did not end when its window was closed"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "the playground ended with status $status"
+[ -f "$record" ] || fail "--record wrote no replay"
+
+bash "$here/replay_facts.sh" playground "$log" "replay: saved " >"$out/session-until-save.facts"
+bash "$here/replay_facts.sh" playground "$log" >"$out/session.facts"
+grep -q "^touch changed" "$out/session.facts" || fail "the session's log has no boosted touch"
+grep -q "^touch kept\|^touch changed" "$out/session-until-save.facts" || fail "no touch before the save"
+
+grep -q "^console sf_setspeed 120$" "$saved" || fail "the typed command is not in the replay"
+grep -q "^console sf_setspeed [0-9.]*$" <(grep -v "^console sf_setspeed 200$\|^console sf_setspeed 120$" "$saved") ||
+    fail "the speed set on the page is not in the replay as the command that sets it"
+play_replay "$saved" saved
+diff -u "$out/session-until-save.facts" "$out/saved.facts" ||
+    fail "the F5 replay played by slamforge-host differs from the session's log up to the save"
+echo "ok: the F5 replay gives the session's touches, boosts, ball velocities and console lines ($(wc -l <"$out/saved.facts") facts)"
+
+play_replay "$record" recorded
+diff -u "$out/session.facts" "$out/recorded.facts" ||
+    fail "the --record replay played by slamforge-host differs from the whole session's log"
+echo "ok: the --record replay gives the whole session's touches, boosts, ball velocities and console lines ($(wc -l <"$out/recorded.facts") facts)"
+
+# The same replay again: the same transcript. The overlay's frames are left out of the
+# comparison: the banner's two seconds run on the real clock, so on a busy machine the
+# frame where it ends may come out either way.
+play_replay "$record" again
+diff <(grep -v "^draw: \|^frame: " "$out/recorded.transcript") <(grep -v "^draw: \|^frame: " "$out/again.transcript") >/dev/null ||
+    fail "the same replay played twice gave different transcripts"
+echo "ok: the same replay played twice gives the same transcript ($(wc -l <"$out/again.transcript") lines)"
+
+# The clip: a frame for each 1/30 s of its replay, shown for as long, at 480 x 270.
+steps=$(sed -n 's/^# the whole session: \([0-9]*\) steps.*/\1/p' "$clip_replay")
+[ -n "$steps" ] || fail "the clip's replay $clip_replay does not say its steps"
+read -r width height frames centiseconds < <("$gif_check" "$clip") || fail "the clip $clip is no GIF that decodes"
+[ "$width" -eq 480 ] && [ "$height" -eq 270 ] || fail "the clip is $width x $height, not 480 x 270"
+[ "$frames" -eq $((steps / 4)) ] || fail "the clip has $frames frames; its $steps steps make $((steps / 4))"
+expected=$((steps * 100 / 120))
+[ $((centiseconds - expected)) -le 4 ] && [ $((expected - centiseconds)) -le 4 ] ||
+    fail "the clip plays for $centiseconds cs; its replay lasts $expected cs"
+echo "ok: the clip is a 480 x 270 GIF of $frames frames, $centiseconds cs, as its $steps steps make"
+# --clip on its own: the same animation from the command line, nothing else written.
+mkdir -p "$out/clip-alone"
+status=0
+(cd "$out/clip-alone" && "$host" --clip alone.gif "$clip_replay" >transcript.out 2>clip.err) || status=$?
+[ "$status" -eq 0 ] || fail "slamforge-host --clip ended with status $status: $(cat "$out/clip-alone/clip.err")"
+[ "$(ls "$out/clip-alone")" = "$(printf 'alone.gif\nclip.err\ntranscript.out')" ] ||
+    fail "--clip left other files: $(ls "$out/clip-alone")"
+read -r _ _ frames_alone _ < <("$gif_check" "$out/clip-alone/alone.gif") || fail "--clip wrote no GIF that decodes"
+[ "$frames_alone" -eq "$frames" ] || fail "--clip made $frames_alone frames, F6 $frames"
+echo "ok: slamforge-host --clip makes the same $frames frames and keeps no picture"
+
+# A replay spoilt by hand: the error names its line, status 2.
+line=$(grep -n "^hold car" "$record" | head -n 1 | cut -d: -f1)
+sed "${line}s/.*/hold car throttle=2/" "$record" >"$out/spoilt.sfs"
+status=0
+"$host" "$out/spoilt.sfs" >/dev/null 2>"$out/spoilt.err" || status=$?
+[ "$status" -eq 2 ] && grep -q "^error: line $line: 'throttle=2' does not hold a value from -1 to 1" "$out/spoilt.err" ||
+    fail "a spoilt line $line: status $status, $(cat "$out/spoilt.err")"
+echo "ok: a replay with a bad line $line is refused with the line's number and status 2"
