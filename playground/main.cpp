@@ -35,14 +35,6 @@ using namespace playground;
 
 namespace {
 
-std::tm LocalTime()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
 // The replays' folder by default, slamforge-host beside this program for the clips, and
 // the module's name and version for each replay's header.
 void StartReplays(App& app, const char* argv0, const std::string& modulePath)
@@ -149,7 +141,7 @@ int Play(int argc, char** argv, std::ostream& out, const std::string& outputErro
 
     // The whole session as a replay, written whole or not at all.
     if (!options.recordPath.empty()) {
-        const std::string text = app.replay.recorder.Replay(0, ReplayHeader{ReplayDateTime(LocalTime()), app.replay.module});
+        const std::string text = app.replay.recorder.Replay(0, ReplayHeader{ReplayDateTime(LocalNow()), app.replay.module});
         std::string reason;
         if (!standin::WriteWholeFile(options.recordPath, text.data(), text.size(), reason)) {
             std::cerr << "error: cannot write the replay " << options.recordPath << ": " << reason << '\n';

@@ -9,14 +9,6 @@
 namespace playground {
 namespace {
 
-std::tm LocalNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
 void Tell(App& app, const std::string& line)
 {
     app.replay.note = line;

@@ -8,6 +8,14 @@
 
 namespace playground {
 
+std::tm LocalNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
 std::string ReplayFileName(const std::tm& local)
 {
     char name[64];

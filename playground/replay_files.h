@@ -8,6 +8,9 @@
 // was saved, written whole or not at all.
 namespace playground {
 
+// The present moment in the local time zone.
+std::tm LocalNow();
+
 // "slamforge-2026-12-13-072000.sfs" for that local time.
 std::string ReplayFileName(const std::tm& local);
 // "2026-12-13 07:20:00", for the replay's header.

@@ -101,38 +101,31 @@ PictureOutput::PictureOutput(std::string directory, std::string gifPath, long lo
 
 bool PictureOutput::Open(std::string& error)
 {
-    // A clip's file alone: its folder is made, and tried, as the animation's of --gif is.
+    standin::WholeFile probe;
     if (clip_) {
+        // A clip keeps no pictures: only its animation's folder is made.
         const std::filesystem::path folder = std::filesystem::path(gifPath_).parent_path();
         std::error_code made;
         if (!folder.empty()) std::filesystem::create_directories(folder, made);
-        standin::WholeFile probe;
-        if (made) error = made.message();
-        if (made || !probe.Open(gifPath_, error)) {
-            error = "cannot write the animation " + gifPath_ + ": " + error;
+        if (made) {
+            error = "cannot write the animation " + gifPath_ + ": " + made.message();
+            return false;
+        }
+    } else {
+        std::error_code made;
+        std::filesystem::create_directories(directory_, made);
+        if (made) {
+            error = "cannot make the folder " + directory_ + ": " + made.message();
+            return false;
+        }
+        // A file started and removed again: a folder that cannot take pictures (read-only,
+        // not the user's) is found before the run, not after it has drawn them all.
+        if (!probe.Open(PathOf(PictureName("frame", 1)), error)) {
+            error = "cannot write into the folder " + directory_ + ": " + error;
             return false;
         }
         probe.Abandon();
-        if (!font_.Load(standin::kDefaultFontPath)) {
-            error = std::string("cannot read the font ") + standin::kDefaultFontPath;
-            return false;
-        }
-        return true;
     }
-    std::error_code made;
-    std::filesystem::create_directories(directory_, made);
-    if (made) {
-        error = "cannot make the folder " + directory_ + ": " + made.message();
-        return false;
-    }
-    // A file started and removed again: a folder that cannot take pictures (read-only,
-    // not the user's) is found before the run, not after it has drawn them all.
-    standin::WholeFile probe;
-    if (!probe.Open(PathOf(PictureName("frame", 1)), error)) {
-        error = "cannot write into the folder " + directory_ + ": " + error;
-        return false;
-    }
-    probe.Abandon();
     if (!gifPath_.empty()) {
         if (!probe.Open(gifPath_, error)) {
             error = "cannot write the animation " + gifPath_ + ": " + error;

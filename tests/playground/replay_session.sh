@@ -22,50 +22,7 @@ record=$out/recorded.sfs
 export XDG_DATA_HOME=$out/data  # F5 saves under it: $XDG_DATA_HOME/slamforge/replays
 pid=
 
-fail() {
-    echo "FAIL: $*"
-    echo "--- playground log (last 30 lines)"
-    tail -n 30 "$log"
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
-
-wait_for() {
-    local pattern=$1 seconds=${2:-20} after=${3:-0}
-    for ((i = 0; i < seconds * 10; i++)); do
-        tail -n +"$((after + 1))" "$log" | grep -q -- "$pattern" && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-lines() { wc -l <"$log"; }
-place() { grep -m1 "^ui: $1 " "$log" | cut -d' ' -f3-; }
-click() {
-    local at
-    at=$(place "$1")
-    [ -n "$at" ] || fail "the playground did not say where $1 is"
-    # shellcheck disable=SC2086
-    xdotool mousemove --window "$window" $at
-    sleep 0.2
-    xdotool click 1
-    sleep 0.3
-}
-tap() {
-    xdotool keydown "$1"
-    sleep 0.1
-    xdotool keyup "$1"
-    sleep 0.1
-}
-hold_key() {
-    xdotool keydown "$1"
-    sleep "$2"
-    xdotool keyup "$1"
-}
-on_scene() {
-    xdotool mousemove --window "$window" 900 600  # off the GUI windows: the keys drive
-    sleep 0.1
-}
+source "$here/x_input.sh"
 
 # The facts of a replay played by slamforge-host, into $out/NAME.facts; also checks
 # the run's status.

@@ -10,70 +10,13 @@ set -uo pipefail
 playground=$1
 log=$2
 
-fail() {
-    echo "FAIL: $*"
-    echo "--- playground log (last 40 lines)"
-    tail -n 40 "$log"
-    kill "$pid" 2>/dev/null
-    exit 1
-}
-
-# Waits up to $2 seconds (default 20) for a line matching $1 after line $3 of the log.
-wait_for() {
-    local pattern=$1 seconds=${2:-20} after=${3:-0}
-    for ((i = 0; i < seconds * 10; i++)); do
-        tail -n +"$((after + 1))" "$log" | grep -q -- "$pattern" && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
-lines() { wc -l <"$log"; }
-
-# Where the playground says a control is, in window pixels.
-place() { grep -m1 "^ui: $1 " "$log" | cut -d' ' -f3-; }
-
-click() {
-    local at
-    at=$(place "$1")
-    [ -n "$at" ] || fail "the playground did not say where $1 is"
-    # shellcheck disable=SC2086
-    xdotool mousemove --window "$window" $at
-    sleep 0.2
-    xdotool click 1
-    sleep 0.3
-}
-
-# A key held a moment, as a hand does: Dear ImGui 1.86 sees a key only as a frame finds it.
-tap() {
-    xdotool keydown "$1"
-    sleep 0.1
-    xdotool keyup "$1"
-    sleep 0.1
-}
-
-# A key held down for a while (seconds), as a player holds the throttle or a turn.
-hold_key() {
-    xdotool keydown "$1"
-    sleep "$2"
-    xdotool keyup "$1"
-}
-
-# A drag with a mouse button held, from where the pointer is to (X, Y) in the window.
-drag() {
-    xdotool mousedown "$1"
-    sleep 0.1
-    xdotool mousemove --window "$window" "$2" "$3"
-    sleep 0.2
-    xdotool mouseup "$1"
-}
+pid=
+source "$(dirname "$0")/x_input.sh"
 
 # A pinch set up from above, the car brought down with the dive key held.
 dive_onto_ball() {
     click situation-pinch-from-above
-    xdotool mousemove --window "$window" 900 600  # off the GUI windows: the keys drive
-    sleep 0.1
+    on_scene
     hold_key Shift_L 1.5
 }
 
