@@ -153,6 +153,28 @@ TEST(ScriptSimulate, BadArgumentsNameTheLine)
     }
 }
 
+// What an animated GIF file holds: its size, its frames and their delays added up.
+struct GifFacts {
+    bool read = false;
+    int width = 0, height = 0, frames = 0, milliseconds = 0;
+};
+GifFacts ReadGif(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    GifFacts gif;
+    int* delays = nullptr;
+    int channels = 0;
+    unsigned char* pixels = stbi_load_gif_from_memory(bytes.data(), static_cast<int>(bytes.size()), &delays, &gif.width,
+                                                      &gif.height, &gif.frames, &channels, 4);
+    if (pixels == nullptr) return GifFacts{};
+    for (int i = 0; i < gif.frames; ++i) gif.milliseconds += delays[i];
+    stbi_image_free(pixels);
+    std::free(delays);
+    gif.read = true;
+    return gif;
+}
+
 class ScriptPictures : public ::testing::Test {
 protected:
     void SetUp() override
@@ -319,21 +341,12 @@ TEST_F(ScriptPictures, AClipIsTheAnimationAloneAtTheSimulatedPace)
     for (const auto& entry : std::filesystem::directory_iterator(directory)) files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"clip.gif"});
 
-    std::ifstream file(options.clipPath, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    int* delays = nullptr;
-    int width = 0, height = 0, frames = 0, channels = 0;
-    unsigned char* pixels = stbi_load_gif_from_memory(bytes.data(), static_cast<int>(bytes.size()), &delays, &width,
-                                                      &height, &frames, &channels, 4);
-    ASSERT_NE(pixels, nullptr);
-    int milliseconds = 0;
-    for (int i = 0; i < frames; ++i) milliseconds += delays[i];
-    stbi_image_free(pixels);
-    std::free(delays);
-    EXPECT_EQ(width, 480);
-    EXPECT_EQ(height, 270);
-    EXPECT_EQ(frames, 60);
-    EXPECT_NEAR(milliseconds, 2000, 40);  // whole hundredths of a second, 3 or 4 a frame
+    const GifFacts gif = ReadGif(options.clipPath);
+    ASSERT_TRUE(gif.read);
+    EXPECT_EQ(gif.width, 480);
+    EXPECT_EQ(gif.height, 270);
+    EXPECT_EQ(gif.frames, 60);
+    EXPECT_NEAR(gif.milliseconds, 2000, 40);  // whole hundredths of a second, 3 or 4 a frame
 }
 
 // With --gif the frames are also one animation beside the pictures, frames of another
@@ -348,18 +361,11 @@ TEST_F(ScriptPictures, TheFramesAlsoMakeOneAnimation)
     options.framesDirectory = directory.string();
     options.gifPath = (directory / "run.gif").string();
     ASSERT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitOk) << err.str();
-    std::ifstream file(options.gifPath, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    int* delays = nullptr;
-    int width = 0, height = 0, frames = 0, channels = 0;
-    unsigned char* pixels = stbi_load_gif_from_memory(bytes.data(), static_cast<int>(bytes.size()), &delays, &width,
-                                                      &height, &frames, &channels, 4);
-    ASSERT_NE(pixels, nullptr);
-    stbi_image_free(pixels);
-    std::free(delays);
-    EXPECT_EQ(width, 64);
-    EXPECT_EQ(height, 32);
-    EXPECT_EQ(frames, 3);
+    const GifFacts gif = ReadGif(options.gifPath);
+    ASSERT_TRUE(gif.read);
+    EXPECT_EQ(gif.width, 64);
+    EXPECT_EQ(gif.height, 32);
+    EXPECT_EQ(gif.frames, 3);
 }
 
 } // namespace

@@ -101,12 +101,7 @@ echo "ok: F6 made the clip $clip in the background ($(tail -n +"$((mark + 1))" "
 # Played on a little, then the window closed: --record writes the whole session.
 on_scene
 hold_key s 0.5
-xdotool key ctrl+q
-for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the playground did not end when its window was closed"
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "the playground ended with status $status"
+close_window
 [ -f "$record" ] || fail "--record wrote no replay"
 
 bash "$here/replay_facts.sh" playground "$log" "replay: saved " >"$out/session-until-save.facts"

@@ -108,11 +108,6 @@ wait_for "^hold: car roll=1$" 5 "$mark" || fail "E held in the air did not give 
 echo "ok: E held in the air rolls the car (hold: car roll=1)"
 
 # 6. The window closed: the module unloads, no handle left, exit status 0.
-xdotool key ctrl+q
-for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the playground did not end when its window was closed"
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "the playground ended with status $status"
+close_window
 grep -q "^unloaded: 0 handles alive, 0 unbalanced releases$" "$log" || fail "the module did not unload cleanly"
 echo "ok: closing the window unloads the module with no handle left"

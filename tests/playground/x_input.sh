@@ -67,3 +67,13 @@ on_scene() {
     xdotool mousemove --window "$window" 900 600  # off the GUI windows: the keys drive
     sleep 0.1
 }
+
+# Ctrl+Q, then the playground must end within 10 s with status 0.
+close_window() {
+    xdotool key ctrl+q
+    for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "the playground did not end when its window was closed"
+    wait "$pid"
+    local status=$?
+    [ "$status" -eq 0 ] || fail "the playground ended with status $status"
+}
