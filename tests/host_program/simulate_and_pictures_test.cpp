@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "pictures/animation.h"
 #include "script/chase_camera.h"
+#include "tests/gif_read_back.h"
 #include "tests/host_program/script_run.h"
 #include "script/run.h"
 
@@ -151,28 +153,6 @@ TEST(ScriptSimulate, BadArgumentsNameTheLine)
         EXPECT_THAT(run.err, HasSubstr("expected simulate SECONDS [FPS]")) << line;
         EXPECT_EQ(LinesStartingWith(run.out, "frame: ").size(), 1u) << line;
     }
-}
-
-// What an animated GIF file holds: its size, its frames and their delays added up.
-struct GifFacts {
-    bool read = false;
-    int width = 0, height = 0, frames = 0, milliseconds = 0;
-};
-GifFacts ReadGif(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    GifFacts gif;
-    int* delays = nullptr;
-    int channels = 0;
-    unsigned char* pixels = stbi_load_gif_from_memory(bytes.data(), static_cast<int>(bytes.size()), &delays, &gif.width,
-                                                      &gif.height, &gif.frames, &channels, 4);
-    if (pixels == nullptr) return GifFacts{};
-    for (int i = 0; i < gif.frames; ++i) gif.milliseconds += delays[i];
-    stbi_image_free(pixels);
-    std::free(delays);
-    gif.read = true;
-    return gif;
 }
 
 class ScriptPictures : public ::testing::Test {
@@ -341,12 +321,11 @@ TEST_F(ScriptPictures, AClipIsTheAnimationAloneAtTheSimulatedPace)
     for (const auto& entry : std::filesystem::directory_iterator(directory)) files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"clip.gif"});
 
-    const GifFacts gif = ReadGif(options.clipPath);
-    ASSERT_TRUE(gif.read);
+    const ReadBack gif = ReadGif(options.clipPath);
     EXPECT_EQ(gif.width, 480);
     EXPECT_EQ(gif.height, 270);
     EXPECT_EQ(gif.frames, 60);
-    EXPECT_NEAR(gif.milliseconds, 2000, 40);  // whole hundredths of a second, 3 or 4 a frame
+    EXPECT_NEAR(std::accumulate(gif.delays.begin(), gif.delays.end(), 0), 2000, 40);  // whole hundredths of a second, 3 or 4 a frame
 }
 
 // With --gif the frames are also one animation beside the pictures, frames of another
@@ -361,8 +340,7 @@ TEST_F(ScriptPictures, TheFramesAlsoMakeOneAnimation)
     options.framesDirectory = directory.string();
     options.gifPath = (directory / "run.gif").string();
     ASSERT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitOk) << err.str();
-    const GifFacts gif = ReadGif(options.gifPath);
-    ASSERT_TRUE(gif.read);
+    const ReadBack gif = ReadGif(options.gifPath);
     EXPECT_EQ(gif.width, 64);
     EXPECT_EQ(gif.height, 32);
     EXPECT_EQ(gif.frames, 3);
