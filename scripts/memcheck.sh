@@ -9,18 +9,27 @@ source scripts/setup.sh
 
 slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_MEMCHECK_PACKAGES[@]}"
 
-cmake -S . -B build/valgrind -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLAMFORGE_BUILD_TESTS=OFF
-cmake --build build/valgrind -j2 --target slamforge-host SlamforgePlugin
+# The test command's Debug build when it is there (the program and module it checks are
+# already built), otherwise a Debug build of the two alone.
+build=build/test
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    build=build/valgrind
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLAMFORGE_BUILD_TESTS=OFF
+fi
+cmake --build "$build" -j2 --target slamforge-host SlamforgePlugin
+out=$build/memcheck
+rm -rf "$out"
+mkdir -p "$out"
 
 failed=0
 # memcheck NAME SCRIPT [OPTION...]
 memcheck() {
     local name=$1 script=$2
     shift 2
-    local log="build/valgrind/${name//[^A-Za-z0-9.-]/_}.memcheck.log"
+    local log="$out/${name//[^A-Za-z0-9.-]/_}.memcheck.log"
     if valgrind --quiet --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=definite,indirect,possible \
         --track-origins=yes --error-exitcode=99 --log-file="$log" \
-        build/valgrind/bin/slamforge-host "$@" "$script" >/dev/null 2>&1; then
+        "$build/bin/slamforge-host" "$@" "$script" >/dev/null 2>&1; then
         echo "memcheck $name: no errors, no leaks"
     else
         failed=1
@@ -35,11 +44,10 @@ done
 
 # A small pinch with its pictures, page, animation and story (small canvases keep the
 # drawing quick under valgrind).
-pictures=build/valgrind/pictures
-rm -rf "$pictures"
+pictures=$out/pictures
 mkdir -p "$pictures"
 printf '%s\n' "canvas 320 180" "ball 0 0 93 0 0 0" "car 0 -120 180 0 600 -400" "hit" "frame" "frame" "page" \
-    >build/valgrind/pictures.sfs
-memcheck "pictures, animation and story" build/valgrind/pictures.sfs \
+    >"$out/pictures.sfs"
+memcheck "pictures, animation and story" "$out/pictures.sfs" \
     --frames "$pictures" --gif "$pictures/run.gif" --story "$pictures/transcript.txt"
 exit $failed
