@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream err;
     hostscript::RunOptions options;
     options.modulePath = SLAMFORGE_MODULE_PATH;
-    options.realTime = false;
+    options.pace = hostscript::Pace::None;
     const int status = hostscript::RunScript(in, out, err, options);
 
     const std::string errors = err.str();

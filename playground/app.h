@@ -39,6 +39,7 @@ struct App {
     standin::FrameScene scene;  // this frame's, as the GPU draws it
     GlScene gl;
     PlayState play;
+    PlayObserver* observer = nullptr;  // hears of the run's steps and hits
     ConsoleState console;
     ReplayState replay;
     FrameLoop loop;

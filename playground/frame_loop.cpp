@@ -121,12 +121,12 @@ int RunWindow(App& app, ScriptPlayer* script, const Options& options)
     // The recording starts where the player takes over: at the reset, or where the
     // script left the world.
     if (script == nullptr) {
-        app.replay.recorder.Start(SnapshotOf(*app.run));
+        StartRecording(app);
         RunSituation(app, ResetSituation());
     } else if (const int status = PlayScript(app, *script); status != hostscript::kExitOk) {
         return status;
     } else {
-        app.replay.recorder.Start(SnapshotOf(*app.run));
+        StartRecording(app);
     }
     const bool screenshot = !options.screenshotPath.empty();
     const Clock::time_point quitAt =

@@ -94,10 +94,14 @@ int Play(int argc, char** argv, std::ostream& out, const std::string& outputErro
     Transcript transcript(options.log ? &out : nullptr);
     hostscript::RunOptions runOptions;
     runOptions.modulePath = options.modulePath;
+    runOptions.pace = hostscript::Pace::RealTime;  // a person watches the script play
     hostscript::ScriptRun run(options.log ? out : discard, runOptions);
 
     App app;
     app.run = &run;
+    PlayObserver observer(run, app.play.touches, app.play.trail, transcript);
+    run.SetObserver(&observer);
+    app.observer = &observer;
     app.transcript = &transcript;
     app.window = window;
     int status = hostscript::kExitOk;

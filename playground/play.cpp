@@ -46,10 +46,7 @@ void StepWorld(App& app, const DriveInput& input)
             app.transcript->Hold(host.CarInputOf(car));
         }
         play.playerDriving = !HandsOff(input);
-        RecordBeforeStep(app);
-        host.Step();
-        ObserveStep(app);
-        app.replay.recorder.AfterStep(SnapshotOf(*app.run));
+        app.run->Step();
     }
 }
 
@@ -92,13 +89,6 @@ void RunSituation(App& app, const Situation& situation)
     app.play.trail.clear();
     app.play.clock.accumulator = 0.0;
     app.transcript->Situation(situation.name);
-}
-
-void ObserveStep(App& app) { ObserveStep(app.run->Host(), app.play.touches, app.play.trail, *app.transcript); }
-
-void ReportTouch(App& app, bool changed)
-{
-    ReportTouch(app.run->Host(), changed, app.play.touches, app.play.trail, *app.transcript);
 }
 
 } // namespace playground

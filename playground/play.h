@@ -36,16 +36,12 @@ struct PlayState {
 void HandleShortcuts(App& app, const PlayerInput& input);
 // Runs the world's fixed steps due since the last frame, with the player's hands on the
 // car: while a key is down its input is the car's held input; let go, the car is left
-// hands off once, and then to what a script or situation holds.
+// hands off once, and then to what a script or situation holds. Each step is the run's
+// (ScriptRun::Step), heard by the playground's observer as a script's steps are.
 void StepWorld(App& app, const DriveInput& input);
 // Orbits and zooms the camera under the mouse, and puts it where its mode says.
 void PlaceCamera(App& app, const PlayerInput& input);
 void RunSituation(App& app, const Situation& situation);
 
-// Looks at the world after a physics step: each touch that began in it (once, however
-// often it is looked at) is shown and logged, and the ball's coming flight becomes the
-// trail.
-void ObserveStep(App& app);
-void ReportTouch(App& app, bool changed);
 
 } // namespace playground

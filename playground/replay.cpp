@@ -17,12 +17,10 @@ void Tell(App& app, const std::string& line)
 
 } // namespace
 
-void RecordBeforeStep(App& app)
+void StartRecording(App& app)
 {
-    world::CarInput inputs[2];
-    bool hasCar[2] = {false, false};
-    HeldInputs(*app.run, inputs, hasCar);
-    app.replay.recorder.BeforeStep(inputs, hasCar);
+    app.replay.recorder.Start(SnapshotOf(*app.run));
+    app.observer->Record(&app.replay.recorder);
 }
 
 bool SaveReplay(App& app, std::string& path)

@@ -25,8 +25,8 @@ struct ReplayState {
     std::string clipPath;
 };
 
-// Before a step of the player's play: the inputs the cars hold for it.
-void RecordBeforeStep(App& app);
+// Starts the recording with the world as it stands: every step from here is recorded.
+void StartRecording(App& app);
 
 // Writes the last seconds (or the whole session) into the folder; the Console window's
 // line and the `--log` line tell where it went or why it did not. False when not saved.

@@ -40,21 +40,14 @@ bool ScriptPlayer::RunNextLine()
         error_ = hostscript::TooLongLineError(number_);
     }
     if (read != hostscript::LineRead::Line) return false;
-    standin::Host& host = app_.run->Host();
-    // A `hit` line is a touch too: the velocity before and after it tells its outcome.
-    const std::vector<std::string_view> words = hostscript::SplitScriptLine(line);
-    const bool hit = !words.empty() && words[0] == "hit" && app_.run->Plugin() != nullptr;
-    const standin::ObjectAddress ball = host.Ball();
-    const Vector before = ball != 0 ? host.Velocity(ball) : Vector{};
     status_ = app_.run->StartLine(line, number_, error_);
     if (status_ != hostscript::kExitOk) return false;
-    // A `simulate` or `wait`: the window keeps drawing until each step is due, and each
-    // step is looked at as the player's own steps are.
-    PlayTimedLine(
-        *app_.run, [this](Clock::time_point due) { return FramesUntil(app_, due); }, [this] { ObserveStep(app_); });
+    // A `simulate` or `wait`: the window keeps drawing until each step is due; the run's
+    // observer hears of each step and `hit` as it does of the player's own.
+    PlayTimedLine(*app_.run, [this](Clock::time_point due) { return FramesUntil(app_, due); });
     // A ball placed anew has another flight ahead of it than the one shown.
+    const std::vector<std::string_view> words = hostscript::SplitScriptLine(line);
     if (!words.empty() && words[0] == "ball") app_.play.trail.clear();
-    if (hit && ball != 0 && host.Ball() == ball) ReportTouch(app_, !SameVelocity(host.Velocity(ball), before));
     if (WindowClosing(app_.window)) return false;
     ++number_;
     return true;

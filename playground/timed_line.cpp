@@ -2,8 +2,7 @@
 
 namespace playground {
 
-bool PlayTimedLine(hostscript::ScriptRun& run, const std::function<bool(hostscript::Clock::time_point)>& waitUntil,
-                   const std::function<void()>& afterStep)
+bool PlayTimedLine(hostscript::ScriptRun& run, const std::function<bool(hostscript::Clock::time_point)>& waitUntil)
 {
     while (run.Busy()) {
         const hostscript::Clock::time_point due = run.NextDue();
@@ -12,7 +11,6 @@ bool PlayTimedLine(hostscript::ScriptRun& run, const std::function<bool(hostscri
             return false;
         }
         run.Advance(due);
-        afterStep();
     }
     return true;
 }

@@ -1,46 +1,40 @@
 #include "playground/touches.h"
 
 #include "playground/flight.h"
+#include "playground/recorder.h"
+#include "playground/snapshot.h"
 #include "playground/transcript.h"
 
 namespace playground {
 
-Touch TouchOutcome(const standin::BallTouch& touch)
-{
-    return SameVelocity(touch.ballBefore, touch.ballAfter) ? Touch::Kept : Touch::Changed;
-}
-
-void RecordTouch(TouchWatch& watch, bool changed)
-{
-    watch.touched = true;
-    watch.lastChanged = changed;
-}
-
-bool SameVelocity(Vector a, Vector b) { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; }
-
-void ObserveStep(const standin::Host& host, TouchWatch& watch, std::vector<Vector>& trail, Transcript& transcript)
-{
-    const std::int64_t step = host.PhysicalWorld().StepCount();
-    if (step == watch.stepSeen) return;
-    watch.stepSeen = step;
-    // Each with the ball's velocity as the hit event's handlers left it, as slamforge-host
-    // prints it, not as the rest of the step's contacts left it.
-    for (const standin::BallTouch& touch : host.LastTouches())
-        ReportTouch(host, TouchOutcome(touch) == Touch::Changed, touch.ballAfter, watch, trail, transcript);
-}
-
-void ReportTouch(const standin::Host& host, bool changed, TouchWatch& watch, std::vector<Vector>& trail,
-                 Transcript& transcript)
-{
-    ReportTouch(host, changed, host.Ball() != 0 ? host.Velocity(host.Ball()) : Vector{}, watch, trail, transcript);
-}
-
-void ReportTouch(const standin::Host& host, bool changed, Vector velocity, TouchWatch& watch,
+void ReportTouch(const standin::Host& host, const standin::BallTouch& touch, TouchWatch& watch,
                  std::vector<Vector>& trail, Transcript& transcript)
 {
-    RecordTouch(watch, changed);
+    watch.touched = true;
+    watch.lastChanged = touch.changed;
     trail = PreviewFlight(host.PhysicalWorld());
-    transcript.Touch(changed, velocity);
+    transcript.Touch(touch.changed, touch.ballAfter);
+}
+
+void PlayObserver::BeforeStep(const standin::Host& /*host*/)
+{
+    if (recorder_ == nullptr) return;
+    world::CarInput inputs[2];
+    bool hasCar[2] = {false, false};
+    HeldInputs(run_, inputs, hasCar);
+    recorder_->BeforeStep(inputs, hasCar);
+}
+
+void PlayObserver::AfterStep(const standin::Host& host, const std::vector<standin::BallTouch>& touches)
+{
+    for (const standin::BallTouch& touch : touches) ReportTouch(host, touch, watch_, trail_, transcript_);
+    if (recorder_ != nullptr) recorder_->AfterStep(SnapshotOf(run_));
+}
+
+void PlayObserver::AfterHit(const standin::Host& host, const standin::BallTouch& touch)
+{
+    // Without a ball there was nothing to touch.
+    if (host.Ball() != 0) ReportTouch(host, touch, watch_, trail_, transcript_);
 }
 
 } // namespace playground

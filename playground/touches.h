@@ -1,46 +1,49 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "host/types.h"
-#include "standin/standin_host.h"
+#include "script/run.h"
 
-// How the playground tells the touches of the ball: the world raises each as it
-// begins (standin::Host::Step), with the ball's velocity as car and ball came together
-// and as the hit event's handlers left it.
+// What the playground hears of the world: each step and `hit` of the run, its own free
+// play's and a script's alike (hostscript::StepObserver), with the touches the step
+// returned. The touches are shown in the Ball window, logged and followed by the trail;
+// the recorder hears of every step while it records.
 namespace playground {
 
+class Recorder;
 class Transcript;
 
-enum class Touch { None, Kept, Changed };
-
-// The last touch's outcome, which is all the windows and the transcript need: nothing
-// grows with the touches. `stepSeen` is the world's step count when the touches were
-// last looked at, so that a step's touches are told once.
+// The last touch's outcome, which is all the windows need: nothing grows with the touches.
 struct TouchWatch {
-    std::int64_t stepSeen = -1;
     bool touched = false;      // any touch yet
     bool lastChanged = false;  // whether the last one changed the ball's velocity
 };
 
-// What a touch did: Changed when a handler set another velocity on the ball.
-Touch TouchOutcome(const standin::BallTouch& touch);
-// Keeps a touch's outcome for the windows.
-void RecordTouch(TouchWatch& watch, bool changed);
-
-bool SameVelocity(Vector a, Vector b);
-
-// Looks at the world right after a step: each touch that began in it is reported, with
-// the ball's velocity as the hit event's handlers left it, once however often the step
-// is looked at.
-void ObserveStep(const standin::Host& host, TouchWatch& watch, std::vector<Vector>& trail, Transcript& transcript);
 // A touch seen: its outcome kept, the ball's coming flight as the trail (replacing the
-// last one), and the transcript's `touch:` line with the ball's velocity now.
-void ReportTouch(const standin::Host& host, bool changed, TouchWatch& watch, std::vector<Vector>& trail,
-                 Transcript& transcript);
-// The same with the velocity the `touch:` line tells.
-void ReportTouch(const standin::Host& host, bool changed, Vector velocity, TouchWatch& watch,
+// last one), and the transcript's `touch:` line with the ball as the handlers left it.
+void ReportTouch(const standin::Host& host, const standin::BallTouch& touch, TouchWatch& watch,
                  std::vector<Vector>& trail, Transcript& transcript);
+
+class PlayObserver : public hostscript::StepObserver {
+public:
+    PlayObserver(hostscript::ScriptRun& run, TouchWatch& watch, std::vector<Vector>& trail, Transcript& transcript)
+        : run_(run), watch_(watch), trail_(trail), transcript_(transcript)
+    {
+    }
+    // The recorder that hears of the steps from now on; null while none records.
+    void Record(Recorder* recorder) { recorder_ = recorder; }
+
+    void BeforeStep(const standin::Host& host) override;
+    void AfterStep(const standin::Host& host, const std::vector<standin::BallTouch>& touches) override;
+    void AfterHit(const standin::Host& host, const standin::BallTouch& touch) override;
+
+private:
+    hostscript::ScriptRun& run_;
+    TouchWatch& watch_;
+    std::vector<Vector>& trail_;
+    Transcript& transcript_;
+    Recorder* recorder_ = nullptr;
+};
 
 } // namespace playground

@@ -274,10 +274,7 @@ Outcome RunCanvas(Session& session, const Words& args, std::string& error)
 Outcome RunHit(Session& session, const Words& args, std::string& /*error*/)
 {
     if (!args.empty()) return Outcome::BadShape;
-    session.host.RaiseBallHit(session.car);
-    if (session.story != nullptr) session.story->AfterHit(session.host, session.car);
-    // Without a ball in the world there is no velocity to show.
-    if (session.host.Ball() != 0) WriteBallLine(session.out, session.host.Velocity(session.host.Ball()));
+    HitBall(session);
     return Outcome::Done;
 }
 

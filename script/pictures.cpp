@@ -148,11 +148,10 @@ bool PictureOutput::Fit(long long made, long long more, std::string& error) cons
     return false;
 }
 
-void PictureOutput::AddFrame(long long number, standin::FrameScene scene, double simulatedSeconds)
+void PictureOutput::AddFrame(long long number, standin::FrameScene scene, double simulatedSeconds, double runSeconds)
 {
     // A clip plays at the pace of the world; the frames of --gif at the pace they were drawn.
-    const double at =
-        clip_ ? simulatedSeconds : std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+    const double at = clip_ ? simulatedSeconds : runSeconds;
     pendingFrames_.push_back(PendingFrame{PictureName("frame", number), std::move(scene), at});
 }
 

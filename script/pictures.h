@@ -51,8 +51,9 @@ public:
     // not, says so in `error`.
     bool Fit(long long made, long long more, std::string& error) const;
 
-    // Frame `number`, drawn just now, `simulatedSeconds` into the run.
-    void AddFrame(long long number, standin::FrameScene scene, double simulatedSeconds);
+    // Frame `number`, drawn just now, `simulatedSeconds` into the world's time and
+    // `runSeconds` into the run's own (see Session: real time, less what went unwatched).
+    void AddFrame(long long number, standin::FrameScene scene, double simulatedSeconds, double runSeconds);
     // Page `number` as PNG bytes (none for a page with no size).
     void AddPage(long long number, std::vector<std::uint8_t> png);
 
@@ -92,7 +93,6 @@ private:
     long long maxPictures_;
     bool progressBar_;
     standin::Font font_;
-    std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
     std::vector<PendingFrame> pendingFrames_;
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> pendingPages_;
     long long written_ = 0;

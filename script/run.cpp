@@ -2,7 +2,6 @@
 
 #include <istream>
 #include <ostream>
-#include <thread>
 
 #include "script/line_kinds.h"
 #include "script/pictures.h"
@@ -16,13 +15,13 @@ namespace hostscript {
 
 namespace {
 
-// One line run whole: a `simulate` or `wait` sleeps until each moment it is due.
+// One line run whole: a `simulate` or `wait` lets the time pass until each moment it is due.
 int RunWholeLine(Session& session, std::string_view line, long long number, std::string& error)
 {
     const int status = StartOneLine(session, line, number, error);
     while (Busy(session)) {
-        std::this_thread::sleep_until(NextDue(session));
-        Advance(session, Clock::now());
+        LetTimePass(session, NextDue(session));
+        Advance(session, RunNow(session));
     }
     return status;
 }
@@ -58,7 +57,7 @@ int FinishRun(Session& session, std::ostream& out, std::ostream& err, int status
 int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const RunOptions& options)
 {
     Session session(out, options.modulePath, options.story);
-    session.realTime = options.realTime;
+    session.pace = options.pace;
     std::string error;
     const bool clip = options.framesDirectory.empty() && !options.clipPath.empty();
     if (clip) {
@@ -133,7 +132,7 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
 ScriptRun::ScriptRun(std::ostream& out, const RunOptions& options)
     : session_(std::make_unique<Session>(out, options.modulePath, options.story))
 {
-    session_->realTime = options.realTime;
+    session_->pace = options.pace;
     session_->host.KeepConsoleLines(true);  // the program's console window shows them
 }
 
@@ -169,7 +168,11 @@ standin::ObjectAddress ScriptRun::SecondCar() const { return session_->secondCar
 
 void ScriptRun::RenewWorld() { session_->host.RenewWorld(); }
 
-long long ScriptRun::PagesDrawn() const { return session_->pages; }
+const std::vector<standin::BallTouch>& ScriptRun::Step() { return StepWorld(*session_); }
+
+void ScriptRun::SetObserver(StepObserver* observer) { session_->observer = observer; }
+
+Clock::time_point ScriptRun::Now() const { return RunNow(*session_); }
 
 bool ScriptRun::Unload(std::string& error)
 {

@@ -35,6 +35,20 @@ constexpr long long kDefaultMaxPictures = 5000;
 constexpr int kClipCanvasWidth = 960;
 constexpr int kClipCanvasHeight = 540;
 
+// How `simulate` and `wait` take time. The plugin's banner runs on its own real steady
+// clock, from a boost for two seconds of the frames drawn after it; nothing else in the
+// module reads a clock.
+enum class Pace {
+    // Real time only while the banner may show: from a boost (a touch whose handlers
+    // changed the ball's velocity) to the first frame drawn without the banner. The rest
+    // runs as fast as the world steps, and the output is what real time would give.
+    WhileTheBannerMayShow,
+    // Real time throughout, for a person watching (the playground's window).
+    RealTime,
+    // No real time at all (the fuzz target's runs, where only what happens matters).
+    None,
+};
+
 struct RunOptions {
     std::string modulePath;
     // A person at a terminal: a prompt before each line, and a bad line is reported
@@ -51,10 +65,7 @@ struct RunOptions {
     // kClipCanvasWidth x kClipCanvasHeight unless the script sets one, the camera
     // following the ball unless the script places or points it; empty for none.
     std::string clipPath;
-    // `wait` and `simulate` take real time, because the banner's display time runs on
-    // the module's own clock. Off, they take none (the fuzz target's runs, where only
-    // what happens matters, not when).
-    bool realTime = true;
+    Pace pace = Pace::WhileTheBannerMayShow;
     // The most pictures the run may write, frames and pages together.
     long long maxPictures = kDefaultMaxPictures;
     // Progress while the pictures are written, on `err`: a bar redrawn in place when it
@@ -84,11 +95,24 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
 
 struct Session;
 
+// What a program with a loop of its own hears of the world besides the run's output:
+// each step of the world, the run's or its own (ScriptRun::Step), and each `hit`.
+class StepObserver {
+public:
+    virtual ~StepObserver() = default;
+    // Before a step, the cars' held inputs for it set.
+    virtual void BeforeStep(const standin::Host& host) = 0;
+    // After a step: its touches, each with the ball as the hit event's handlers left it.
+    virtual void AfterStep(const standin::Host& host, const std::vector<standin::BallTouch>& touches) = 0;
+    // After a `hit` line raised the event.
+    virtual void AfterHit(const standin::Host& host, const standin::BallTouch& touch) = 0;
+};
+
 // A run driven one line at a time by a program with a loop of its own (the playground):
 // the same lines, output and errors as RunScript, without pictures. The host keeps the
 // console's lines (Host().ConsoleLines()) for the program to show.
 //
-// A `simulate` or `wait` takes real time. StartLine only starts it; the program's loop
+// A `simulate` or `wait` takes time (see Pace). StartLine only starts it; the program's loop
 // then lets the time pass as it likes (drawing its window meanwhile) and advances it:
 //
 //     int status = run.StartLine(line, number, error);
@@ -99,8 +123,9 @@ struct Session;
 //         run.Advance(due);            // the one step due then (or the wait's end)
 //     }
 //
-// RunLine is that loop with a sleep for the program's work. With realTime off in the
-// options, StartLine runs every line whole and Busy() stays false.
+// RunLine is that loop with a sleep for the program's work. With Pace::None in the
+// options, StartLine runs every line whole and Busy() stays false. The times are the
+// run's own clock's (RunNow), which is the real one under Pace::RealTime.
 class ScriptRun {
 public:
     ScriptRun(std::ostream& out, const RunOptions& options);
@@ -127,6 +152,13 @@ public:
     // StartLine, then sleeps until each NextDue() and advances: the whole line has run
     // when it returns.
     int RunLine(std::string_view line, long long number, std::string& error);
+    // One step of the world outside any line (the program's own play), as `simulate`
+    // steps it, but drawing no frame and writing no line. Only while not Busy().
+    const std::vector<standin::BallTouch>& Step();
+    // Who hears of each step and `hit` from now on (null for none); it outlives the run.
+    void SetObserver(StepObserver* observer);
+    // The run's own clock (see Pace).
+    Clock::time_point Now() const;
 
     standin::Host& Host();
     standin::LoadedPlugin* Plugin() const;  // null while unloaded
@@ -137,8 +169,6 @@ public:
     // Makes the world anew from the bodies as they stand (a reset: what follows plays
     // out as it would in a fresh run).
     void RenewWorld();
-    // Settings pages drawn by `page` lines (each on a GUI context of the run's own).
-    long long PagesDrawn() const;
     // Ends a running `simulate` or `wait` and unloads the module in the safe order. False,
     // with the reason in `error` (status kExitModuleFailed), when the module's destroy
     // entry threw.

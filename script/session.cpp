@@ -1,6 +1,7 @@
 #include "script/session.h"
 
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "script/pictures.h"
@@ -15,29 +16,25 @@ namespace hostscript {
 
 namespace {
 
-// The owner of the script's own hook: plugins are owners 1 and on.
-constexpr int kScriptHookOwner = 0;
-
 Clock::time_point StepDue(const TimedLine& timed, int step)
 {
     const std::chrono::duration<double> stepTime(1.0 / world::kStepsPerSecond);
     return timed.start + std::chrono::duration_cast<Clock::duration>(step * stepTime);
 }
 
-// One physics step of a `simulate`: each ball touch that begins raises the hit event
-// and prints the ball's velocity as the handlers left it, as `hit` does; a frame when
-// one is due.
+// A boost arms the plugin's banner on its real clock: from here the run keeps to it.
+void WatchForBoosts(Session& session, const standin::BallTouch& touch)
+{
+    if (touch.changed) session.bannerMayShow = true;
+}
+
+// One physics step of a `simulate`: its touches written as `ball:` lines, as `hit` writes
+// its own, and a frame when one is due.
 void RunStep(Session& session)
 {
     TimedLine& timed = session.timed;
     ++timed.stepsDone;
-    session.host.Step([&session](const standin::BallTouch& touch) {
-        if (session.story != nullptr) session.story->TouchHandled(touch.ballAfter);
-        WriteBallLine(session.out, touch.ballAfter);
-    });
-    session.simulatedSeconds += world::kStepSeconds;
-    if (session.story != nullptr) session.story->AfterStep(session.simulatedSeconds, session.host, session.car);
-    PlaceChaseCamera(session);
+    for (const standin::BallTouch& touch : StepWorld(session)) WriteBallLine(session.out, touch.ballAfter);
     session.framePhase += timed.framesPerSecond;
     if (session.framePhase >= world::kStepsPerSecond) {
         session.framePhase -= world::kStepsPerSecond;
@@ -55,14 +52,6 @@ Session::Session(std::ostream& out, std::string modulePath, std::ostream* storyO
         if (story != nullptr) story->ConsoleLine(line);
     });
     host.KeepConsoleLines(false);  // printed as they come; a long run keeps none
-    // Registered before any plugin's hook, so the story sees the ball as the touch found it.
-    if (story != nullptr)
-        host.AddHook(standin::Hook{standin::Host::kBallHitEvent,
-                                   [this](standin::ObjectAddress touching, void*, std::string) {
-                                       const standin::ObjectAddress ball = host.Ball();
-                                       story->NoteTouch(touching, ball != 0 ? host.Velocity(ball) : Vector{});
-                                   },
-                                   kScriptHookOwner});
 }
 
 Session::~Session() = default;
@@ -92,6 +81,42 @@ long long FramesAhead(const Session& session, int steps, int framesPerSecond)
     return (session.framePhase + static_cast<long long>(steps) * framesPerSecond) / world::kStepsPerSecond;
 }
 
+Clock::time_point RunNow(const Session& session) { return Clock::now() + session.skipped; }
+
+void LetTimePass(Session& session, Clock::time_point due)
+{
+    const Clock::time_point now = RunNow(session);
+    if (due <= now) return;
+    if (session.pace == Pace::RealTime || session.bannerMayShow)
+        std::this_thread::sleep_until(due - session.skipped);
+    else
+        session.skipped += due - now;
+}
+
+const std::vector<standin::BallTouch>& StepWorld(Session& session)
+{
+    standin::Host& host = session.host;
+    if (session.observer != nullptr) session.observer->BeforeStep(host);
+    const std::vector<standin::BallTouch>& touches = host.Step();
+    session.simulatedSeconds += world::kStepSeconds;
+    for (const standin::BallTouch& touch : touches) WatchForBoosts(session, touch);
+    if (session.story != nullptr) session.story->AfterStep(session.simulatedSeconds, touches, host, session.car);
+    PlaceChaseCamera(session);
+    if (session.observer != nullptr) session.observer->AfterStep(host, touches);
+    return touches;
+}
+
+void HitBall(Session& session)
+{
+    standin::Host& host = session.host;
+    const standin::BallTouch touch = host.Hit(session.car);
+    WatchForBoosts(session, touch);
+    if (session.story != nullptr) session.story->AfterHit(touch, host, session.car);
+    // Without a ball in the world there is no velocity to show.
+    if (host.Ball() != 0) WriteBallLine(session.out, touch.ballAfter);
+    if (session.observer != nullptr) session.observer->AfterHit(host, touch);
+}
+
 void PlaceChaseCamera(Session& session)
 {
     standin::Host& host = session.host;
@@ -110,9 +135,12 @@ void DrawOneFrame(Session& session)
     session.host.DrawFrame();
     for (const standin::CanvasCall& call : session.host.CanvasCalls()) WriteCanvasCall(session.out, call);
     WriteFrameLine(session.out, ++session.frames);
+    // The first frame without the banner: the plugin's clock is not read again until a boost.
+    if (!ShowsBanner(session.host.CanvasCalls())) session.bannerMayShow = false;
     if (session.story != nullptr) session.story->AfterFrame(session.frames, session.host.CanvasCalls());
     if (session.pictures != nullptr)
-        session.pictures->AddFrame(session.frames, standin::SceneOf(session.host), session.simulatedSeconds);
+        session.pictures->AddFrame(session.frames, standin::SceneOf(session.host), session.simulatedSeconds,
+                                   std::chrono::duration<double>(RunNow(session) - session.started).count());
 }
 
 void StartSimulate(Session& session, int steps, int framesPerSecond)
@@ -120,18 +148,18 @@ void StartSimulate(Session& session, int steps, int framesPerSecond)
     TimedLine& timed = session.timed;
     timed = TimedLine();
     timed.kind = steps > 0 ? TimedLine::Kind::Simulate : TimedLine::Kind::None;
-    timed.start = Clock::now();
+    timed.start = RunNow(session);
     timed.steps = steps;
     timed.framesPerSecond = framesPerSecond;
-    if (!session.realTime) Advance(session, Clock::time_point::max());
+    if (session.pace == Pace::None) Advance(session, Clock::time_point::max());
 }
 
 void StartWait(Session& session, float seconds)
 {
-    if (!session.realTime) return;
+    if (session.pace == Pace::None) return;
     session.timed = TimedLine();
     session.timed.kind = TimedLine::Kind::Wait;
-    session.timed.waitEnd = Clock::now() + std::chrono::nanoseconds(static_cast<long long>(double(seconds) * 1e9));
+    session.timed.waitEnd = RunNow(session) + std::chrono::nanoseconds(static_cast<long long>(double(seconds) * 1e9));
 }
 
 bool Busy(const Session& session) { return session.timed.kind != TimedLine::Kind::None; }

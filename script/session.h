@@ -6,6 +6,7 @@
 #include <string>
 
 #include "script/chase_camera.h"
+#include "script/run.h"
 #include "standin/standin_host.h"
 
 namespace standin {
@@ -18,11 +19,9 @@ namespace hostscript {
 class PictureOutput;
 class Story;
 
-using Clock = std::chrono::steady_clock;
-
-// A `simulate` or `wait` under way: when its next moment is due and what is left of it.
-// The caller's loop lets the time pass (sleeping, or drawing a window meanwhile) and
-// then advances it; with real time off a line runs whole as it starts.
+// A `simulate` or `wait` under way: when its next moment is due and what is left of it,
+// on the run's clock. The caller's loop lets the time pass (sleeping, or drawing a
+// window meanwhile) and then advances it; with Pace::None a line runs whole as it starts.
 struct TimedLine {
     enum class Kind { None, Simulate, Wait };
     Kind kind = Kind::None;
@@ -50,8 +49,14 @@ struct Session {
 
     std::ostream& out;
     std::string modulePath;
-    // `wait` and `simulate` take real time; off, they take none.
-    bool realTime = true;
+    Pace pace = Pace::WhileTheBannerMayShow;
+    // The run's clock is the real one plus `skipped`, the time it jumped over while
+    // nothing watched the real clock: from the start, and again from the first frame
+    // drawn without the banner to the next boost.
+    Clock::duration skipped{};
+    const Clock::time_point started = Clock::now();
+    bool bannerMayShow = false;
+    StepObserver* observer = nullptr;
     // Both outlive the module, whose unload may still print.
     std::unique_ptr<Story> story;
     std::unique_ptr<PictureOutput> pictures;
@@ -79,6 +84,20 @@ bool PicturesFit(const Session& session, long long more, std::string& error);
 
 // The frames `steps` more steps of `simulate` at framesPerSecond will draw.
 long long FramesAhead(const Session& session, int steps, int framesPerSecond);
+
+// The run's own clock: the real one, ahead by what it skipped (see `skipped`).
+Clock::time_point RunNow(const Session& session);
+// Lets the run's clock reach `due`: sleeping while the real clock is watched, else
+// jumping to it at once.
+void LetTimePass(Session& session, Clock::time_point due);
+
+// One step of the world: the held inputs' observer first, then the step, its touches
+// told to the story and the observer, the chase camera placed. A boost among the
+// touches sets the clock watching. Every step the run or its program takes is this one.
+const std::vector<standin::BallTouch>& StepWorld(Session& session);
+// The script's `hit`: the event raised with the first car outside a step, its touch
+// written, told and observed as a step's are.
+void HitBall(Session& session);
 
 // Puts the camera behind the body it follows, when it follows one that is there.
 void PlaceChaseCamera(Session& session);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <ostream>
 
 #include "host/units.h"
@@ -35,63 +34,52 @@ std::string Fixed(double value, int decimals)
 
 void Story::ConsoleLine(const std::string& text) { WriteConsoleLine(out_, text); }
 
-void Story::NoteTouch(standin::ObjectAddress car, Vector ballBefore)
+void Story::AfterHit(const standin::BallTouch& touch, const standin::Host& host, standin::ObjectAddress blueCar)
 {
-    touches_.push_back(Touch{car, ballBefore, false, Vector{}});
+    TellTouches("(hit)", &touch, 1, host, blueCar, false);
 }
 
-void Story::TouchHandled(Vector ballAfter)
+void Story::AfterStep(double simulatedSeconds, const std::vector<standin::BallTouch>& touches,
+                      const standin::Host& host, standin::ObjectAddress blueCar)
 {
-    if (touches_.empty()) return;
-    touches_.back().handled = true;
-    touches_.back().after = ballAfter;
+    if (touches.empty()) return;
+    TellTouches("at " + Fixed(simulatedSeconds, 2) + " s", touches.data(), touches.size(), host, blueCar, true);
 }
 
-void Story::AfterHit(const standin::Host& host, standin::ObjectAddress blueCar)
+// Each touch with what became of it: the ball's velocity as its handlers left it. A
+// touch left alone in a played-out step is the engine's: what it made of the ball's
+// speed is told too.
+void Story::TellTouches(const std::string& when, const standin::BallTouch* touches, std::size_t count,
+                        const standin::Host& host, standin::ObjectAddress blueCar, bool playedOut)
 {
-    TellTouches("(hit)", host, blueCar, false);
-}
-
-void Story::AfterStep(double simulatedSeconds, const standin::Host& host, standin::ObjectAddress blueCar)
-{
-    TellTouches("at " + Fixed(simulatedSeconds, 2) + " s", host, blueCar, true);
-}
-
-// Each touch with what became of it: the ball's velocity as its handlers left it, or
-// else the velocity before the next touch, or the ball's now. A touch left alone in a
-// played-out step is the engine's: what it made of the ball's speed is told too.
-void Story::TellTouches(const std::string& when, const standin::Host& host, standin::ObjectAddress blueCar,
-                        bool playedOut)
-{
-    const std::vector<Touch> touches = std::move(touches_);
-    touches_.clear();
     if (host.Ball() == 0) return;
-    for (std::size_t i = 0; i < touches.size(); ++i) {
-        const Vector before = touches[i].before;
-        const Vector after = touches[i].handled    ? touches[i].after
-                             : i + 1 < touches.size() ? touches[i + 1].before
-                                                      : host.Velocity(host.Ball());
-        const bool boosted = std::memcmp(&before, &after, sizeof before) != 0;
-        const standin::ObjectAddress car = touches[i].car;
+    for (std::size_t i = 0; i < count; ++i) {
+        const standin::BallTouch& touch = touches[i];
+        const standin::ObjectAddress car = touch.car;
         const char* who = car == 0 ? "no car" : car == blueCar ? "the blue car" : "the orange car";
         out_ << "touch " << ToText(++touchesTold_) << ' ' << when << " by " << who << ": "
-             << (boosted ? "boosted" : "left alone") << ", ball " << Fixed(KphOf(before), 0) << " km/h before, "
-             << Fixed(KphOf(after), 0) << " km/h after";
+             << (touch.changed ? "boosted" : "left alone") << ", ball " << Fixed(KphOf(touch.ballBefore), 0)
+             << " km/h before, " << Fixed(KphOf(touch.ballAfter), 0) << " km/h after";
         const std::string engineKph = Fixed(KphOf(host.Velocity(host.Ball())), 0);
-        if (playedOut && !boosted && touches.size() == 1 && engineKph != Fixed(KphOf(after), 0))
+        if (playedOut && !touch.changed && count == 1 && engineKph != Fixed(KphOf(touch.ballAfter), 0))
             out_ << "; the touch sent it on at " << engineKph << " km/h";
         out_ << '\n';
-        boostedBeforeFrame_ = boostedBeforeFrame_ || boosted;
+        boostedBeforeFrame_ = boostedBeforeFrame_ || touch.changed;
     }
+}
+
+bool ShowsBanner(const std::vector<standin::CanvasCall>& calls)
+{
+    for (const standin::CanvasCall& call : calls)
+        if (call.kind == standin::CanvasCall::Kind::Text && call.text.find(kBannerWords) != std::string::npos)
+            return true;
+    return false;
 }
 
 // Tells how long the banner showed when it goes.
 void Story::AfterFrame(long long number, const std::vector<standin::CanvasCall>& calls)
 {
-    bool showing = false;
-    for (const standin::CanvasCall& call : calls)
-        showing = showing ||
-                  (call.kind == standin::CanvasCall::Kind::Text && call.text.find(kBannerWords) != std::string::npos);
+    const bool showing = ShowsBanner(calls);
     const auto now = std::chrono::steady_clock::now();
     if (boostedBeforeFrame_ && pinchFrame_ == 0) pinchFrame_ = number;
     boostedBeforeFrame_ = false;

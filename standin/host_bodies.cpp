@@ -3,6 +3,7 @@
 // world with the ball-hit event raised at each touch. The rest of the host is in
 // standin_host.cpp.
 #include <cmath>
+#include <cstring>
 
 #include "standin/standin_host.h"
 #include "world/rotation.h"
@@ -185,21 +186,34 @@ void Host::RenewWorld()
     renewBeforeStep_ = false;
 }
 
-const std::vector<BallTouch>& Host::Step(const std::function<void(const BallTouch&)>& afterTouch)
+const std::vector<BallTouch>& Host::Step()
 {
     if (renewBeforeStep_) RenewWorld();
     touches_.clear();
-    auto touched = [this, &afterTouch](world::World& w, world::CarId id) {
+    auto touched = [this](world::World& w, world::CarId id) {
         BallTouch touch;
         touch.car = AddressOfCar(id);
+        touch.step = w.StepCount();
         touch.ballBefore = w.Ball().velocity;
         RaiseBallHit(touch.car);
         touch.ballAfter = Velocity(ball_);
+        touch.changed = std::memcmp(&touch.ballBefore, &touch.ballAfter, sizeof(Vector)) != 0;
         touches_.push_back(touch);
-        if (afterTouch) afterTouch(touch);
     };
     world_->StepWith(touched);
     return touches_;
+}
+
+BallTouch Host::Hit(ObjectAddress car)
+{
+    BallTouch touch;
+    touch.car = car;
+    touch.step = world_->StepCount();
+    touch.ballBefore = Velocity(ball_);
+    RaiseBallHit(car);
+    touch.ballAfter = Velocity(ball_);
+    touch.changed = std::memcmp(&touch.ballBefore, &touch.ballAfter, sizeof(Vector)) != 0;
+    return touch;
 }
 
 } // namespace standin

@@ -97,12 +97,17 @@ constexpr std::size_t kKeptConsoleLineBytes = 4096;
 // where it is).
 std::size_t WholeCharactersIn(std::string_view text, std::size_t maxBytes);
 
-// A touch of the ball in a physics step: the car, the ball's velocity as car and ball
-// came together, and as the ball-hit event's handlers left it.
+// A touch of the ball, the one record every reader of touches reads (the transcript,
+// the story, the playground's log and trail, the recorder): the car; the world's steps
+// taken before it (a touch in a step is in the step after that many); the ball's
+// velocity as car and ball came together and as the ball-hit event's handlers left it;
+// whether they changed it (any bit of it).
 struct BallTouch {
     ObjectAddress car = 0;
+    std::int64_t step = 0;
     Vector ballBefore;
     Vector ballAfter;
+    bool changed = false;
 };
 
 // The rotation a car placed without one is given: facing its horizontal travel (yaw
@@ -177,11 +182,12 @@ public:
     // begins raises the ball-hit event with that car, after collision detection and
     // before the contacts are resolved, so its handlers read the velocities car and ball
     // came together with and a velocity they set is what the ball leaves with; several
-    // in one step come in the order the cars were placed. `afterTouch` hears of each
-    // right after its handlers ran. Returns the step's touches.
-    const std::vector<BallTouch>& Step(const std::function<void(const BallTouch&)>& afterTouch = nullptr);
-    // The touches of the last step (none before the first).
-    const std::vector<BallTouch>& LastTouches() const { return touches_; }
+    // in one step come in the order the cars were placed. Returns the step's touches,
+    // valid until the next step.
+    const std::vector<BallTouch>& Step();
+    // The game raises the ball-hit event with `car` between steps, as at a touch the
+    // world did not make (the script's `hit`): the touch as a step would tell it.
+    BallTouch Hit(ObjectAddress car);
 
     // Objects the host keeps: the server, the canvas, the bodies, the camera, and any
     // taken off that a handle still holds.

@@ -82,4 +82,60 @@ TEST(HostObjects, BodiesTheWorldCannotHoldKeepTheirNumbers)
     EXPECT_EQ(host.Rotation(car).Yaw, 0);
 }
 
+// A touch tells whether the hit event's handlers changed the ball's velocity: any bit
+// of it, the step it came in, and the velocities before and after.
+TEST(HostTouches, ChangedWhenTheHandlersLeftTheBallAnotherVelocity)
+{
+    const struct {
+        const char* name;
+        Vector (*leave)(Vector came);  // what the handler sets, from what the ball came with
+        bool changed;
+    } cases[] = {
+        {"set as it came", [](Vector came) { return came; }, false},
+        {"a shot", [](Vector) { return Vector{0.0f, 5548.25146f, 284.789642f}; }, true},
+        {"the last bit of one component",
+         [](Vector came) { return Vector{came.X, came.Y, std::nextafter(came.Z, -1e9f)}; }, true},
+    };
+    for (const auto& c : cases) {
+        standin::Host host;
+        const standin::ObjectAddress ball = host.SetBall(Vector{0, 0, 92.75f}, Vector{0.0f, 250.0f, -5.0f});
+        const standin::ObjectAddress car = host.AddCar(Vector{0, -300, 18}, Vector{});
+        Vector came{}, left{};
+        host.AddHook(standin::Hook{standin::Host::kBallHitEvent,
+                                   [&](standin::ObjectAddress, void*, std::string) {
+                                       came = host.Velocity(ball);
+                                       left = c.leave(came);
+                                       host.SetVelocity(ball, left);
+                                   },
+                                   1});
+        for (int i = 0; i < 3; ++i) host.Step();
+        const standin::BallTouch touch = host.Hit(car);
+        EXPECT_EQ(touch.car, car) << c.name;
+        EXPECT_EQ(touch.step, 3) << c.name;
+        EXPECT_TRUE(SameBits(touch.ballBefore, came)) << c.name;
+        EXPECT_TRUE(SameBits(touch.ballAfter, left)) << c.name;
+        EXPECT_EQ(touch.changed, c.changed) << c.name;
+    }
+}
+
+// A touch in a step is told by the step that made it, with the step it came in.
+TEST(HostTouches, AStepReturnsItsTouchesWithTheirStep)
+{
+    standin::Host host;
+    host.SetBall(Vector{0, 0, 92.75f}, Vector{});
+    const standin::ObjectAddress car = host.AddCar(Vector{0, -300, 18}, Vector{0, 600, 0});
+    std::int64_t steps = 0;
+    for (; steps < 240; ++steps) {
+        const std::vector<standin::BallTouch>& touches = host.Step();
+        if (touches.empty()) continue;
+        ASSERT_EQ(touches.size(), 1u);
+        EXPECT_EQ(touches[0].car, car);
+        EXPECT_EQ(touches[0].step, steps);
+        EXPECT_FALSE(touches[0].changed) << "no handler changed it";
+        EXPECT_TRUE(SameBits(touches[0].ballBefore, touches[0].ballAfter));
+        break;
+    }
+    EXPECT_LT(steps, 240) << "the car never reached the ball";
+}
+
 } // namespace

@@ -484,13 +484,13 @@ TEST(ScriptProgress, TheBarFillsWithThePicturesWritten)
 }
 
 // Runs `in` on the built module with a story; true when every line ran.
-::testing::AssertionResult RunTellingTheStory(std::istream& in, std::ostream& out, std::ostream& story, bool realTime)
+::testing::AssertionResult RunTellingTheStory(std::istream& in, std::ostream& out, std::ostream& story, hostscript::Pace pace)
 {
     std::ostringstream err;
     hostscript::RunOptions options;
     options.modulePath = SLAMFORGE_MODULE_PATH;
     options.story = &story;
-    options.realTime = realTime;
+    options.pace = pace;
     if (hostscript::RunScript(in, out, err, options) == hostscript::kExitOk) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << err.str();
 }
@@ -506,7 +506,7 @@ TEST(ScriptStory, TellsTouchesAndTheBanner)
                           "hit\n"
                           "frame\nframe\nwait 2.1\nframe\npage\n");
     std::ostringstream out, story;
-    ASSERT_TRUE(RunTellingTheStory(in, out, story, true));
+    ASSERT_TRUE(RunTellingTheStory(in, out, story, hostscript::Pace::WhileTheBannerMayShow));
     const std::string told = story.str();
     EXPECT_THAT(told, StartsWith("console: Slamforge loaded. F2 -> Plugins -> Slamforge for settings.\n"
                                  "touch 1 (hit) by the blue car: left alone, ball 9 km/h before, 9 km/h after\n"
@@ -529,7 +529,7 @@ TEST(ScriptStory, TellsWhatTheEngineMadeOfATouchLeftAlone)
                           "car 0 -600 18 0 0 0 rotation 0 16384 0 hold throttle=1\n"
                           "simulate 1 1\n");
     std::ostringstream out, story;
-    ASSERT_TRUE(RunTellingTheStory(in, out, story, false));
+    ASSERT_TRUE(RunTellingTheStory(in, out, story, hostscript::Pace::None));
     const std::string told = story.str();
     const std::size_t at = told.find("touch 1 at ");
     ASSERT_NE(at, std::string::npos) << told;

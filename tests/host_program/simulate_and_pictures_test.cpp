@@ -47,7 +47,7 @@ TEST(ScriptSimulate, FramesKeepTheirPaceAcrossShortLines)
     std::string cut = "ball 0 0 92.75 0 500 0\n";
     for (int i = 0; i < 40; ++i) cut += "simulate 0.025\n";
     hostscript::RunOptions options;
-    options.realTime = false;
+    options.pace = hostscript::Pace::None;
     const RunResult lines = RunScriptWith(cut, options);
     ASSERT_EQ(lines.status, hostscript::kExitOk) << lines.err;
     const RunResult whole = RunScriptWith("ball 0 0 92.75 0 500 0\nsimulate 1\n", options);
@@ -62,7 +62,7 @@ TEST(ScriptSimulate, TheCameraFollowsTheChosenBody)
     std::ostringstream out;
     hostscript::RunOptions options;
     options.modulePath = SLAMFORGE_MODULE_PATH;
-    options.realTime = false;
+    options.pace = hostscript::Pace::None;
     hostscript::ScriptRun run(out, options);
     std::string error;
     ASSERT_TRUE(run.Load(error)) << error;
@@ -312,7 +312,7 @@ TEST_F(ScriptPictures, AClipIsTheAnimationAloneAtTheSimulatedPace)
     std::string script = "ball 0 0 92.75 0 800 0\npage\n";
     for (int i = 0; i < 80; ++i) script += "simulate 0.025\n";  // 2 s in lines of 3 steps
     hostscript::RunOptions options;
-    options.realTime = false;  // the clip's pace is the world's, whatever the clock did
+    options.pace = hostscript::Pace::None;  // the clip's pace is the world's, whatever the clock did
     options.clipPath = (directory / "clip.gif").string();
     const RunResult run = RunScriptWith(script, options);
     ASSERT_EQ(run.status, hostscript::kExitOk) << run.err;

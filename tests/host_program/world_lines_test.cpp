@@ -22,7 +22,7 @@ using ::testing::HasSubstr;
 RunResult RunInWorld(const std::string& script)
 {
     hostscript::RunOptions options;
-    options.realTime = false;
+    options.pace = hostscript::Pace::None;
     return RunScriptWith(script, options);
 }
 
@@ -170,7 +170,7 @@ TEST(ScriptWorld, BadBodiesAndInputsAreRefusedAndChangeNothing)
     // At a terminal a bad line does not end the session: what follows shows the world
     // as it would be without the line.
     hostscript::RunOptions terminal;
-    terminal.realTime = false;
+    terminal.pace = hostscript::Pace::None;
     terminal.interactive = true;
     const std::string after = "simulate 0.25\nstate\n";
     const RunResult good = RunScriptWith(before + after, terminal);

@@ -383,24 +383,6 @@ TEST(Benchmark, PercentilesByNearestRank)
     EXPECT_EQ(playground::Percentiles({}).medianMs, 0.0);
 }
 
-// A touch's outcome: changed when a handler of the hit event set another velocity.
-TEST(Touches, ChangedWhenTheHandlersLeftTheBallAnotherVelocity)
-{
-    using playground::Touch;
-    const Vector rolling{0.0f, 250.0f, -5.0f};
-    const struct {
-        const char* name;
-        Vector after;
-        Touch touch;
-    } cases[] = {
-        {"left as it came", rolling, Touch::Kept},
-        {"a shot", {0.0f, 5548.25146f, 284.789642f}, Touch::Changed},
-        {"the last bit of one component", {0.0f, 250.0f, -5.0000005f}, Touch::Changed},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(playground::TouchOutcome(standin::BallTouch{1, rolling, c.after}), c.touch) << c.name;
-}
-
 TEST(Situations, TheResetFirstAndEachButtonNamedApart)
 {
     EXPECT_STREQ(playground::ResetSituation().name, "Reset");

@@ -41,6 +41,8 @@ protected:
         hostscript::RunOptions options;
         options.modulePath = SLAMFORGE_MODULE_PATH;
         run = std::make_unique<hostscript::ScriptRun>(scriptOut, options);
+        observer = std::make_unique<playground::PlayObserver>(*run, watch, trail, transcript);
+        run->SetObserver(observer.get());
         std::string error;
         ASSERT_TRUE(run->Load(error)) << error;
     }
@@ -55,24 +57,20 @@ protected:
         return playground::ResetSituation();
     }
 
-    // One step of free play with the player's hands on the car.
-    void Step(const DriveInput& hands)
+    // One step of free play with the player's hands on the car; its touches.
+    std::size_t Step(const DriveInput& hands)
     {
         const standin::ObjectAddress car = run->Car();
         if (!playground::HandsOff(hands)) Host().SetCarInput(car, playground::CarInputFor(hands, Host().CarOnWheels(car)));
-        Host().Step();
-        Look();
+        return run->Step().size();
     }
 
-    void Look() { playground::ObserveStep(Host(), watch, trail, transcript); }
-
-    // Runs a script line whole, without waiting for real time to pass, the world looked
-    // at after each step.
+    // Runs a script line whole, without waiting for real time to pass.
     void Line(const std::string& line)
     {
         std::string error;
         ASSERT_EQ(run->StartLine(line, 1, error), hostscript::kExitOk) << line << ": " << error;
-        playground::PlayTimedLine(*run, [](hostscript::Clock::time_point) { return true; }, [this] { Look(); });
+        playground::PlayTimedLine(*run, [](hostscript::Clock::time_point) { return true; });
     }
 
     long long TouchLines() const
@@ -84,11 +82,16 @@ protected:
     }
 
     std::ostringstream scriptOut, log;
-    std::unique_ptr<hostscript::ScriptRun> run;
     playground::TouchWatch watch;
     std::vector<Vector> trail;
     playground::Transcript transcript{&log};
+    std::unique_ptr<hostscript::ScriptRun> run;
+    std::unique_ptr<playground::PlayObserver> observer;
 };
+
+// A situation's first touch: the plugin's pinch changes the ball, anything else it
+// leaves, or none comes.
+enum class FirstTouch { None, Kept, Changed };
 
 // Each situation does what its name says, played with the hands a player would use:
 // the first touch's outcome (the plugin's pinch changes the ball, anything else it
@@ -99,25 +102,25 @@ TEST_F(PlaygroundWorld, EachSituationPlaysOutAsItsNameSays)
     const struct {
         const char* name;
         float diveAtSeconds;  // Shift held from then on; negative for hands off
-        float withinSeconds;  // the first touch comes before this, or none does (Touch::None)
-        playground::Touch touch;
+        float withinSeconds;  // the first touch comes before this, or none does (FirstTouch::None)
+        FirstTouch touch;
         std::function<void(const Vector& ball, const Vector& car)> where;  // ball and car at the touch
     } cases[] = {
-        {"Pinch from above", 0.5f, 1.5f, playground::Touch::Changed,
+        {"Pinch from above", 0.5f, 1.5f, FirstTouch::Changed,
          [](const Vector& ball, const Vector&) { EXPECT_LT(ball.Z, 150.0f) << "a low ball"; }},
-        {"Graze", -1.0f, 1.5f, playground::Touch::Kept,
+        {"Graze", -1.0f, 1.5f, FirstTouch::Kept,
          [](const Vector& ball, const Vector& car) { EXPECT_GT(std::fabs(ball.X - car.X), 80.0f) << "beside the car"; }},
-        {"Rolling ball", -1.0f, 3.0f, playground::Touch::Kept,
+        {"Rolling ball", -1.0f, 3.0f, FirstTouch::Kept,
          [](const Vector& ball, const Vector& car) {
              EXPECT_LT(ball.Y, -1200.0f) << "it rolled to the car";
              EXPECT_NEAR(car.Y, -1500.0f, 20.0f) << "the car stood where it was put";
          }},
-        {"Wall pinch", 0.5f, 1.5f, playground::Touch::Changed,
+        {"Wall pinch", 0.5f, 1.5f, FirstTouch::Changed,
          [=](const Vector& ball, const Vector& car) {
              EXPECT_GT(ball.X, kWallContactXUu - 15.0f) << "the ball against the wall";
              EXPECT_LT(car.X, ball.X) << "the car on the field's side of it";
          }},
-        {"High ball", -1.0f, 3.0f, playground::Touch::None, nullptr},
+        {"High ball", -1.0f, 3.0f, FirstTouch::None, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +135,7 @@ TEST_F(PlaygroundWorld, EachSituationPlaysOutAsItsNameSays)
             Step(hands);
             lowestZ = std::min(lowestZ, Host().Location(Host().Ball()).Z);
         }
-        if (c.touch == playground::Touch::None) {
+        if (c.touch == FirstTouch::None) {
             EXPECT_FALSE(watch.touched);
             // Too high to pinch (the plugin's highest is 150 UU) until it comes down.
             EXPECT_GT(startZ, 150.0f);
@@ -140,7 +143,7 @@ TEST_F(PlaygroundWorld, EachSituationPlaysOutAsItsNameSays)
             continue;
         }
         ASSERT_TRUE(watch.touched) << "no touch within " << c.withinSeconds << " s";
-        EXPECT_EQ(watch.lastChanged, c.touch == playground::Touch::Changed);
+        EXPECT_EQ(watch.lastChanged, c.touch == FirstTouch::Changed);
         c.where(Host().Location(Host().Ball()), Host().Location(run->Car()));
     }
 }
@@ -199,8 +202,7 @@ TEST_F(PlaygroundWorld, TheTouchesKeepNothingThatGrowsInALongSession)
         }
         const int before = touches;
         for (int i = 0; i < world::kStepsPerSecond && touches == before; ++i) {
-            Step(DriveInput{});
-            const std::size_t stepTouches = Host().LastTouches().size();
+            const std::size_t stepTouches = Step(DriveInput{});
             mostStepTouches = std::max(mostStepTouches, stepTouches);
             touches += static_cast<int>(stepTouches);
             if (stepTouches > 0 && watch.lastChanged) ++changed;

@@ -342,7 +342,7 @@ protected:
     {
         hostscript::RunOptions options;
         options.modulePath = SLAMFORGE_MODULE_PATH;
-        options.realTime = false;
+        options.pace = hostscript::Pace::None;
         run = std::make_unique<hostscript::ScriptRun>(out, options);
         std::string error;
         ASSERT_TRUE(run->Load(error)) << error;
@@ -400,7 +400,7 @@ protected:
         std::ostringstream played, err;
         hostscript::RunOptions options;
         options.modulePath = SLAMFORGE_MODULE_PATH;
-        options.realTime = false;
+        options.pace = hostscript::Pace::None;
         EXPECT_EQ(hostscript::RunScript(in, played, err, options), hostscript::kExitOk) << err.str();
         std::vector<std::string> balls;
         std::istringstream lines(played.str());
