@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 
-slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev locales
+slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev locales python3
 
 # Installing waits while another package manager holds apt's locks.
 bash tests/setup/apt-lock-test.sh
