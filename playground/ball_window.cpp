@@ -17,7 +17,7 @@ void BallWindow(App& app, int windowWidth)
     standin::Host& host = app.run->Host();
     const TouchWatch& touches = app.play.touches;
     ImGui::SetNextWindowPos(ImVec2(static_cast<float>(windowWidth) - 250.0f, 10.0f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(240.0f, 90.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(240.0f, 110.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Ball")) {
         if (host.Ball() != 0)
             ImGui::Text("Speed: %.0f km/h", double(SpeedKph(host.Velocity(host.Ball()))));
@@ -29,6 +29,7 @@ void BallWindow(App& app, int windowWidth)
             ImGui::TextColored(kChangedColour, "Last touch changed its velocity.");
         else
             ImGui::TextColored(kKeptColour, "Last touch left its velocity.");
+        ImGui::TextDisabled("%.0f frames a second", double(ImGui::GetIO().Framerate));
     }
     ImGui::End();
 }

@@ -96,10 +96,10 @@ bool Frame(App& app)
         app.loop.frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         return true;
     }
-    // At most 60 frames a second, also where the display does not wait for its refresh.
-    app.loop.nextFrame = std::max(app.loop.nextFrame + std::chrono::duration_cast<Clock::duration>(
-                                                           std::chrono::duration<double>(kTargetFrameSeconds)),
-                                  end - std::chrono::milliseconds(50));
+    // At the display's refresh: the swap waits for it where the display does; elsewhere
+    // (as under Xvfb) the loop waits the rest of the refresh itself.
+    const double wait = WaitAfterFrame(std::chrono::duration<double>(end - start).count(), app.loop.refreshSeconds);
+    app.loop.nextFrame = end + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
     std::this_thread::sleep_until(app.loop.nextFrame);
     return true;
 }

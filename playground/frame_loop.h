@@ -7,7 +7,7 @@
 #include "pictures/picture.h"
 
 // The frame loop: one frame at a time (input, the world's steps, the scene, the GUI
-// windows, the swap) at most 60 a second, the script player driven from it, or the
+// windows, the swap) at the display's refresh, the script player driven from it, or the
 // benchmark's frames as fast as they come.
 namespace playground {
 
@@ -15,10 +15,9 @@ struct App;
 struct Options;
 class ScriptPlayer;
 
-constexpr double kTargetFrameSeconds = 1.0 / 60.0;
-
 struct FrameLoop {
     long long frames = 0;
+    double refreshSeconds = 1.0 / 60.0;  // the display's, read when the window opens
     std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
     bool wantScreenshot = false;  // read the next frame back into `screenshot`
     standin::Picture screenshot;

@@ -16,4 +16,9 @@ FrameTimes Percentiles(std::vector<double> milliseconds)
     return FrameTimes{rank(0.50), rank(0.99)};
 }
 
+double WaitAfterFrame(double frameSeconds, double refreshSeconds)
+{
+    return frameSeconds < 0.5 * refreshSeconds ? refreshSeconds - frameSeconds : 0.0;
+}
+
 } // namespace playground

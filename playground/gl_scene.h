@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstring>
 #include <vector>
 
 #include "pictures/font.h"
@@ -30,13 +29,5 @@ void StopGlScene(GlScene& gl);
 
 // The scene and its texts over the whole width x height framebuffer (every pixel drawn).
 void DrawGlScene(GlScene& gl, const standin::FrameScene& scene, const standin::Font& font, int width, int height);
-
-// Samples per pixel for the window on the renderer GL_RENDERER names: 4 on a graphics
-// card, none on Mesa's software renderers (llvmpipe, softpipe), where each sample costs a whole frame's work.
-inline int MultisamplesFor(const char* renderer)
-{
-    if (renderer == nullptr) return 0;  // no context to ask
-    return std::strstr(renderer, "llvmpipe") != nullptr || std::strstr(renderer, "softpipe") != nullptr ? 0 : 4;
-}
 
 } // namespace playground

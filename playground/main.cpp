@@ -104,6 +104,7 @@ int Play(int argc, char** argv, std::ostream& out, const std::string& outputErro
     app.observer = &observer;
     app.transcript = &transcript;
     app.window = window;
+    app.loop.refreshSeconds = RefreshSeconds(window);
     int status = hostscript::kExitOk;
     if (!app.font.Load(standin::kDefaultFontPath)) {
         std::cerr << "error: cannot read the font " << standin::kDefaultFontPath << '\n';

@@ -6,7 +6,7 @@
 #include <backends/imgui_impl_glfw.h>
 #include <GL/gl.h>
 
-#include "playground/gl_scene.h"
+#include "playground/frame_times.h"
 
 #include "playground/options.h"
 
@@ -100,6 +100,14 @@ GLFWwindow* OpenWindow(int width, int height, bool waitForRefresh, std::string& 
     }
     glfwSwapInterval(waitForRefresh ? 1 : 0);
     return window;
+}
+
+double RefreshSeconds(GLFWwindow* window)
+{
+    GLFWmonitor* monitor = glfwGetWindowMonitor(window);
+    if (monitor == nullptr) monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    return mode != nullptr && mode->refreshRate > 0 ? 1.0 / mode->refreshRate : kFallbackRefreshSeconds;
 }
 
 void CloseWindow(GLFWwindow* window)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 
 #include "playground/drive.h"
@@ -30,6 +31,17 @@ struct PlayerInput {
 // refresh or not; null, with the message to print, where there is no display or no such
 // context.
 GLFWwindow* OpenWindow(int width, int height, bool waitForRefresh, std::string& error);
+// How long a refresh of the display the window is on lasts (its monitor's, or the
+// primary one's; kFallbackRefreshSeconds when it tells none).
+double RefreshSeconds(GLFWwindow* window);
+// Samples per pixel for the window on the renderer GL_RENDERER names: 4 on a graphics
+// card, none on Mesa's software renderers (llvmpipe, softpipe), where each sample costs a whole frame's work.
+inline int MultisamplesFor(const char* renderer)
+{
+    if (renderer == nullptr) return 0;  // no context to ask
+    return std::strstr(renderer, "llvmpipe") != nullptr || std::strstr(renderer, "softpipe") != nullptr ? 0 : 4;
+}
+
 // Destroys the window and ends GLFW.
 void CloseWindow(GLFWwindow* window);
 
