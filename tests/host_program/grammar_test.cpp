@@ -247,6 +247,44 @@ TEST(ScriptGrammar, SimulateLinesReadBackAsTheirSteps)
     }
 }
 
+// The ranges of the timed lines, named in their errors.
+TEST(ScriptGrammar, TimedLinesNameTheirRanges)
+{
+    const struct {
+        const char* line;
+        LineParse parse;
+        const char* error;
+    } cases[] = {
+        {"simulate 600 120", LineParse::Ok, ""},
+        {"simulate 0 1", LineParse::Ok, ""},
+        {"simulate 600.1", LineParse::BadWord, "'600.1' is not a time from 0 to 600 seconds"},
+        {"simulate -0.5", LineParse::BadWord, "'-0.5' is not a time from 0 to 600 seconds"},
+        {"simulate 1 121", LineParse::BadWord, "'121' is not a rate from 1 to 120 frames a second"},
+        {"simulate 1 0", LineParse::BadWord, "'0' is not a rate from 1 to 120 frames a second"},
+        {"simulate 1 2 3", LineParse::BadShape, ""},
+        {"wait 86400", LineParse::Ok, ""},
+        {"wait 86401", LineParse::BadWord, "'86401' is not a time from 0 to 86400 seconds"},
+        {"wait", LineParse::BadShape, ""},
+    };
+    for (const auto& c : cases) {
+        const hostscript::Words words = hostscript::SplitScriptLine(c.line);
+        const hostscript::Words args(words.begin() + 1, words.end());
+        std::string error;
+        LineParse parse = LineParse::Ok;
+        if (words[0] == "wait") {
+            float seconds = 0.0f;
+            parse = hostscript::ReadWaitLine(args, seconds, error);
+        } else {
+            hostscript::SimulateLine line;
+            parse = hostscript::ReadSimulateLine(args, line, error);
+        }
+        EXPECT_EQ(parse, c.parse) << c.line;
+        if (c.parse == LineParse::BadWord) {
+            EXPECT_EQ(error, c.error) << c.line;
+        }
+    }
+}
+
 // Every count of steps a `simulate` line may hold reads back as exactly that count.
 TEST(ScriptGrammar, SimulateSecondsReadBackAsTheirExactSteps)
 {
