@@ -253,76 +253,6 @@ TEST(PageSettings, ReadFromThePagesText)
     EXPECT_FALSE(standin::ReadPageSettings("").known);
 }
 
-// The labels of the page the built module draws, as Dear ImGui's log gives them: the
-// lines that are not blank or the separator, less the widget's value before the label.
-std::vector<std::string> LabelsOf(const std::string& pageText)
-{
-    std::vector<std::string> labels;
-    std::istringstream lines(pageText);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find_first_not_of("- ") == std::string::npos) continue;
-        if (line.rfind("[x] ", 0) == 0 || line.rfind("[ ] ", 0) == 0) line.erase(0, 4);
-        if (line.rfind("{", 0) == 0 && line.find("} ") != std::string::npos) line.erase(0, line.find("} ") + 2);
-        labels.push_back(line);
-    }
-    return labels;
-}
-
-int gClipboardWrites = 0;
-void CountClipboardWrite(void*, const char*) { ++gClipboardWrites; }
-
-// The stand-in's table of the page's rows is the page the module draws: the same labels,
-// no other, and the settings read from it follow the console's changes. The clipboard
-// the log goes through for the draw is the player's again after it, untouched.
-TEST(PageSettings, TheModulesPageShowsExactlyTheTablesLabels)
-{
-    std::ostringstream out;
-    hostscript::RunOptions options;
-    options.modulePath = SLAMFORGE_MODULE_PATH;
-    options.realTime = false;
-    hostscript::ScriptRun run(out, options);
-    std::string error;
-    ASSERT_TRUE(run.Load(error)) << error;
-    BakkesMod::Plugin::PluginSettingsWindow* page = run.Plugin()->SettingsWindow();
-    ASSERT_NE(page, nullptr);
-    standin::GuiHost gui;
-    gui.DrawPage(*page);  // hands the module the host's context
-    std::string pageText;
-    const auto drawReading = [&] {
-        ImGui::SetCurrentContext(gui.Context());
-        ImGuiIO& io = ImGui::GetIO();
-        io.SetClipboardTextFn = CountClipboardWrite;
-        ImGui::NewFrame();
-        ImGui::Begin("page");
-        const PageSettings read = standin::DrawPageReadingSettings(*page, pageText);
-        ImGui::End();
-        ImGui::Render();
-        EXPECT_EQ(io.SetClipboardTextFn, &CountClipboardWrite);
-        return read;
-    };
-
-    PageSettings read = drawReading();
-    std::vector<std::string> expected = {standin::kPageEnabledRow.label};
-    for (const standin::PageSettingRow& row : standin::kPageSettingRows) expected.push_back(row.label);
-    EXPECT_EQ(LabelsOf(pageText), expected) << pageText;
-    ASSERT_TRUE(read.known) << pageText;
-    EXPECT_TRUE(read.enabled);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(read.values[i], Defaults().values[i]) << i;
-
-    // Each row's command changes what its row shows.
-    const float changed[4] = {123.4f, 300.0f, 90.5f, 0.5f};
-    for (int i = 0; i < 4; ++i)
-        run.Host().Execute(std::string(standin::kPageSettingRows[i].command) + " " +
-                           hostscript::ShortestFloat(changed[i]));
-    run.Host().Execute(standin::kPageEnabledRow.command);
-    read = drawReading();
-    ASSERT_TRUE(read.known) << pageText;
-    EXPECT_FALSE(read.enabled);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(read.values[i], changed[i]) << standin::kPageSettingRows[i].label;
-    EXPECT_EQ(gClipboardWrites, 0);
-    ASSERT_TRUE(run.Unload(error)) << error;
-}
-
 TEST(ReplayFiles, NamedByTheMomentTheyWereSaved)
 {
     std::tm local{};
@@ -500,6 +430,68 @@ TEST_F(RecordedSession, ItsReplayPlaysTheSameTouches)
     const std::string replay = recorder.Replay(0, kHeader);
     Finish();
     EXPECT_EQ(PlayedBack(replay), touches);
+}
+
+// The labels of the page the built module draws, as Dear ImGui's log gives them: the
+// lines that are not blank or the separator, less the widget's value before the label.
+std::vector<std::string> LabelsOf(const std::string& pageText)
+{
+    std::vector<std::string> labels;
+    std::istringstream lines(pageText);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find_first_not_of("- ") == std::string::npos) continue;
+        if (line.rfind("[x] ", 0) == 0 || line.rfind("[ ] ", 0) == 0) line.erase(0, 4);
+        if (line.rfind("{", 0) == 0 && line.find("} ") != std::string::npos) line.erase(0, line.find("} ") + 2);
+        labels.push_back(line);
+    }
+    return labels;
+}
+
+int gClipboardWrites = 0;
+void CountClipboardWrite(void*, const char*) { ++gClipboardWrites; }
+
+// The stand-in's table of the page's rows is the page the module draws: the same labels,
+// no other, and the settings read from it follow the console's changes. The clipboard
+// the log goes through for the draw is the player's again after it, untouched.
+TEST_F(RecordedSession, ThePageItReadsShowsExactlyTheStandInsLabels)
+{
+    BakkesMod::Plugin::PluginSettingsWindow* page = run->Plugin()->SettingsWindow();
+    ASSERT_NE(page, nullptr);
+    standin::GuiHost gui;
+    gui.DrawPage(*page);  // hands the module the host's context
+    std::string pageText;
+    const auto drawReading = [&] {
+        ImGui::SetCurrentContext(gui.Context());
+        ImGuiIO& io = ImGui::GetIO();
+        io.SetClipboardTextFn = CountClipboardWrite;
+        ImGui::NewFrame();
+        ImGui::Begin("page");
+        const PageSettings read = standin::DrawPageReadingSettings(*page, pageText);
+        ImGui::End();
+        ImGui::Render();
+        EXPECT_EQ(io.SetClipboardTextFn, &CountClipboardWrite);
+        return read;
+    };
+
+    PageSettings read = drawReading();
+    std::vector<std::string> expected = {standin::kPageEnabledRow.label};
+    for (const standin::PageSettingRow& row : standin::kPageSettingRows) expected.push_back(row.label);
+    EXPECT_EQ(LabelsOf(pageText), expected) << pageText;
+    ASSERT_TRUE(read.known) << pageText;
+    EXPECT_TRUE(read.enabled);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(read.values[i], Defaults().values[i]) << i;
+
+    // Each row's command changes what its row shows.
+    const float changed[4] = {123.4f, 300.0f, 90.5f, 0.5f};
+    for (int i = 0; i < 4; ++i)
+        run->Host().Execute(std::string(standin::kPageSettingRows[i].command) + " " +
+                           hostscript::ShortestFloat(changed[i]));
+    run->Host().Execute(standin::kPageEnabledRow.command);
+    read = drawReading();
+    ASSERT_TRUE(read.known) << pageText;
+    EXPECT_FALSE(read.enabled);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(read.values[i], changed[i]) << standin::kPageSettingRows[i].label;
+    EXPECT_EQ(gClipboardWrites, 0);
 }
 
 } // namespace
