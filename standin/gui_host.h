@@ -78,12 +78,12 @@ PageSettings ReadPageSettings(std::string_view pageText);
 
 // Draws the page's widgets (page.DrawSettingsPage()) into the window being drawn on the
 // current context, and reads the settings they show. The page is the only place the host
-// can learn them: the module keeps its settings to itself (the host's interface has no
-// call that returns them, and its console commands set them without saying what they
-// became), while a player may change them on the page at any frame. So the text the page
-// draws is caught with Dear ImGui's public log, logging "to the clipboard" through a
-// clipboard hook swapped in for the draw: the player's clipboard is left as it was. The
-// text is left in `pageText` (its buffer reused from one draw to the next).
+// can learn them: the module keeps them in its own record (it registers no console
+// variable, and its number commands log nothing), and a player changes them on the page
+// itself, through no command the host would see. So the text the page draws is caught
+// with Dear ImGui's public log, logging "to the clipboard" through a clipboard hook
+// swapped in for the draw: the player's clipboard is left as it was. The text is left in
+// `pageText` (its buffer reused from one draw to the next).
 PageSettings DrawPageReadingSettings(BakkesMod::Plugin::PluginSettingsWindow& page, std::string& pageText);
 
 } // namespace standin
