@@ -5,13 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "standin/gui_host.h"
 #include "world/controller.h"
 #include "world/world.h"
 
 // The session recorder: every step the world takes in the playground, the cars' held
 // inputs as they change, the console lines typed, the settings changed on the page and
 // the situations placed, kept so that the session (or its last seconds) can be written
-// as a script of slamforge-host's language that plays it again step for step.
+// as a script of slamforge-host's language that plays it again step for step. Its lines
+// are written by the script library's grammar (script/grammar.h).
 //
 // Time is counted in the world's steps: an event at step N happened after N steps and
 // before step N + 1. Paused time makes no steps and so is left out.
@@ -32,37 +34,9 @@ struct WorldSnapshot {
     world::CarInput inputs[2];
 };
 
-// The plugin's settings as its page shows them: on or off, then target speed (km/h),
-// lift (UU/s), highest ball (UU) and blend, each as the console command that sets it.
-struct PageSettings {
-    bool known = false;
-    bool enabled = true;
-    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-};
-struct SettingRow {
-    const char* label;    // the page's slider
-    const char* command;  // the console command that sets the same value
-};
-constexpr SettingRow kSettingRows[4] = {{"Target Speed (KPH)", "sf_setspeed"},
-                                        {"Post-Pinch Lift (UU/s)", "sf_setlift"},
-                                        {"Max Ball Height (UU)", "sf_setheight"},
-                                        {"Direction Blend", "sf_setblend"}};
-constexpr const char* kToggleCommand = "sf_toggle";
-constexpr const char* kEnabledLabel = "Plugin Enabled";
-
-// The settings read from the text the page drew (Dear ImGui's log of it): a checkbox
-// shown as "[x] Plugin Enabled" or "[ ] Plugin Enabled", a slider as "{ 200.0 } Target
-// Speed (KPH)". Unknown (known false) when a row is missing.
-PageSettings ReadPageSettings(std::string_view pageText);
-
-// A car's held input in the words of a `hold` line: the axes that are not 0, then the
-// buttons held ("throttle=1 steer=-0.5 jump"); empty when hands off.
-std::string InputWords(const world::CarInput& input);
-bool SameInput(const world::CarInput& a, const world::CarInput& b);
-
-// The shortest `simulate` seconds that slamforge-host turns into exactly `steps` steps
-// (at most 600 s of steps).
-std::string SimulateSeconds(int steps);
+// The plugin's settings as its page shows them, each written as the console command that
+// sets it (the stand-in's table of the page's rows).
+using PageSettings = standin::PageSettings;
 
 // What the replay's header tells about where it came from.
 struct ReplayHeader {

@@ -23,6 +23,7 @@ struct ReplayState {
     std::string note;  // the Console window's line about the last save or clip
     ClipJob clip;
     std::string clipPath;
+    std::string pageText;  // the settings page's text as last drawn, its buffer kept for the next
 };
 
 // Starts the recording with the world as it stands: every step from here is recorded.

@@ -1,13 +1,11 @@
 #include <cstdint>
 #include <string>
 
-#include <string_view>
-
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "playground/app.h"
 #include "playground/windows.h"
+#include "standin/gui_host.h"
 #include "standin/plugin_loader.h"
 
 namespace playground {
@@ -27,15 +25,9 @@ void SettingsWindow(App& app)
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const float half = ImGui::GetFrameHeight() * 0.5f;
         app.transcript->Place("page-checkbox", at.x + half, at.y + half);
-        // The page's text, caught as Dear ImGui draws it, tells the settings as they now
-        // are: a change made on the page is recorded as the console command that makes it.
-        ImGuiContext& gui = *ImGui::GetCurrentContext();
-        gui.LogBuffer.Buf.resize(0);  // kept, not freed: no allocation a frame
-        ImGui::LogToBuffer();
-        page->DrawSettingsPage();
-        const std::string_view pageText(gui.LogBuffer.begin(), static_cast<std::size_t>(gui.LogBuffer.size()));
-        app.replay.recorder.PageDrawn(ReadPageSettings(pageText));
-        ImGui::LogFinish();
+        // The settings as the page now shows them: a change made on the page is recorded
+        // as the console command that makes it.
+        app.replay.recorder.PageDrawn(standin::DrawPageReadingSettings(*page, app.replay.pageText));
     }
     ImGui::End();
 }

@@ -75,7 +75,7 @@ void Transcript::Touch(bool changed, Vector velocity)
 void Transcript::Hold(const world::CarInput& input)
 {
     if (!On()) return;
-    const std::string held = InputWords(input);
+    const std::string held = hostscript::InputWords(input);
     const std::string words = held.empty() ? "car" : "car " + held;
     if (words == hold_) return;
     hold_ = words;

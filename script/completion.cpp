@@ -2,20 +2,31 @@
 
 #include <algorithm>
 
+#include "script/grammar.h"
 #include "script/words.h"
 
 namespace hostscript {
 
 namespace {
 
+// Where a car line's words after its numbers begin: after its first word and its place.
+constexpr std::size_t kAfterPlace = 1 + kPlaceNumbers;
+
+bool IsCarWord(std::string_view word)
+{
+    return word == kBodyWords[static_cast<int>(Body::Car)] || word == kBodyWords[static_cast<int>(Body::SecondCar)];
+}
+
 // A `car` or `car2` line whose input words have begun (after its `hold`).
 bool HoldsInput(const Words& words)
 {
-    if (words[0] != "car" && words[0] != "car2") return false;
-    for (std::size_t i = 7; i < words.size(); ++i)
-        if (words[i] == "hold") return true;
+    if (!IsCarWord(words[0])) return false;
+    for (std::size_t i = kAfterPlace; i < words.size(); ++i)
+        if (words[i] == kHoldWord) return true;
     return false;
 }
+
+bool Is(const Words& words, LineKind kind) { return words[0] == LineWord(kind); }
 
 } // namespace
 
@@ -27,27 +38,30 @@ std::vector<std::string> CompleteScriptWord(std::string_view typed, const std::v
     const std::string_view partial = newWord || words.empty() ? std::string_view() : words.back();
     if (!newWord && !words.empty()) words.pop_back();
 
+    const std::vector<std::string> bodies(std::begin(kBodyWords), std::end(kBodyWords));
+    const std::vector<std::string> cars(bodies.begin() + 1, bodies.end());
     std::vector<std::string> choices;
     if (words.empty()) {
         choices = ScriptLineKinds();
-    } else if (words.size() == 1 && words[0] == "console") {
+    } else if (words.size() == 1 && Is(words, LineKind::Console)) {
         choices = consoleCommands;
-    } else if (words.size() == 1 && words[0] == "ball") {
-        choices = {"off"};
-    } else if (words.size() == 1 && words[0] == "camera") {
-        choices = {"off", "follow"};
-    } else if (words.size() == 2 && words[0] == "camera" && words[1] == "follow") {
-        choices = {"ball", "car", "car2"};
-    } else if (words.size() == 1 && words[0] == "server") {
-        choices = {"on", "off"};
-    } else if (words.size() == 1 && words[0] == "hold") {
-        choices = {"car", "car2"};
-    } else if ((words[0] == "hold" && words.size() >= 2) || HoldsInput(words)) {
-        choices = {"throttle=", "steer=", "pitch=", "yaw=", "roll=", "jump", "dive"};
-    } else if ((words[0] == "car" || words[0] == "car2") && words.size() == 7) {
-        choices = {"rotation", "hold"};
-    } else if ((words[0] == "car" || words[0] == "car2") && words.size() == 11 && words[7] == "rotation") {
-        choices = {"hold"};
+    } else if (words.size() == 1 && Is(words, LineKind::Ball)) {
+        choices = {kOffWord};
+    } else if (words.size() == 1 && Is(words, LineKind::Camera)) {
+        choices = {kOffWord, kFollowWord};
+    } else if (words.size() == 2 && Is(words, LineKind::Camera) && words[1] == kFollowWord) {
+        choices = bodies;
+    } else if (words.size() == 1 && Is(words, LineKind::Server)) {
+        choices = {kOnWord, kOffWord};
+    } else if (words.size() == 1 && Is(words, LineKind::Hold)) {
+        choices = cars;
+    } else if ((Is(words, LineKind::Hold) && words.size() >= 2) || HoldsInput(words)) {
+        choices = InputWordChoices();
+    } else if (IsCarWord(words[0]) && words.size() == kAfterPlace) {
+        choices = {kRotationWord, kHoldWord};
+    } else if (IsCarWord(words[0]) && words.size() == kAfterPlace + 1 + kRotationNumbers &&
+               words[kAfterPlace] == kRotationWord) {
+        choices = {kHoldWord};
     }
     std::vector<std::string> matches;
     for (const std::string& choice : choices)

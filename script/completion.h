@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "script/line_kinds.h"
 
 // Completion of script words at a terminal.
 namespace hostscript {

@@ -2,16 +2,13 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-// The lines a script may hold: one table of line kinds, each a small function that
-// reads the rest of its line and, only when all of it is good, applies it.
+// Running the lines a script may hold: each kind of line the grammar (script/grammar.h)
+// knows has a small function that reads the rest of its line and, only when all of it is
+// good, applies it.
 namespace hostscript {
 
 struct Session;
-
-// The first words of every kind of script line, in the order the errors list them.
-std::vector<std::string> ScriptLineKinds();
 
 // Starts one script line, `number` counting from 1: a `simulate` or `wait` is then
 // under way (Busy) when the run takes real time. kExitOk, or the run's exit status

@@ -1,18 +1,10 @@
 #include "script/transcript.h"
 
-#include <charconv>
 #include <ostream>
 
 #include "script/words.h"
 
 namespace hostscript {
-
-std::string FormatG9(float value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 9);
-    return std::string(buffer, result.ptr);
-}
 
 void WriteConsoleLine(std::ostream& out, const std::string& text) { out << "console: " << text << '\n'; }
 

@@ -3,14 +3,12 @@
 #include <iosfwd>
 #include <string>
 
+#include "script/grammar.h"  // FormatG9
 #include "standin/standin_host.h"
 
 // The run's full output, one event a line, written the same in every locale: the lines
 // a script's reader (a person, a test, a diff) reads back.
 namespace hostscript {
-
-// `%.9g`, whatever the process locale.
-std::string FormatG9(float value);
 
 // `console: TEXT`: a line the console shows.
 void WriteConsoleLine(std::ostream& out, const std::string& text);

@@ -1,6 +1,7 @@
 // The replay's parts that need no window: the recorder's lines from a sequence of steps,
-// its cut to the last seconds, the page's settings read from its text, the file's name
-// and the folder it goes to.
+// its cut to the last seconds, the page's settings read from its text (and the module's
+// page drawn with the stand-in's table of its rows), the file's name and the folder it
+// goes to.
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <unistd.h>
 
 #include "playground/drive.h"
@@ -18,10 +20,13 @@
 #include "playground/replay_files.h"
 #include "playground/situations.h"
 #include "playground/snapshot.h"
+#include "script/grammar.h"
 #include "script/run.h"
 #include "script/steps.h"
 #include "script/transcript.h"
 #include "script/words.h"
+#include "standin/gui_host.h"
+#include "standin/plugin_loader.h"
 
 namespace {
 
@@ -225,37 +230,13 @@ TEST(Recorder, ABodyInTheFloorIsLiftedClearOfIt)
     EXPECT_EQ(clear.Replay(0, kHeader).find("lifted"), std::string::npos);
 }
 
-// Every count of steps a `simulate` line may hold reads back as exactly that count.
-TEST(Recorder, SimulateSecondsReadBackAsTheirExactSteps)
-{
-    for (int steps = 1; steps <= 600 * world::kStepsPerSecond; ++steps) {
-        const std::string text = playground::SimulateSeconds(steps);
-        float seconds = 0.0f;
-        ASSERT_TRUE(hostscript::ParseScriptFloat(text, seconds)) << text;
-        ASSERT_EQ(hostscript::StepsFor(seconds), steps) << text;
-    }
-    EXPECT_EQ(playground::SimulateSeconds(120), "1");
-    EXPECT_EQ(playground::SimulateSeconds(1), "0.008");
-}
-
-TEST(Recorder, HeldInputInTheWordsOfAHoldLine)
-{
-    world::CarInput input;
-    EXPECT_EQ(playground::InputWords(input), "");
-    input.pitch = -1.0f;
-    input.roll = 0.25f;
-    input.jump = true;
-    input.dive = true;
-    EXPECT_EQ(playground::InputWords(input), "pitch=-1 roll=0.25 jump dive");
-}
-
 // The page's text as Dear ImGui's log gives it.
 TEST(PageSettings, ReadFromThePagesText)
 {
     const std::string page = "[x] Plugin Enabled\n--------------------------------\n\n"
                              "{ 200.0 } Target Speed (KPH)\n{ 160.0 } Post-Pinch Lift (UU/s)\n"
                              "{ 150.0 } Max Ball Height (UU)\n{ 0.85 } Direction Blend";
-    const PageSettings read = playground::ReadPageSettings(page);
+    const PageSettings read = standin::ReadPageSettings(page);
     ASSERT_TRUE(read.known);
     EXPECT_TRUE(read.enabled);
     EXPECT_EQ(read.values[0], 200.0f);
@@ -265,11 +246,11 @@ TEST(PageSettings, ReadFromThePagesText)
 
     std::string off = page;
     off.replace(0, 3, "[ ]");
-    EXPECT_FALSE(playground::ReadPageSettings(off).enabled);
-    EXPECT_TRUE(playground::ReadPageSettings(off).known);
+    EXPECT_FALSE(standin::ReadPageSettings(off).enabled);
+    EXPECT_TRUE(standin::ReadPageSettings(off).known);
     // A row missing (another page, or none drawn): not known, so nothing is written.
-    EXPECT_FALSE(playground::ReadPageSettings(page.substr(0, page.find("{ 0.85 }"))).known);
-    EXPECT_FALSE(playground::ReadPageSettings("").known);
+    EXPECT_FALSE(standin::ReadPageSettings(page.substr(0, page.find("{ 0.85 }"))).known);
+    EXPECT_FALSE(standin::ReadPageSettings("").known);
 }
 
 TEST(ReplayFiles, NamedByTheMomentTheyWereSaved)
@@ -449,6 +430,68 @@ TEST_F(RecordedSession, ItsReplayPlaysTheSameTouches)
     const std::string replay = recorder.Replay(0, kHeader);
     Finish();
     EXPECT_EQ(PlayedBack(replay), touches);
+}
+
+// The labels of the page the built module draws, as Dear ImGui's log gives them: the
+// lines that are not blank or the separator, less the widget's value before the label.
+std::vector<std::string> LabelsOf(const std::string& pageText)
+{
+    std::vector<std::string> labels;
+    std::istringstream lines(pageText);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find_first_not_of("- ") == std::string::npos) continue;
+        if (line.rfind("[x] ", 0) == 0 || line.rfind("[ ] ", 0) == 0) line.erase(0, 4);
+        if (line.rfind("{", 0) == 0 && line.find("} ") != std::string::npos) line.erase(0, line.find("} ") + 2);
+        labels.push_back(line);
+    }
+    return labels;
+}
+
+int gClipboardWrites = 0;
+void CountClipboardWrite(void*, const char*) { ++gClipboardWrites; }
+
+// The stand-in's table of the page's rows is the page the module draws: the same labels,
+// no other, and the settings read from it follow the console's changes. The clipboard
+// the log goes through for the draw is the player's again after it, untouched.
+TEST_F(RecordedSession, ThePageItReadsShowsExactlyTheStandInsLabels)
+{
+    BakkesMod::Plugin::PluginSettingsWindow* page = run->Plugin()->SettingsWindow();
+    ASSERT_NE(page, nullptr);
+    standin::GuiHost gui;
+    gui.DrawPage(*page);  // hands the module the host's context
+    std::string pageText;
+    const auto drawReading = [&] {
+        ImGui::SetCurrentContext(gui.Context());
+        ImGuiIO& io = ImGui::GetIO();
+        io.SetClipboardTextFn = CountClipboardWrite;
+        ImGui::NewFrame();
+        ImGui::Begin("page");
+        const PageSettings read = standin::DrawPageReadingSettings(*page, pageText);
+        ImGui::End();
+        ImGui::Render();
+        EXPECT_EQ(io.SetClipboardTextFn, &CountClipboardWrite);
+        return read;
+    };
+
+    PageSettings read = drawReading();
+    std::vector<std::string> expected = {standin::kPageEnabledRow.label};
+    for (const standin::PageSettingRow& row : standin::kPageSettingRows) expected.push_back(row.label);
+    EXPECT_EQ(LabelsOf(pageText), expected) << pageText;
+    ASSERT_TRUE(read.known) << pageText;
+    EXPECT_TRUE(read.enabled);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(read.values[i], Defaults().values[i]) << i;
+
+    // Each row's command changes what its row shows.
+    const float changed[4] = {123.4f, 300.0f, 90.5f, 0.5f};
+    for (int i = 0; i < 4; ++i)
+        run->Host().Execute(std::string(standin::kPageSettingRows[i].command) + " " +
+                           hostscript::ShortestFloat(changed[i]));
+    run->Host().Execute(standin::kPageEnabledRow.command);
+    read = drawReading();
+    ASSERT_TRUE(read.known) << pageText;
+    EXPECT_FALSE(read.enabled);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(read.values[i], changed[i]) << standin::kPageSettingRows[i].label;
+    EXPECT_EQ(gClipboardWrites, 0);
 }
 
 } // namespace

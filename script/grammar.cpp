@@ -1,0 +1,394 @@
+#include "script/grammar.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "script/steps.h"
+#include "world/vector_math.h"
+
+namespace hostscript {
+
+// ---- Numbers ----
+
+namespace {
+
+// `value` written by to_chars, which writes as printf does in the C locale.
+template <typename Number>
+std::string Printed(Number value, std::chars_format format, int precision)
+{
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, format, precision);
+    return std::string(text, result.ptr);
+}
+
+bool ReadsBackAs(const std::string& text, float value)
+{
+    float back = 0.0f;
+    return ParseScriptFloat(text, back) && back == value;
+}
+
+} // namespace
+
+std::string FormatG9(float value) { return Printed(value, std::chars_format::general, 9); }
+
+std::string ShortestFloat(float value)
+{
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        std::string text = Printed(value, std::chars_format::fixed, decimals);
+        if (ReadsBackAs(text, value)) return text;
+    }
+    std::string text;
+    for (int digits = 1; digits <= 9; ++digits) {
+        text = Printed(value, std::chars_format::general, digits);
+        if (ReadsBackAs(text, value)) break;
+    }
+    return text;
+}
+
+std::string SimulateSeconds(int steps)
+{
+    std::string text = "0";
+    for (int digits = 1; digits <= 9; ++digits) {
+        text = Printed(static_cast<double>(steps) / world::kStepsPerSecond, std::chars_format::general, digits);
+        float seconds = 0.0f;
+        if (ParseScriptFloat(text, seconds) && StepsFor(seconds) == steps) break;
+    }
+    return text;
+}
+
+// ---- Kinds of line ----
+
+const LineForm kLineForms[16] = {
+    {LineKind::Console, "console", "console WORDS..."},
+    {LineKind::Ball, "ball", "ball X Y Z VX VY VZ or ball off"},
+    {LineKind::Car, "car", "car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]"},
+    {LineKind::Car2, "car2", "car2 X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]"},
+    {LineKind::Hold, "hold", "hold car|car2 [INPUT...]"},
+    {LineKind::Camera, "camera",
+     "camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off or camera follow ball|car|car2"},
+    {LineKind::Server, "server", "server on or server off"},
+    {LineKind::Canvas, "canvas", "canvas W H"},
+    {LineKind::Hit, "hit", "hit"},
+    {LineKind::Frame, "frame", "frame"},
+    {LineKind::Page, "page", "page"},
+    {LineKind::Simulate, "simulate", "simulate SECONDS [FPS]"},
+    {LineKind::State, "state", "state"},
+    {LineKind::Wait, "wait", "wait SECONDS"},
+    {LineKind::Unload, "unload", "unload"},
+    {LineKind::Load, "load", "load"},
+};
+
+const LineForm* FindLineForm(std::string_view word)
+{
+    for (const LineForm& form : kLineForms)
+        if (word == form.word) return &form;
+    return nullptr;
+}
+
+const char* LineWord(LineKind kind)
+{
+    for (const LineForm& form : kLineForms)
+        if (form.kind == kind) return form.word;
+    return "";
+}
+
+std::vector<std::string> ScriptLineKinds()
+{
+    std::vector<std::string> kinds;
+    for (const LineForm& form : kLineForms) kinds.push_back(form.word);
+    return kinds;
+}
+
+// ---- The words beside the numbers ----
+
+const char* const kBodyWords[3] = {"ball", "car", "car2"};
+
+// ---- Input words ----
+
+const InputAxisWord kInputAxes[5] = {
+    {"throttle", &world::CarInput::throttle}, {"steer", &world::CarInput::steer}, {"pitch", &world::CarInput::pitch},
+    {"yaw", &world::CarInput::yaw},           {"roll", &world::CarInput::roll},
+};
+const InputButtonWord kInputButtons[2] = {{"jump", &world::CarInput::jump}, {"dive", &world::CarInput::dive}};
+
+std::vector<std::string> InputWordChoices()
+{
+    std::vector<std::string> choices;
+    for (const InputAxisWord& axis : kInputAxes) choices.push_back(std::string(axis.name) + "=");
+    for (const InputButtonWord& button : kInputButtons) choices.push_back(button.name);
+    return choices;
+}
+
+namespace {
+
+// "(throttle=V steer=V pitch=V yaw=V roll=V jump dive)": what an input word may be.
+std::string InputWordsList()
+{
+    std::string list;
+    for (const InputAxisWord& axis : kInputAxes) list += std::string(list.empty() ? "(" : " ") + axis.name + "=V";
+    for (const InputButtonWord& button : kInputButtons) list += std::string(" ") + button.name;
+    return list + ")";
+}
+
+} // namespace
+
+bool ReadInputWords(const Words& words, std::size_t first, world::CarInput& input, std::string& error)
+{
+    input = world::CarInput{};
+    for (std::size_t i = first; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        const InputButtonWord* button = nullptr;
+        for (const InputButtonWord& b : kInputButtons)
+            if (word == b.name) button = &b;
+        if (button != nullptr) {
+            input.*(button->button) = true;
+            continue;
+        }
+        const std::size_t equals = word.find('=');
+        const InputAxisWord* found = nullptr;
+        for (const InputAxisWord& axis : kInputAxes)
+            if (equals != std::string_view::npos && word.substr(0, equals) == axis.name) found = &axis;
+        if (found == nullptr) {
+            error = Quoted(word) + " is not an input " + InputWordsList();
+            return false;
+        }
+        float value = 0.0f;
+        if (!ParseScriptFloat(word.substr(equals + 1), value) || !(value >= kInputLowest && value <= kInputHighest)) {
+            error = Quoted(word) + " does not hold a value from " + ShortestFloat(kInputLowest) + " to " +
+                    ShortestFloat(kInputHighest);
+            return false;
+        }
+        input.*(found->axis) = value;
+    }
+    return true;
+}
+
+std::string InputWords(const world::CarInput& input)
+{
+    std::string words;
+    for (const InputAxisWord& axis : kInputAxes) {
+        const float value = input.*(axis.axis);
+        if (value == 0.0f) continue;
+        if (!words.empty()) words += ' ';
+        words += std::string(axis.name) + "=" + ShortestFloat(value);
+    }
+    for (const InputButtonWord& button : kInputButtons) {
+        if (!(input.*(button.button))) continue;
+        if (!words.empty()) words += ' ';
+        words += button.name;
+    }
+    return words;
+}
+
+bool SameInput(const world::CarInput& a, const world::CarInput& b)
+{
+    for (const InputAxisWord& axis : kInputAxes)
+        if (a.*(axis.axis) != b.*(axis.axis)) return false;
+    for (const InputButtonWord& button : kInputButtons)
+        if (a.*(button.button) != b.*(button.button)) return false;
+    return true;
+}
+
+// ---- Lines read and written ----
+
+namespace {
+
+// Six numbers: a location (UU) and a velocity (UU/s), finite: the world takes no other.
+bool ReadPlace(const Words& args, world::BodyState& body, std::string& error)
+{
+    float v[kPlaceNumbers];
+    if (!ReadFloats(args, 0, kPlaceNumbers, v, error)) return false;
+    for (std::size_t i = 0; i < kPlaceNumbers; ++i) {
+        if (!std::isfinite(v[i])) {
+            error = Quoted(args[i]) + " is not a finite number";
+            return false;
+        }
+    }
+    body.location = Vector{v[0], v[1], v[2]};
+    body.velocity = Vector{v[3], v[4], v[5]};
+    return true;
+}
+
+std::string PlaceWords(const world::BodyState& body)
+{
+    const float values[kPlaceNumbers] = {body.location.X, body.location.Y, body.location.Z,
+                                         body.velocity.X, body.velocity.Y, body.velocity.Z};
+    std::string words;
+    for (float value : values) {
+        if (!words.empty()) words += ' ';
+        words += ShortestFloat(value);
+    }
+    return words;
+}
+
+// `car` or `car2` as the word of a line: which car, or false for another word.
+bool ReadCarWord(std::string_view word, Body& car)
+{
+    for (Body body : {Body::Car, Body::SecondCar}) {
+        if (word != kBodyWords[static_cast<int>(body)]) continue;
+        car = body;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+LineParse ReadBallLine(const Words& args, BallLine& line, std::string& error)
+{
+    line = BallLine{};
+    if (args.size() == 1 && args[0] == kOffWord) {
+        line.off = true;
+        return LineParse::Ok;
+    }
+    if (args.size() != kPlaceNumbers) return LineParse::BadShape;
+    return ReadPlace(args, line.body, error) ? LineParse::Ok : LineParse::BadWord;
+}
+
+std::string FormatBallLine(const world::BodyState& body) { return std::string(LineWord(LineKind::Ball)) + ' ' + PlaceWords(body); }
+
+LineParse ReadCarLine(const Words& args, CarLine& line, std::string& error)
+{
+    line = CarLine{};
+    if (args.size() < kPlaceNumbers) return LineParse::BadShape;
+    if (!ReadPlace(args, line.body, error)) return LineParse::BadWord;
+    std::size_t next = kPlaceNumbers;
+    if (next < args.size() && args[next] == kRotationWord) {
+        if (args.size() < next + 1 + kRotationNumbers) return LineParse::BadShape;
+        int rotation[kRotationNumbers];
+        if (!ReadInts(args, next + 1, kRotationNumbers, rotation, error)) return LineParse::BadWord;
+        line.body.rotation = Rotator{rotation[0], rotation[1], rotation[2]};
+        line.rotated = true;
+        next += 1 + kRotationNumbers;
+    }
+    if (next < args.size()) {
+        if (args[next] != kHoldWord) return LineParse::BadShape;
+        if (!ReadInputWords(args, next + 1, line.input, error)) return LineParse::BadWord;
+    }
+    return LineParse::Ok;
+}
+
+std::string FormatCarLine(Body car, const world::BodyState& body, const world::CarInput& input)
+{
+    const Rotator& r = body.rotation;
+    std::string line = std::string(kBodyWords[static_cast<int>(car)]) + ' ' + PlaceWords(body) + ' ' + kRotationWord +
+                       ' ' + ToText(r.Pitch) + ' ' + ToText(r.Yaw) + ' ' + ToText(r.Roll);
+    const std::string held = InputWords(input);
+    if (!held.empty()) line += std::string(" ") + kHoldWord + ' ' + held;
+    return line;
+}
+
+LineParse ReadHoldLine(const Words& args, HoldLine& line, std::string& error)
+{
+    line = HoldLine{};
+    if (args.empty() || !ReadCarWord(args[0], line.car)) return LineParse::BadShape;
+    return ReadInputWords(args, 1, line.input, error) ? LineParse::Ok : LineParse::BadWord;
+}
+
+std::string FormatHoldLine(Body car, const world::CarInput& input)
+{
+    std::string line = std::string(LineWord(LineKind::Hold)) + ' ' + kBodyWords[static_cast<int>(car)];
+    const std::string held = InputWords(input);
+    if (!held.empty()) line += ' ' + held;
+    return line;
+}
+
+LineParse ReadConsoleLine(const Words& args, std::string& typed)
+{
+    if (args.empty()) return LineParse::BadShape;
+    typed.clear();
+    for (std::string_view word : args) {
+        if (!typed.empty()) typed += ' ';
+        typed += word;
+    }
+    return LineParse::Ok;
+}
+
+std::string FormatConsoleLine(std::string_view typed) { return std::string(LineWord(LineKind::Console)) + ' ' + std::string(typed); }
+
+LineParse ReadSimulateLine(const Words& args, SimulateLine& line, std::string& error)
+{
+    line = SimulateLine{};
+    if (args.empty() || args.size() > 2) return LineParse::BadShape;
+    if (!ReadFloats(args, 0, 1, &line.seconds, error)) return LineParse::BadWord;
+    if (!(line.seconds >= 0.0f && line.seconds <= kMaxSimulateSeconds)) {
+        error = Quoted(args[0]) + " is not a time from 0 to " + ShortestFloat(kMaxSimulateSeconds) + " seconds";
+        return LineParse::BadWord;
+    }
+    if (args.size() == 2) {
+        if (!ReadInts(args, 1, 1, &line.framesPerSecond, error)) return LineParse::BadWord;
+        if (line.framesPerSecond < 1 || line.framesPerSecond > world::kStepsPerSecond) {
+            error = Quoted(args[1]) + " is not a rate from 1 to " + ToText(world::kStepsPerSecond) +
+                    " frames a second";
+            return LineParse::BadWord;
+        }
+    }
+    return LineParse::Ok;
+}
+
+std::string FormatSimulateLines(long long steps)
+{
+    const int longest = static_cast<int>(kMaxSimulateSeconds) * world::kStepsPerSecond;
+    std::string lines;
+    while (steps > 0) {
+        const int chunk = static_cast<int>(std::min<long long>(steps, longest));
+        lines += std::string(LineWord(LineKind::Simulate)) + ' ' + SimulateSeconds(chunk) + '\n';
+        steps -= chunk;
+    }
+    return lines;
+}
+
+LineParse ReadWaitLine(const Words& args, float& seconds, std::string& error)
+{
+    if (args.size() != 1) return LineParse::BadShape;
+    if (!ReadFloats(args, 0, 1, &seconds, error)) return LineParse::BadWord;
+    if (!(seconds >= 0.0f && seconds <= kMaxWaitSeconds)) {
+        error = Quoted(args[0]) + " is not a time from 0 to " + ShortestFloat(kMaxWaitSeconds) + " seconds";
+        return LineParse::BadWord;
+    }
+    return LineParse::Ok;
+}
+
+std::string FormatFollowLine(Body body)
+{
+    return std::string(LineWord(LineKind::Camera)) + ' ' + kFollowWord + ' ' + kBodyWords[static_cast<int>(body)];
+}
+
+// ---- Where a body line may place a body ----
+
+std::string Unplaceable(Body body, const world::BodyState& state)
+{
+    const bool ball = body == Body::Ball;
+    const world::Placement placement = ball ? world::CheckBallPlacement(state) : world::CheckCarPlacement(state);
+    if (placement != world::Placement::Ok)
+        return std::string("the ") + (ball ? "ball" : "car") + " would be " + world::PlacementName(placement);
+    if (ball && std::sqrt(world::Dot(state.velocity, state.velocity)) > world::kMaxBallSpeedUps)
+        return "the ball would be faster than the world's " + ShortestFloat(world::kMaxBallSpeedUps) + " UU/s";
+    return std::string();
+}
+
+namespace {
+
+constexpr float kLiftStepUu = 0.25f;
+constexpr float kMaxLiftUu = 20.0f;
+
+} // namespace
+
+float MakePlaceable(Body body, world::BodyState& state)
+{
+    const float speed = std::sqrt(world::Dot(state.velocity, state.velocity));
+    if (body == Body::Ball && speed > world::kMaxBallSpeedUps) {
+        const float scale = world::kMaxBallSpeedUps / speed * 0.999999f;
+        state.velocity = Vector{state.velocity.X * scale, state.velocity.Y * scale, state.velocity.Z * scale};
+    }
+    const float z = state.location.Z;
+    for (float lift = 0.0f; lift <= kMaxLiftUu; lift += kLiftStepUu) {
+        state.location.Z = z + lift;
+        if (Unplaceable(body, state).empty()) return lift;
+    }
+    state.location.Z = z;
+    return 0.0f;
+}
+
+} // namespace hostscript

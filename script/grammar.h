@@ -1,0 +1,169 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/words.h"
+#include "world/controller.h"
+#include "world/world.h"
+
+// The script language's grammar, read and written from one place: the kinds of line and
+// their forms, the words a line takes beside its numbers, the input words and their
+// range, and the numbers as a line writes them. The runner (line_kinds) reads the lines
+// that move bodies through it and then applies them; the completion offers its words; the
+// playground's recorder writes its replays with it, so what it writes is what is read.
+namespace hostscript {
+
+// ---- Numbers ----
+
+// `%.9g`, whatever the process locale: the numbers of the run's output.
+std::string FormatG9(float value);
+
+// The shortest decimal that reads back as exactly this float: plain decimals ("5553.967",
+// "200", up to six decimals) where they do, else the fewest digits with an exponent
+// ("4.86119e-06"), whatever the process locale. The numbers of the lines the writer writes.
+std::string ShortestFloat(float value);
+
+// The shortest `simulate` seconds that read back as exactly `steps` steps (at most
+// kMaxSimulateSeconds of steps).
+std::string SimulateSeconds(int steps);
+
+// ---- Kinds of line ----
+
+enum class LineKind { Console, Ball, Car, Car2, Hold, Camera, Server, Canvas, Hit, Frame, Page, Simulate, State, Wait,
+                      Unload, Load };
+
+// One kind of script line: its first word and the form an error shows as expected.
+struct LineForm {
+    LineKind kind;
+    const char* word;
+    const char* expected;
+};
+// Every kind, in the order the errors and the completion list them.
+extern const LineForm kLineForms[16];
+
+// The form whose first word this is; null for none.
+const LineForm* FindLineForm(std::string_view word);
+// The first word of a kind of line.
+const char* LineWord(LineKind kind);
+// The first words of every kind of script line, in the table's order.
+std::vector<std::string> ScriptLineKinds();
+
+// ---- The words beside the numbers ----
+
+// The bodies a line names: `ball`, `car` (the first car) and `car2`, indexed by Body.
+enum class Body { Ball, Car, SecondCar };
+extern const char* const kBodyWords[3];
+constexpr const char* kOffWord = "off";            // `ball off`, `camera off`, `server off`
+constexpr const char* kOnWord = "on";              // `server on`
+constexpr const char* kFollowWord = "follow";      // `camera follow BODY`
+constexpr const char* kFovWord = "fov";            // `camera ... fov DEGREES`
+constexpr const char* kRotationWord = "rotation";  // a car line's `rotation PITCH YAW ROLL`
+constexpr const char* kHoldWord = "hold";          // a car line's `hold INPUT...`
+// A body's place is its location and velocity: six numbers; a rotation is three.
+constexpr std::size_t kPlaceNumbers = 6;
+constexpr std::size_t kRotationNumbers = 3;
+
+// ---- Input words ----
+
+// The axes an input word may set, by name (`throttle=0.5`), and the buttons it may hold
+// (`jump`), in the order the writer writes them.
+struct InputAxisWord {
+    const char* name;
+    float world::CarInput::*axis;
+};
+struct InputButtonWord {
+    const char* name;
+    bool world::CarInput::*button;
+};
+extern const InputAxisWord kInputAxes[5];
+extern const InputButtonWord kInputButtons[2];
+// Every axis takes a value in this range.
+constexpr float kInputLowest = -1.0f;
+constexpr float kInputHighest = 1.0f;
+
+// The input words as the completion offers them: each axis with its `=`, then the buttons.
+std::vector<std::string> InputWordChoices();
+// Held input from words[first...]; none is hands off. False, with the word in error and
+// why in `error`, when one is not an input word or its value is out of range.
+bool ReadInputWords(const Words& words, std::size_t first, world::CarInput& input, std::string& error);
+// The input in its words: the axes that are not 0, then the buttons held ("throttle=1
+// steer=-0.5 jump"); empty when hands off.
+std::string InputWords(const world::CarInput& input);
+// The same input words.
+bool SameInput(const world::CarInput& a, const world::CarInput& b);
+
+// ---- Lines read and written ----
+// Each reader takes the words after the line's first word.
+
+enum class LineParse {
+    Ok,
+    BadShape,  // wrong words or count: the line's expected form says it all
+    BadWord,   // `error` names the word in error and why
+};
+
+// `ball X Y Z VX VY VZ` or `ball off`.
+struct BallLine {
+    bool off = false;
+    world::BodyState body;  // location and velocity
+};
+LineParse ReadBallLine(const Words& args, BallLine& line, std::string& error);
+std::string FormatBallLine(const world::BodyState& body);
+
+// `car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]`, and the same for `car2`.
+struct CarLine {
+    world::BodyState body;
+    bool rotated = false;  // a rotation was given (else the runner turns the car to face its travel)
+    world::CarInput input;
+};
+LineParse ReadCarLine(const Words& args, CarLine& line, std::string& error);
+// Always with its rotation; with `hold` only when an input is held. `car` is Car or SecondCar.
+std::string FormatCarLine(Body car, const world::BodyState& body, const world::CarInput& input);
+
+// `hold car|car2 [INPUT...]`.
+struct HoldLine {
+    Body car = Body::Car;
+    world::CarInput input;
+};
+LineParse ReadHoldLine(const Words& args, HoldLine& line, std::string& error);
+std::string FormatHoldLine(Body car, const world::CarInput& input);
+
+// `console WORDS...`: the words typed, joined by one blank.
+LineParse ReadConsoleLine(const Words& args, std::string& typed);
+std::string FormatConsoleLine(std::string_view typed);
+
+// `simulate SECONDS [FPS]`: seconds from 0 to kMaxSimulateSeconds, frames a second from
+// 1 to the world's steps a second.
+constexpr float kMaxSimulateSeconds = 600.0f;
+constexpr int kDefaultSimulateFramesPerSecond = 30;
+struct SimulateLine {
+    float seconds = 0.0f;
+    int framesPerSecond = kDefaultSimulateFramesPerSecond;
+};
+LineParse ReadSimulateLine(const Words& args, SimulateLine& line, std::string& error);
+// As many `simulate` lines as `steps` take (each at most kMaxSimulateSeconds), each with
+// its newline; none for no steps.
+std::string FormatSimulateLines(long long steps);
+
+// `wait SECONDS`: from 0 to a day.
+constexpr float kMaxWaitSeconds = 86400.0f;
+LineParse ReadWaitLine(const Words& args, float& seconds, std::string& error);
+
+// `camera follow BODY`.
+std::string FormatFollowLine(Body body);
+
+// ---- Where a body line may place a body ----
+
+// Why a `ball` or `car` line could not place the body there (outside the arena, in a
+// wall, the ball faster than the world allows), for the line's error; empty when it can.
+std::string Unplaceable(Body body, const world::BodyState& state);
+// A body as the world held it may not pass that check: a car resting on the floor sinks
+// into it by a hair, its rotation is written to the whole unit, and the ball's speed at
+// the world's limit may come out a hair over it. Lifted a little at a time (at most 20 UU)
+// and slowed to the limit, it can be placed: the distance it was lifted (UU) is returned.
+// One that cannot be placed so keeps its height, and 0 is returned.
+float MakePlaceable(Body body, world::BodyState& state);
+
+} // namespace hostscript

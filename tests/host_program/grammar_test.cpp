@@ -1,0 +1,356 @@
+// The script language's grammar as one table: every line the writer writes reads back
+// through the reader to the values it was written from, the numbers to the bit, and the
+// completion offers the table's words.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "script/completion.h"
+#include "script/grammar.h"
+#include "script/steps.h"
+#include "script/words.h"
+
+namespace {
+
+using hostscript::Body;
+using hostscript::LineKind;
+using hostscript::LineParse;
+
+std::uint32_t Bits(float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The words of a written line after its first word, which must be the kind's.
+hostscript::Words ArgsOf(const std::string& line, LineKind kind)
+{
+    hostscript::Words words = hostscript::SplitScriptLine(line);
+    EXPECT_FALSE(words.empty()) << line;
+    if (words.empty()) return words;
+    const hostscript::LineForm* form = hostscript::FindLineForm(words[0]);
+    EXPECT_TRUE(form != nullptr && form->kind == kind) << line;
+    return hostscript::Words(words.begin() + 1, words.end());
+}
+
+void ExpectSameBody(const world::BodyState& read, const world::BodyState& written, const std::string& line)
+{
+    const float a[6] = {read.location.X, read.location.Y, read.location.Z,
+                        read.velocity.X, read.velocity.Y, read.velocity.Z};
+    const float b[6] = {written.location.X, written.location.Y, written.location.Z,
+                        written.velocity.X, written.velocity.Y, written.velocity.Z};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Bits(a[i]), Bits(b[i])) << "number " << i << " of " << line;
+}
+
+void ExpectSameInput(const world::CarInput& read, const world::CarInput& written, const std::string& line)
+{
+    for (const hostscript::InputAxisWord& axis : hostscript::kInputAxes)
+        EXPECT_EQ(read.*(axis.axis), written.*(axis.axis)) << axis.name << " in " << line;
+    for (const hostscript::InputButtonWord& button : hostscript::kInputButtons)
+        EXPECT_EQ(read.*(button.button), written.*(button.button)) << button.name << " in " << line;
+    EXPECT_TRUE(hostscript::SameInput(read, written)) << line;
+}
+
+// Numbers a replay meets: plain ones, ones that need all nine digits, an exponent's, the
+// extremes of a float, a negative zero.
+const float kNumbers[] = {0.0f,      -0.0f,         200.0f,       0.85f,   5553.9668f, 4.86119006e-06f,
+                          1.0f / 3,  -92.75f,       16384.0f,     0.1f,    1e-45f,     -3.40282347e38f,
+                          1.17549435e-38f, 123456792.0f, -0.000123f, 6000.0f};
+
+// Each input word alone, at the ends of its range and inside it, then all at once.
+std::vector<world::CarInput> Inputs()
+{
+    std::vector<world::CarInput> inputs(1);  // hands off
+    for (const hostscript::InputAxisWord& axis : hostscript::kInputAxes) {
+        for (float value : {hostscript::kInputLowest, hostscript::kInputHighest, 0.3f, -1e-7f}) {
+            world::CarInput input;
+            input.*(axis.axis) = value;
+            inputs.push_back(input);
+        }
+    }
+    world::CarInput all;
+    for (const hostscript::InputButtonWord& button : hostscript::kInputButtons) {
+        world::CarInput input;
+        input.*(button.button) = true;
+        inputs.push_back(input);
+        all.*(button.button) = true;
+    }
+    float value = -0.9f;
+    for (const hostscript::InputAxisWord& axis : hostscript::kInputAxes) all.*(axis.axis) = value += 0.35f;
+    inputs.push_back(all);
+    return inputs;
+}
+
+// The replays written before the grammar wrote their numbers with printf in the C locale:
+// up to six decimals, else up to nine digits with `%g`, the first that reads back.
+std::string PrintfShortest(float value)
+{
+    char text[64];
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+        float back = 0.0f;
+        if (hostscript::ParseScriptFloat(text, back) && back == value) return text;
+    }
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        float back = 0.0f;
+        if (hostscript::ParseScriptFloat(text, back) && back == value) break;
+    }
+    return text;
+}
+
+TEST(ScriptGrammar, ShortestFloatsReadBackToTheBit)
+{
+    std::vector<float> values(std::begin(kNumbers), std::end(kNumbers));
+    // Floats across the whole range, a sample of their bit patterns.
+    for (std::uint64_t bits = 0; bits < 0x100000000u; bits += 65521) {
+        const std::uint32_t pattern = static_cast<std::uint32_t>(bits);
+        float value = 0.0f;
+        std::memcpy(&value, &pattern, sizeof value);
+        if (std::isfinite(value)) values.push_back(value);
+    }
+    for (float value : values) {
+        const std::string text = hostscript::ShortestFloat(value);
+        float back = 1.0f;
+        ASSERT_TRUE(hostscript::ParseScriptFloat(text, back)) << text;
+        ASSERT_EQ(Bits(back), Bits(value)) << text;
+        ASSERT_EQ(text, PrintfShortest(value)) << "the same bytes as the replays written before";
+    }
+    // Plain decimals where a few do, else the fewest digits with an exponent.
+    EXPECT_EQ(hostscript::ShortestFloat(200.0f), "200");
+    EXPECT_EQ(hostscript::ShortestFloat(0.85f), "0.85");
+    EXPECT_EQ(hostscript::ShortestFloat(5553.967f), "5553.967");
+    EXPECT_EQ(hostscript::ShortestFloat(4.86119e-06f), "4.86119e-06");
+    EXPECT_EQ(hostscript::ShortestFloat(-1.0f), "-1");
+}
+
+TEST(ScriptGrammar, BodyLinesReadBackAsWritten)
+{
+    const Body cars[] = {Body::Car, Body::SecondCar};
+    const LineKind carKinds[] = {LineKind::Car, LineKind::Car2};
+    const std::vector<world::CarInput> inputs = Inputs();
+    for (std::size_t n = 0; n < sizeof kNumbers / sizeof kNumbers[0]; ++n) {
+        world::BodyState body;
+        body.location = Vector{kNumbers[n], kNumbers[(n + 1) % 16], kNumbers[(n + 2) % 16]};
+        body.velocity = Vector{kNumbers[(n + 3) % 16], kNumbers[(n + 4) % 16], kNumbers[(n + 5) % 16]};
+        body.rotation = Rotator{static_cast<int>(n) - 8, 16384 * static_cast<int>(n), -32768 + static_cast<int>(n)};
+
+        const std::string ball = hostscript::FormatBallLine(body);
+        hostscript::BallLine ballRead;
+        std::string error;
+        ASSERT_EQ(hostscript::ReadBallLine(ArgsOf(ball, LineKind::Ball), ballRead, error), LineParse::Ok) << ball << error;
+        EXPECT_FALSE(ballRead.off);
+        ExpectSameBody(ballRead.body, body, ball);
+
+        for (int c = 0; c < 2; ++c) {
+            const world::CarInput& input = inputs[n % inputs.size()];
+            const std::string car = hostscript::FormatCarLine(cars[c], body, input);
+            hostscript::CarLine carRead;
+            ASSERT_EQ(hostscript::ReadCarLine(ArgsOf(car, carKinds[c]), carRead, error), LineParse::Ok) << car << error;
+            ExpectSameBody(carRead.body, body, car);
+            EXPECT_TRUE(carRead.rotated) << car;
+            EXPECT_EQ(carRead.body.rotation.Pitch, body.rotation.Pitch) << car;
+            EXPECT_EQ(carRead.body.rotation.Yaw, body.rotation.Yaw) << car;
+            EXPECT_EQ(carRead.body.rotation.Roll, body.rotation.Roll) << car;
+            ExpectSameInput(carRead.input, input, car);
+        }
+    }
+}
+
+TEST(ScriptGrammar, EveryInputWordReadsBackAsWritten)
+{
+    for (const world::CarInput& input : Inputs()) {
+        for (Body car : {Body::Car, Body::SecondCar}) {
+            const std::string line = hostscript::FormatHoldLine(car, input);
+            hostscript::HoldLine read;
+            read.car = car == Body::Car ? Body::SecondCar : Body::Car;
+            std::string error;
+            ASSERT_EQ(hostscript::ReadHoldLine(ArgsOf(line, LineKind::Hold), read, error), LineParse::Ok) << line << error;
+            EXPECT_EQ(read.car, car) << line;
+            ExpectSameInput(read.input, input, line);
+        }
+    }
+}
+
+// An axis takes the values of its range and none beyond it; a button takes no value.
+TEST(ScriptGrammar, InputWordsHoldTheirRange)
+{
+    const float below = std::nextafter(hostscript::kInputLowest, -2.0f);
+    const float above = std::nextafter(hostscript::kInputHighest, 2.0f);
+    for (const hostscript::InputAxisWord& axis : hostscript::kInputAxes) {
+        for (float value : {below, above}) {
+            const std::string word = std::string(axis.name) + "=" + hostscript::ShortestFloat(value);
+            world::CarInput input;
+            std::string error;
+            EXPECT_FALSE(hostscript::ReadInputWords({word}, 0, input, error)) << word;
+            EXPECT_EQ(error, "'" + word + "' does not hold a value from -1 to 1");
+        }
+    }
+    for (const hostscript::InputButtonWord& button : hostscript::kInputButtons) {
+        const std::string word = std::string(button.name) + "=1";
+        world::CarInput input;
+        std::string error;
+        EXPECT_FALSE(hostscript::ReadInputWords({word}, 0, input, error)) << word;
+        EXPECT_EQ(error, "'" + word + "' is not an input (throttle=V steer=V pitch=V yaw=V roll=V jump dive)");
+    }
+}
+
+TEST(ScriptGrammar, ConsoleAndFollowLinesReadBackAsWritten)
+{
+    for (const char* typed : {"sf_setspeed 150.5", "sf_toggle", "sf_help extra words"}) {
+        const std::string line = hostscript::FormatConsoleLine(typed);
+        std::string read;
+        ASSERT_EQ(hostscript::ReadConsoleLine(ArgsOf(line, LineKind::Console), read), LineParse::Ok) << line;
+        EXPECT_EQ(read, typed);
+    }
+    const Body bodies[] = {Body::Ball, Body::Car, Body::SecondCar};
+    for (Body body : bodies) {
+        const std::string line = hostscript::FormatFollowLine(body);
+        const hostscript::Words args = ArgsOf(line, LineKind::Camera);
+        ASSERT_EQ(args.size(), 2u);
+        EXPECT_EQ(args[0], hostscript::kFollowWord);
+        EXPECT_EQ(args[1], hostscript::kBodyWords[static_cast<int>(body)]);
+    }
+}
+
+// The steps between two changes, written as `simulate` lines of at most 600 s each, read
+// back as exactly those steps.
+TEST(ScriptGrammar, SimulateLinesReadBackAsTheirSteps)
+{
+    const int longest = 600 * world::kStepsPerSecond;
+    for (long long steps : {0LL, 1LL, 119LL, 120LL, 12345LL, static_cast<long long>(longest),
+                            static_cast<long long>(longest) + 1, 3LL * longest + 7}) {
+        const std::string lines = hostscript::FormatSimulateLines(steps);
+        long long read = 0;
+        std::size_t begin = 0;
+        int count = 0;
+        for (std::size_t end; (end = lines.find('\n', begin)) != std::string::npos; begin = end + 1, ++count) {
+            const std::string line = lines.substr(begin, end - begin);
+            hostscript::SimulateLine simulate;
+            std::string error;
+            ASSERT_EQ(hostscript::ReadSimulateLine(ArgsOf(line, LineKind::Simulate), simulate, error), LineParse::Ok)
+                << line << error;
+            EXPECT_EQ(simulate.framesPerSecond, hostscript::kDefaultSimulateFramesPerSecond);
+            read += hostscript::StepsFor(simulate.seconds);
+        }
+        EXPECT_EQ(begin, lines.size()) << "every line ends in a newline: " << lines;
+        EXPECT_EQ(read, steps) << lines;
+        EXPECT_EQ(count, (steps + longest - 1) / longest) << lines;
+    }
+}
+
+// The ranges of the timed lines, named in their errors.
+TEST(ScriptGrammar, TimedLinesNameTheirRanges)
+{
+    const struct {
+        const char* line;
+        LineParse parse;
+        const char* error;
+    } cases[] = {
+        {"simulate 600 120", LineParse::Ok, ""},
+        {"simulate 0 1", LineParse::Ok, ""},
+        {"simulate 600.1", LineParse::BadWord, "'600.1' is not a time from 0 to 600 seconds"},
+        {"simulate -0.5", LineParse::BadWord, "'-0.5' is not a time from 0 to 600 seconds"},
+        {"simulate 1 121", LineParse::BadWord, "'121' is not a rate from 1 to 120 frames a second"},
+        {"simulate 1 0", LineParse::BadWord, "'0' is not a rate from 1 to 120 frames a second"},
+        {"simulate 1 2 3", LineParse::BadShape, ""},
+        {"wait 86400", LineParse::Ok, ""},
+        {"wait 86401", LineParse::BadWord, "'86401' is not a time from 0 to 86400 seconds"},
+        {"wait", LineParse::BadShape, ""},
+    };
+    for (const auto& c : cases) {
+        const hostscript::Words words = hostscript::SplitScriptLine(c.line);
+        const hostscript::Words args(words.begin() + 1, words.end());
+        std::string error;
+        LineParse parse = LineParse::Ok;
+        if (words[0] == "wait") {
+            float seconds = 0.0f;
+            parse = hostscript::ReadWaitLine(args, seconds, error);
+        } else {
+            hostscript::SimulateLine line;
+            parse = hostscript::ReadSimulateLine(args, line, error);
+        }
+        EXPECT_EQ(parse, c.parse) << c.line;
+        if (c.parse == LineParse::BadWord) {
+            EXPECT_EQ(error, c.error) << c.line;
+        }
+    }
+}
+
+// Every count of steps a `simulate` line may hold reads back as exactly that count.
+TEST(ScriptGrammar, SimulateSecondsReadBackAsTheirExactSteps)
+{
+    for (int steps = 1; steps <= 600 * world::kStepsPerSecond; ++steps) {
+        const std::string text = hostscript::SimulateSeconds(steps);
+        float seconds = 0.0f;
+        ASSERT_TRUE(hostscript::ParseScriptFloat(text, seconds)) << text;
+        ASSERT_EQ(hostscript::StepsFor(seconds), steps) << text;
+    }
+    EXPECT_EQ(hostscript::SimulateSeconds(120), "1");
+    EXPECT_EQ(hostscript::SimulateSeconds(1), "0.008");
+}
+
+TEST(ScriptGrammar, HeldInputInTheWordsOfAHoldLine)
+{
+    world::CarInput input;
+    EXPECT_EQ(hostscript::InputWords(input), "");
+    input.pitch = -1.0f;
+    input.roll = 0.25f;
+    input.jump = true;
+    input.dive = true;
+    EXPECT_EQ(hostscript::InputWords(input), "pitch=-1 roll=0.25 jump dive");
+    EXPECT_EQ(hostscript::FormatHoldLine(Body::SecondCar, input), "hold car2 pitch=-1 roll=0.25 jump dive");
+    EXPECT_EQ(hostscript::FormatHoldLine(Body::Car, world::CarInput{}), "hold car");
+}
+
+// The completion's first words and input words are the table's.
+TEST(ScriptGrammar, CompletionOffersTheTablesWords)
+{
+    std::vector<std::string> kinds;
+    for (const hostscript::LineForm& form : hostscript::kLineForms) kinds.push_back(form.word);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(hostscript::CompleteScriptWord("", {}), kinds);
+    std::vector<std::string> inputs = hostscript::InputWordChoices();
+    ASSERT_EQ(inputs.size(), 7u);
+    std::sort(inputs.begin(), inputs.end());
+    EXPECT_EQ(hostscript::CompleteScriptWord("hold car2 ", {}), inputs);
+    EXPECT_EQ(hostscript::CompleteScriptWord("car2 1 2 3 4 5 6 hold ", {}), inputs);
+}
+
+// A body as the world held it, sunk a hair into the floor or a hair over the speed limit,
+// is made placeable by the same rule the lines are checked by.
+TEST(ScriptGrammar, MakePlaceableMeetsTheLinesOwnCheck)
+{
+    world::BodyState car;
+    car.location = Vector{0.0f, 0.0f, 15.0f};  // 3 UU into the floor
+    ASSERT_EQ(hostscript::Unplaceable(Body::SecondCar, car), "the car would be inside a wall");
+    const float lift = hostscript::MakePlaceable(Body::SecondCar, car);
+    EXPECT_GT(lift, 0.0f);
+    EXPECT_LE(lift, 3.5f);
+    EXPECT_EQ(hostscript::Unplaceable(Body::SecondCar, car), "");
+
+    world::BodyState ball;
+    ball.location = Vector{0.0f, 0.0f, 500.0f};
+    ball.velocity = Vector{0.0f, std::nextafter(world::kMaxBallSpeedUps, 7000.0f), 0.0f};
+    EXPECT_EQ(hostscript::Unplaceable(Body::Ball, ball), "the ball would be faster than the world's 6000 UU/s");
+    EXPECT_EQ(hostscript::MakePlaceable(Body::Ball, ball), 0.0f);
+    EXPECT_EQ(hostscript::Unplaceable(Body::Ball, ball), "");
+    EXPECT_GT(ball.velocity.Y, 5999.0f);
+
+    // Out of the arena no lift helps: the body is left where it was.
+    world::BodyState far = ball;
+    far.location.X = 1e6f;
+    EXPECT_EQ(hostscript::MakePlaceable(Body::Ball, far), 0.0f);
+    EXPECT_EQ(far.location.Z, 500.0f);
+    EXPECT_NE(hostscript::Unplaceable(Body::Ball, far), "");
+}
+
+} // namespace
