@@ -8,6 +8,7 @@
 #include "playground/play.h"
 #include "playground/renderer.h"
 #include "playground/replay.h"
+#include "playground/script_player.h"
 #include "playground/transcript.h"
 #include "pictures/frame_picture.h"
 #include "pictures/picture.h"
@@ -40,6 +41,7 @@ struct App {
     GlScene gl;
     PlayState play;
     PlayObserver* observer = nullptr;  // hears of the run's steps and hits
+    ScriptPlayer* script = nullptr;    // the script the session starts with, if any
     ConsoleState console;
     ReplayState replay;
     FrameLoop loop;

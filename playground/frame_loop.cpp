@@ -17,11 +17,6 @@
 namespace playground {
 namespace {
 
-double MillisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // The overlay drawn for this frame and logged, and the frame's scene described.
 void DescribeScene(App& app, int width, int height)
 {
@@ -43,12 +38,75 @@ void BenchmarkPinch(App& app)
     for (const char* line : kLines) app.run->RunLine(line, 1, error);
 }
 
-// Plays the script whole, frames drawn meanwhile; its status, its error printed.
-int PlayScript(App& app, ScriptPlayer& script)
+// The script has ended: the player takes over where it left the world, and the
+// recording starts there (unless a line was in error, which ends the run).
+void EndScript(App& app)
 {
-    while (script.Advance()) Frame(app);
-    if (script.Status() != hostscript::kExitOk) std::cerr << "error: " << script.Error() << '\n';
-    return script.Status();
+    app.play.scriptPlaying = false;
+    app.play.lastUpdate = Clock::now();
+    app.transcript->ScriptDone();
+    if (app.script->Status() == hostscript::kExitOk) StartRecording(app);
+}
+
+// The script's part of a frame: what is due by now played.
+void AdvanceScript(App& app, Clock::time_point now)
+{
+    if (!app.script->Advance(now)) EndScript(app);
+}
+
+// Draws frames until the script has ended; its status, its error printed. The window
+// closed meanwhile stops it where it stands, and is no error.
+int PlayScript(App& app)
+{
+    app.play.scriptPlaying = true;
+    app.play.cameraMode = CameraMode::Script;
+    while (app.play.scriptPlaying) {
+        if (Frame(app)) continue;
+        app.script->Stop();
+        EndScript(app);
+    }
+    if (app.script->Status() != hostscript::kExitOk) std::cerr << "error: " << app.script->Error() << '\n';
+    return app.script->Status();
+}
+
+// The player's part of a frame: the keys that change the play, the world's steps due
+// (a script's, or free play's with the player's hands on the car), the camera placed.
+void Play(App& app, const PlayerInput& input)
+{
+    HandleShortcuts(app, input);
+    if (app.play.scriptPlaying) AdvanceScript(app, Clock::now());
+    else StepWorld(app, input.drive);
+    PlaceCamera(app, input);
+}
+
+// The GUI windows over the scene, in the order they are drawn.
+void Windows(App& app, int width, int height)
+{
+    SettingsWindow(app);
+    SituationsWindow(app);
+    ConsoleWindow(app, height);
+    BallWindow(app, width);
+    ReplayWindow(app, width);
+}
+
+// Keeps the frame's times for the benchmark: all of it, the program's own work (until
+// the frame is handed over), the swap.
+void KeepTimes(FrameLoop& loop, Clock::time_point start, Clock::time_point handedOver, Clock::time_point swap,
+               Clock::time_point end)
+{
+    using Ms = std::chrono::duration<double, std::milli>;
+    loop.ownMilliseconds.push_back(Ms(handedOver - start).count());
+    loop.swapMilliseconds.push_back(Ms(end - swap).count());
+    loop.frameMilliseconds.push_back(Ms(end - start).count());
+}
+
+// At the display's refresh: the swap waits for it where the display does; elsewhere (as
+// under Xvfb) the loop waits the rest of the refresh itself.
+void PaceFrame(FrameLoop& loop, Clock::time_point start, Clock::time_point end)
+{
+    const double wait = WaitAfterFrame(std::chrono::duration<double>(end - start).count(), loop.refreshSeconds);
+    loop.nextFrame = end + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
+    std::this_thread::sleep_until(loop.nextFrame);
 }
 
 } // namespace
@@ -59,23 +117,15 @@ bool Frame(App& app)
     if (!PollEvents(app.window)) return false;
     // A script's `page` line draws on a GUI context of its own and leaves it current.
     ImGui::SetCurrentContext(app.gui);
-
     NewRendererFrame();
     NewPlatformFrame();
     ImGui::NewFrame();
-    const PlayerInput input = ReadPlayerInput(app.window);
-    HandleShortcuts(app, input);
-    StepWorld(app, input.drive);
-    PlaceCamera(app, input);
 
+    Play(app, ReadPlayerInput(app.window));
     int width = 0, height = 0;
     FramebufferSize(app.window, width, height);
     if (width > 0 && height > 0) DescribeScene(app, width, height);
-    SettingsWindow(app);
-    SituationsWindow(app);
-    ConsoleWindow(app, height);
-    BallWindow(app, width);
-    ReplayWindow(app, width);
+    Windows(app, width, height);
     FollowClip(app);
     ImGui::Render();
     app.transcript->State(app.play.clock.paused, app.play.slowMotion, app.play.cameraMode);
@@ -85,48 +135,22 @@ bool Frame(App& app)
     if (app.loop.wantScreenshot && width > 0 && height > 0) app.loop.screenshot = ReadBackFrame(width, height);
     const Clock::time_point swap = Clock::now();
     ShowFrame(app.window);
-    if (app.loop.benchmarking) {
-        app.loop.ownMilliseconds.push_back(std::chrono::duration<double, std::milli>(handedOver - start).count());
-        app.loop.swapMilliseconds.push_back(MillisecondsSince(swap));
-    }
     if (app.loop.frames == 1) app.transcript->Ready();
-
     const Clock::time_point end = Clock::now();
-    if (app.loop.benchmarking) {
-        app.loop.frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-        return true;
-    }
-    // At the display's refresh: the swap waits for it where the display does; elsewhere
-    // (as under Xvfb) the loop waits the rest of the refresh itself.
-    const double wait = WaitAfterFrame(std::chrono::duration<double>(end - start).count(), app.loop.refreshSeconds);
-    app.loop.nextFrame = end + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
-    std::this_thread::sleep_until(app.loop.nextFrame);
+    if (app.loop.benchmarking) KeepTimes(app.loop, start, handedOver, swap, end);
+    else PaceFrame(app.loop, start, end);
     return true;
 }
 
-bool FramesUntil(App& app, Clock::time_point until)
-{
-    while (Clock::now() < until) {
-        if (Clock::now() >= app.loop.nextFrame) {
-            if (!Frame(app)) return false;
-        } else {
-            std::this_thread::sleep_until(std::min(until, app.loop.nextFrame));
-        }
-    }
-    return !WindowClosing(app.window);
-}
-
-int RunWindow(App& app, ScriptPlayer* script, const Options& options)
+int RunWindow(App& app, const Options& options)
 {
     // The recording starts where the player takes over: at the reset, or where the
     // script left the world.
-    if (script == nullptr) {
+    if (app.script == nullptr) {
         StartRecording(app);
         RunSituation(app, ResetSituation());
-    } else if (const int status = PlayScript(app, *script); status != hostscript::kExitOk) {
+    } else if (const int status = PlayScript(app); status != hostscript::kExitOk) {
         return status;
-    } else {
-        StartRecording(app);
     }
     const bool screenshot = !options.screenshotPath.empty();
     const Clock::time_point quitAt =
@@ -146,10 +170,10 @@ int RunWindow(App& app, ScriptPlayer* script, const Options& options)
     return hostscript::kExitOk;
 }
 
-int RunBenchmark(App& app, ScriptPlayer* script, const Options& options)
+int RunBenchmark(App& app, const Options& options)
 {
-    if (script != nullptr) {
-        if (const int status = PlayScript(app, *script); status != hostscript::kExitOk) return status;
+    if (app.script != nullptr) {
+        if (const int status = PlayScript(app); status != hostscript::kExitOk) return status;
         app.play.cameraMode = CameraMode::Follow;  // the benchmark's own view, whatever the script left
     }
     app.loop.benchmarking = true;

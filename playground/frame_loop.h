@@ -13,7 +13,6 @@ namespace playground {
 
 struct App;
 struct Options;
-class ScriptPlayer;
 
 struct FrameLoop {
     long long frames = 0;
@@ -29,16 +28,17 @@ struct FrameLoop {
     std::vector<double> swapMilliseconds;  // of which showing the frame (the driver draws it here)
 };
 
-// One frame; false once the window is to close.
+// One frame, its parts in order: input, the play (a script's lines due, or free play's
+// steps), the camera, the scene described, the GUI windows, the clip followed, the
+// frame drawn and shown, the pace kept. False once the window is to close.
 bool Frame(App& app);
-// Draws frames as they fall due until the moment; false once the window is to close.
-bool FramesUntil(App& app, std::chrono::steady_clock::time_point until);
 
-// The script first (when there is one), then the player's until the window closes or
-// `--quit-after` has passed; the screenshot taken of the last frame. The exit status.
-int RunWindow(App& app, ScriptPlayer* script, const Options& options);
+// The script first (app.script, when there is one), then the player's until the window
+// closes or `--quit-after` has passed; the screenshot taken of the last frame. The exit
+// status.
+int RunWindow(App& app, const Options& options);
 // `--bench`: the script played first (when there is one; its frames are not counted),
 // then the frames drawn as fast as they come and their times printed. The exit status.
-int RunBenchmark(App& app, ScriptPlayer* script, const Options& options);
+int RunBenchmark(App& app, const Options& options);
 
 } // namespace playground

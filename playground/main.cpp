@@ -126,11 +126,9 @@ int Play(int argc, char** argv, std::ostream& out, const std::string& outputErro
     StartRenderer(app.gl);
 
     StartReplays(app, argv[0], options.modulePath);
-    ScriptPlayer player(app, script, options.scriptPath);
-    if (options.benchFrames > 0)
-        status = RunBenchmark(app, scriptFile != nullptr ? &player : nullptr, options);
-    else
-        status = RunWindow(app, scriptFile != nullptr ? &player : nullptr, options);
+    ScriptPlayer player(run, script, options.scriptPath, app.play.trail);
+    if (scriptFile != nullptr) app.script = &player;
+    status = options.benchFrames > 0 ? RunBenchmark(app, options) : RunWindow(app, options);
 
     StopRenderer(app.gl);
     StopPlatformGui();

@@ -1,37 +1,33 @@
 #include "playground/script_player.h"
 
 #include <string_view>
-#include <vector>
 
-#include "playground/app.h"
-#include "playground/platform.h"
-#include "playground/timed_line.h"
+#include "script/grammar.h"
 #include "script/script_file.h"
 #include "script/words.h"
 
 namespace playground {
 
-bool ScriptPlayer::Advance()
+bool ScriptPlayer::Advance(hostscript::Clock::time_point now)
 {
-    if (finished_) return false;
-    if (!started_) Start();
-    // Each line runs to its end here, the frames drawn as they fall due while a
-    // `simulate` or `wait` waits for its next moment, so the whole script is played by
-    // the time this returns.
-    while (RunNextLine()) {
+    while (!finished_) {
+        if (run_.Busy()) {
+            run_.Advance(now);
+            if (run_.Busy()) return true;  // the rest falls due in later frames
+        }
+        if (!StartNextLine()) Finish();
     }
-    Finish();
     return false;
 }
 
-void ScriptPlayer::Start()
+void ScriptPlayer::Stop()
 {
-    started_ = true;
-    app_.play.scriptPlaying = true;
-    app_.play.cameraMode = CameraMode::Script;
+    if (finished_) return;
+    run_.Stop();
+    finished_ = true;
 }
 
-bool ScriptPlayer::RunNextLine()
+bool ScriptPlayer::StartNextLine()
 {
     std::string line;
     const hostscript::LineRead read = hostscript::ReadScriptLine(script_, line, readError_);
@@ -40,15 +36,11 @@ bool ScriptPlayer::RunNextLine()
         error_ = hostscript::TooLongLineError(number_);
     }
     if (read != hostscript::LineRead::Line) return false;
-    status_ = app_.run->StartLine(line, number_, error_);
+    status_ = run_.StartLine(line, number_, error_);
     if (status_ != hostscript::kExitOk) return false;
-    // A `simulate` or `wait`: the window keeps drawing until each step is due; the run's
-    // observer hears of each step and `hit` as it does of the player's own.
-    PlayTimedLine(*app_.run, [this](Clock::time_point due) { return FramesUntil(app_, due); });
-    // A ball placed anew has another flight ahead of it than the one shown.
     const std::vector<std::string_view> words = hostscript::SplitScriptLine(line);
-    if (!words.empty() && words[0] == "ball") app_.play.trail.clear();
-    if (WindowClosing(app_.window)) return false;
+    const hostscript::LineForm* form = words.empty() ? nullptr : hostscript::FindLineForm(words[0]);
+    if (form != nullptr && form->kind == hostscript::LineKind::Ball) trail_.clear();
     ++number_;
     return true;
 }
@@ -62,9 +54,6 @@ void ScriptPlayer::Finish()
         error_ += ": " + readError_;
         status_ = hostscript::kExitBadInput;
     }
-    app_.play.scriptPlaying = false;
-    app_.play.lastUpdate = Clock::now();
-    app_.transcript->ScriptDone();
 }
 
 } // namespace playground

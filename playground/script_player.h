@@ -2,39 +2,45 @@
 
 #include <istream>
 #include <string>
+#include <vector>
 
+#include "host/types.h"
 #include "script/run.h"
 
-// The script player: a script of slamforge-host's language played in the window, line
-// by line through the script run, with `simulate` and `wait` in real time while frames
-// go on being drawn. The frame loop drives it; each line is watched for touches as the
-// player's own play is.
+// The script player: a script of slamforge-host's language played in the window. The
+// frame loop advances it once a frame: the lines that take no time run at once, and a
+// `simulate` or `wait` runs what is due by the frame's moment, so the window goes on
+// drawing while the script plays. Its steps and hits reach the playground's observer as
+// the player's own do.
 namespace playground {
-
-struct App;
 
 class ScriptPlayer {
 public:
-    ScriptPlayer(App& app, std::istream& script, std::string path) : app_(app), script_(script), path_(std::move(path))
+    // `trail` is the playground's: a ball placed anew has another flight ahead of it.
+    ScriptPlayer(hostscript::ScriptRun& run, std::istream& script, std::string path, std::vector<Vector>& trail)
+        : run_(run), script_(script), path_(std::move(path)), trail_(trail)
     {
     }
 
-    // Plays what is due; false once the script has ended (all read, a line in error, a
-    // read error, or the window closing), with Status() and Error() telling how.
-    bool Advance();
+    // Plays what is due by `now`; false once the script has ended (all read, a line in
+    // error, a read error), with Status() and Error() telling how.
+    bool Advance(hostscript::Clock::time_point now);
+    // Ends the play where it stands (the window closing).
+    void Stop();
+    bool Finished() const { return finished_; }
     int Status() const { return status_; }
     const std::string& Error() const { return error_; }
 
 private:
-    void Start();
-    // Runs the next line to its end; false when there is none or the play is to stop.
-    bool RunNextLine();
+    // Starts the next line; false when there is none or it is in error.
+    bool StartNextLine();
     void Finish();
 
-    App& app_;
+    hostscript::ScriptRun& run_;
     std::istream& script_;
     std::string path_;
-    bool started_ = false, finished_ = false;
+    std::vector<Vector>& trail_;
+    bool finished_ = false;
     long long number_ = 1;  // of the next line
     int status_ = hostscript::kExitOk;
     std::string error_;

@@ -21,7 +21,6 @@
 #include "playground/situations.h"
 #include "playground/sky_bands.h"
 #include "playground/step_clock.h"
-#include "playground/timed_line.h"
 #include "playground/touches.h"
 #include "playground/transcript.h"
 #include "pictures/scene_picture.h"

@@ -20,7 +20,6 @@
 #include "playground/options.h"
 #include "playground/situations.h"
 #include "playground/step_clock.h"
-#include "playground/timed_line.h"
 #include "playground/touches.h"
 #include "playground/transcript.h"
 #include "world/arena.h"
@@ -40,6 +39,7 @@ protected:
     {
         hostscript::RunOptions options;
         options.modulePath = SLAMFORGE_MODULE_PATH;
+        options.pace = hostscript::Pace::None;
         run = std::make_unique<hostscript::ScriptRun>(scriptOut, options);
         observer = std::make_unique<playground::PlayObserver>(*run, watch, trail, transcript);
         run->SetObserver(observer.get());
@@ -69,8 +69,7 @@ protected:
     void Line(const std::string& line)
     {
         std::string error;
-        ASSERT_EQ(run->StartLine(line, 1, error), hostscript::kExitOk) << line << ": " << error;
-        playground::PlayTimedLine(*run, [](hostscript::Clock::time_point) { return true; });
+        ASSERT_EQ(run->RunLine(line, 1, error), hostscript::kExitOk) << line << ": " << error;
     }
 
     long long TouchLines() const
