@@ -1,6 +1,6 @@
 #include <imgui.h>
 
-#include "playground/app.h"
+#include "playground/touches.h"
 #include "playground/flight.h"
 #include "playground/windows.h"
 
@@ -12,10 +12,8 @@ const ImVec4 kKeptColour{0.95f, 0.75f, 0.3f, 1.0f};
 
 } // namespace
 
-void BallWindow(App& app, int windowWidth)
+void BallWindow(const standin::Host& host, const TouchWatch& touches, int windowWidth)
 {
-    standin::Host& host = app.run->Host();
-    const TouchWatch& touches = app.play.touches;
     ImGui::SetNextWindowPos(ImVec2(static_cast<float>(windowWidth) - 250.0f, 10.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(240.0f, 110.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Ball")) {

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "playground/app.h"
+#include "playground/transcript.h"
 #include "playground/completion.h"
 #include "playground/console_rows.h"
 #include "playground/windows.h"
@@ -13,11 +14,17 @@
 namespace playground {
 namespace {
 
+// What the input line's callback works on.
+struct ConsoleInput {
+    ConsoleState& console;
+    const standin::Host& host;
+};
+
 // Tab completes the command's name; Up and Down go through the lines typed before.
 int ConsoleInputCallback(ImGuiInputTextCallbackData* data)
 {
-    App& app = *static_cast<App*>(data->UserData);
-    ConsoleState& console = app.console;
+    ConsoleInput& input = *static_cast<ConsoleInput*>(data->UserData);
+    ConsoleState& console = input.console;
     auto replace = [data](const std::string& text) {
         data->DeleteChars(0, data->BufTextLen);
         data->InsertChars(0, text.c_str());
@@ -26,7 +33,7 @@ int ConsoleInputCallback(ImGuiInputTextCallbackData* data)
         const std::string typed(data->Buf, static_cast<std::size_t>(data->BufTextLen));
         if (typed.find(' ') != std::string::npos) return 0;  // only the command word completes
         std::vector<std::string> names;
-        for (const standin::Notifier& notifier : app.run->Host().Notifiers()) names.push_back(notifier.name);
+        for (const standin::Notifier& notifier : input.host.Notifiers()) names.push_back(notifier.name);
         const std::vector<std::string> found = CompletionsOf(typed, names);
         replace(SharedStart(found, typed) + (found.size() == 1 ? " " : ""));
         console.completionNote.clear();
@@ -44,17 +51,14 @@ int ConsoleInputCallback(ImGuiInputTextCallbackData* data)
     return 0;
 }
 
-// A line entered: kept for Up, logged, and run through the stand-in's console.
-void RunTyped(App& app, const std::string& line)
+// A line entered: kept for Up; the line to run, or empty for a blank one.
+std::string Entered(ConsoleState& console, const std::string& line)
 {
-    ConsoleState& console = app.console;
     console.historyPosition = -1;
     console.completionNote.clear();
-    if (line.find_first_not_of(' ') == std::string::npos) return;
+    if (line.find_first_not_of(' ') == std::string::npos) return std::string();
     if (console.history.empty() || console.history.back() != line) console.history.push_back(line);
-    app.transcript->Typed(line);
-    app.replay.recorder.Typed(line);
-    app.run->Host().Execute(line);
+    return line;
 }
 
 // One console line as one row: what fits, and a mark where the rest is left out.
@@ -69,16 +73,16 @@ void ConsoleRow(const std::string& line)
 
 } // namespace
 
-void ConsoleWindow(App& app, int windowHeight)
+std::string ConsoleWindow(ConsoleState& console, const standin::Host& host, const std::string& note,
+                          Transcript& transcript, int windowHeight)
 {
-    ConsoleState& console = app.console;
+    std::string entered;
     ImGui::SetNextWindowPos(ImVec2(10.0f, static_cast<float>(windowHeight) - 250.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(540.0f, 240.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Console")) {
         const float inputHeight = ImGui::GetFrameHeightWithSpacing() * (1.0f + (console.completionNote.empty() ? 0.0f : 1.0f) +
-                                                                         (app.replay.note.empty() ? 0.0f : 1.0f));
+                                                                         (note.empty() ? 0.0f : 1.0f));
         ImGui::BeginChild("lines", ImVec2(0.0f, -inputHeight), false, ImGuiWindowFlags_HorizontalScrollbar);
-        const standin::Host& host = app.run->Host();
         const std::deque<std::string>& lines = host.ConsoleLines();
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(lines.size()));
@@ -91,21 +95,23 @@ void ConsoleWindow(App& app, int windowHeight)
         }
         ImGui::EndChild();
         if (!console.completionNote.empty()) ImGui::TextDisabled("%s", console.completionNote.c_str());
-        if (!app.replay.note.empty()) ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.3f, 1.0f), "%s", app.replay.note.c_str());
+        if (!note.empty()) ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.3f, 1.0f), "%s", note.c_str());
         constexpr ImGuiInputTextFlags kFlags = ImGuiInputTextFlags_EnterReturnsTrue |
                                                ImGuiInputTextFlags_CallbackCompletion |
                                                ImGuiInputTextFlags_CallbackHistory;
         ImGui::SetNextItemWidth(-1.0f);
         const ImVec2 at = ImGui::GetCursorScreenPos();
-        app.transcript->Place("console-input", at.x + 40.0f, at.y + ImGui::GetFrameHeight() * 0.5f);
-        if (ImGui::InputText("##command", console.input, sizeof(console.input), kFlags, ConsoleInputCallback, &app)) {
+        transcript.Place("console-input", at.x + 40.0f, at.y + ImGui::GetFrameHeight() * 0.5f);
+        ConsoleInput input{console, host};
+        if (ImGui::InputText("##command", console.input, sizeof(console.input), kFlags, ConsoleInputCallback, &input)) {
             const std::string line = console.input;
             console.input[0] = '\0';
-            RunTyped(app, line);
+            entered = Entered(console, line);
             ImGui::SetKeyboardFocusHere(-1);
         }
     }
     ImGui::End();
+    return entered;
 }
 
 } // namespace playground

@@ -12,9 +12,20 @@
 #include "playground/options.h"
 #include "playground/platform.h"
 #include "playground/script_player.h"
+#include "playground/snapshot.h"
 #include "playground/windows.h"
 
 namespace playground {
+
+void RunSituation(App& app, const Situation& situation)
+{
+    PlaceSituation(*app.run, situation);
+    app.replay.recorder.PlaceSituation(situation.lines, SnapshotOf(*app.run));
+    app.play.trail.clear();
+    app.play.clock.accumulator = 0.0;
+    app.transcript->Situation(situation.name);
+}
+
 namespace {
 
 // The overlay drawn for this frame and logged, and the frame's scene described.
@@ -69,24 +80,51 @@ int PlayScript(App& app)
     return app.script->Status();
 }
 
-// The player's part of a frame: the keys that change the play, the world's steps due
-// (a script's, or free play's with the player's hands on the car), the camera placed.
+// The player's part of a frame: the keys (a replay or clip saved, the reset placed, the
+// play's own), the world's steps due (a script's, or free play's with the player's
+// hands on the car), the camera placed.
 void Play(App& app, const PlayerInput& input)
 {
-    HandleShortcuts(app, input);
+    std::string path;
+    if (input.saveReplayKey) SaveReplay(app, path);
+    if (input.saveClipKey) SaveClip(app);
+    if (input.resetKey && !app.play.scriptPlaying) RunSituation(app, ResetSituation());
+    HandleShortcuts(app.play, input);
     if (app.play.scriptPlaying) AdvanceScript(app, Clock::now());
-    else StepWorld(app, input.drive);
-    PlaceCamera(app, input);
+    else StepWorld(app.play, *app.run, *app.transcript, input.drive);
+    PlaceCamera(app.play, *app.run, *app.transcript, input);
 }
 
-// The GUI windows over the scene, in the order they are drawn.
+// A line entered in the Console window: logged, recorded, and run through the
+// stand-in's console.
+void RunTyped(App& app, const std::string& line)
+{
+    app.transcript->Typed(line);
+    app.replay.recorder.Typed(line);
+    app.run->Host().Execute(line);
+}
+
+// The GUI windows over the scene, in the order they are drawn, and what the player
+// asked of them done.
 void Windows(App& app, int width, int height)
 {
-    SettingsWindow(app);
-    SituationsWindow(app);
-    ConsoleWindow(app, height);
-    BallWindow(app, width);
-    ReplayWindow(app, width);
+    Transcript& transcript = *app.transcript;
+    SettingsWindow(*app.run, app.gui, app.replay, transcript);
+    if (const Situation* situation = SituationsWindow(app.play, transcript)) RunSituation(app, *situation);
+    const std::string typed = ConsoleWindow(app.console, app.run->Host(), app.replay.note, transcript, height);
+    if (!typed.empty()) RunTyped(app, typed);
+    BallWindow(app.run->Host(), app.play.touches, width);
+    std::string path;
+    switch (ReplayWindow(app.replay, transcript, width)) {
+    case ReplayAsk::SaveReplay:
+        SaveReplay(app, path);
+        break;
+    case ReplayAsk::SaveClip:
+        SaveClip(app);
+        break;
+    case ReplayAsk::Nothing:
+        break;
+    }
 }
 
 // Keeps the frame's times for the benchmark: all of it, the program's own work (until

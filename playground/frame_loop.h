@@ -13,6 +13,7 @@ namespace playground {
 
 struct App;
 struct Options;
+struct Situation;
 
 struct FrameLoop {
     long long frames = 0;
@@ -27,6 +28,10 @@ struct FrameLoop {
     std::vector<double> ownMilliseconds;
     std::vector<double> swapMilliseconds;  // of which showing the frame (the driver draws it here)
 };
+
+// Places a situation (the Situations window's buttons, the reset): the world made anew
+// from its lines, recorded, the trail and the step clock cleared.
+void RunSituation(App& app, const Situation& situation);
 
 // One frame, its parts in order: input, the play (a script's lines due, or free play's
 // steps), the camera, the scene described, the GUI windows, the clip followed, the

@@ -1,21 +1,16 @@
 #include "playground/play.h"
 
-#include "playground/app.h"
+#include "playground/transcript.h"
+#include "script/run.h"
 #include "playground/platform.h"
 #include "world/rotation.h"
 
 namespace playground {
 
-void HandleShortcuts(App& app, const PlayerInput& input)
+void HandleShortcuts(PlayState& play, const PlayerInput& input)
 {
-    PlayState& play = app.play;
     if (input.cameraKey)
         play.cameraMode = play.cameraMode == CameraMode::Follow ? CameraMode::Orbit : CameraMode::Follow;
-    if (input.saveReplayKey) {
-        std::string path;
-        SaveReplay(app, path);
-    }
-    if (input.saveClipKey) SaveClip(app);
     if (play.scriptPlaying) return;
     if (input.pauseKey) play.clock.paused = !play.clock.paused;
     if (input.stepKey) {
@@ -23,12 +18,10 @@ void HandleShortcuts(App& app, const PlayerInput& input)
         play.clock.stepOnce = true;
     }
     if (input.slowMotionKey) play.slowMotion = (play.slowMotion + 1) % kSlowMotionCount;
-    if (input.resetKey) RunSituation(app, ResetSituation());
 }
 
-void StepWorld(App& app, const DriveInput& input)
+void StepWorld(PlayState& play, hostscript::ScriptRun& run, Transcript& transcript, const DriveInput& input)
 {
-    PlayState& play = app.play;
     const Clock::time_point now = Clock::now();
     const double elapsed = std::chrono::duration<double>(now - play.lastUpdate).count();
     play.lastUpdate = now;
@@ -36,33 +29,32 @@ void StepWorld(App& app, const DriveInput& input)
     play.clock.timeScale = kSlowMotions[play.slowMotion].timeScale;
     const bool oneStep = play.clock.paused && play.clock.stepOnce;
     const int steps = StepsDue(play.clock, elapsed);
-    if (oneStep) app.transcript->OneStep();
+    if (oneStep) transcript.OneStep();
 
-    standin::Host& host = app.run->Host();
-    const standin::ObjectAddress car = app.run->Car();
+    standin::Host& host = run.Host();
+    const standin::ObjectAddress car = run.Car();
     for (int i = 0; i < steps; ++i) {
         if (car != 0 && (!HandsOff(input) || play.playerDriving)) {
             host.SetCarInput(car, CarInputFor(input, host.CarOnWheels(car)));
-            app.transcript->Hold(host.CarInputOf(car));
+            transcript.Hold(host.CarInputOf(car));
         }
         play.playerDriving = !HandsOff(input);
-        app.run->Step();
+        run.Step();
     }
 }
 
-void PlaceCamera(App& app, const PlayerInput& input)
+void PlaceCamera(PlayState& play, hostscript::ScriptRun& run, Transcript& transcript, const PlayerInput& input)
 {
-    PlayState& play = app.play;
-    standin::Host& host = app.run->Host();
+    standin::Host& host = run.Host();
     if (input.orbitDrag) {
         play.cameraMode = CameraMode::Orbit;
         TurnOrbit(play.orbit, input.dragXPixels, input.dragYPixels);
     }
     if (input.wheelSteps != 0.0f && play.cameraMode == CameraMode::Orbit) {
         ZoomOrbit(play.orbit, input.wheelSteps);
-        app.transcript->OrbitDistance(play.orbit.distanceUu);
+        transcript.OrbitDistance(play.orbit.distanceUu);
     }
-    const standin::ObjectAddress car = app.run->Car();
+    const standin::ObjectAddress car = run.Car();
     const standin::ObjectAddress ball = host.Ball();
     CameraPose pose;
     switch (play.cameraMode) {
@@ -80,15 +72,6 @@ void PlaceCamera(App& app, const PlayerInput& input)
     }
     host.SetCamera(pose.location, pose.rotation, host.Camera() != 0 ? host.CameraFovDegrees()
                                                                     : standin::Host::kDefaultFovDegrees);
-}
-
-void RunSituation(App& app, const Situation& situation)
-{
-    PlaceSituation(*app.run, situation);
-    app.replay.recorder.PlaceSituation(situation.lines, SnapshotOf(*app.run));
-    app.play.trail.clear();
-    app.play.clock.accumulator = 0.0;
-    app.transcript->Situation(situation.name);
 }
 
 } // namespace playground

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/types.h"
+#include "script/run.h"
 #include "playground/cameras.h"
 #include "playground/drive.h"
 #include "playground/situations.h"
@@ -14,8 +15,8 @@
 // ball's touches watched, the situations set up.
 namespace playground {
 
-struct App;
 struct PlayerInput;
+class Transcript;
 
 using Clock = std::chrono::steady_clock;
 
@@ -31,17 +32,16 @@ struct PlayState {
     std::vector<Vector> trail;  // the ball's coming flight after the last touch
 };
 
-// The keys that change the play: camera, pause, one step, slow motion, reset (all but
-// the camera wait while a script plays).
-void HandleShortcuts(App& app, const PlayerInput& input);
+// The keys that change the play: camera, pause, one step, slow motion (all but the
+// camera wait while a script plays).
+void HandleShortcuts(PlayState& play, const PlayerInput& input);
 // Runs the world's fixed steps due since the last frame, with the player's hands on the
 // car: while a key is down its input is the car's held input; let go, the car is left
 // hands off once, and then to what a script or situation holds. Each step is the run's
 // (ScriptRun::Step), heard by the playground's observer as a script's steps are.
-void StepWorld(App& app, const DriveInput& input);
+void StepWorld(PlayState& play, hostscript::ScriptRun& run, Transcript& transcript, const DriveInput& input);
 // Orbits and zooms the camera under the mouse, and puts it where its mode says.
-void PlaceCamera(App& app, const PlayerInput& input);
-void RunSituation(App& app, const Situation& situation);
+void PlaceCamera(PlayState& play, hostscript::ScriptRun& run, Transcript& transcript, const PlayerInput& input);
 
 
 } // namespace playground

@@ -54,7 +54,7 @@ void SaveClip(App& app)
         Tell(app, "clip: not made: " + error);
         return;
     }
-    Tell(app, "clip: making " + replay.clipPath + " (the replay plays in real time first)");
+    Tell(app, "clip: making " + replay.clipPath);
 }
 
 void FollowClip(App& app)

@@ -3,14 +3,15 @@
 
 #include <imgui.h>
 
-#include "playground/app.h"
+#include "playground/replay.h"
+#include "playground/transcript.h"
 #include "playground/windows.h"
 
 namespace playground {
 
-void ReplayWindow(App& app, int windowWidth)
+ReplayAsk ReplayWindow(ReplayState& replay, Transcript& transcript, int windowWidth)
 {
-    ReplayState& replay = app.replay;
+    ReplayAsk ask = ReplayAsk::Nothing;
     // At the right, under the Ball window, clear of the middle of the scene.
     ImGui::SetNextWindowPos(ImVec2(static_cast<float>(windowWidth) - 370.0f, 110.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(360.0f, 110.0f), ImGuiCond_FirstUseEver);
@@ -22,23 +23,21 @@ void ReplayWindow(App& app, int windowWidth)
         }
         ImGui::SetNextItemWidth(-60.0f);
         ImGui::InputText("folder", replay.folder, sizeof replay.folder);
-        if (ImGui::Button("Save replay (F5)")) {
-            std::string path;
-            SaveReplay(app, path);
-        }
+        if (ImGui::Button("Save replay (F5)")) ask = ReplayAsk::SaveReplay;
         ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-        app.transcript->Place("replay-save", (min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+        transcript.Place("replay-save", (min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
         ImGui::SameLine();
         ImGui::BeginDisabled(replay.clip.Running());
-        if (ImGui::Button("Save clip (F6)")) SaveClip(app);
+        if (ImGui::Button("Save clip (F6)")) ask = ReplayAsk::SaveClip;
         ImGui::EndDisabled();
         min = ImGui::GetItemRectMin();
         max = ImGui::GetItemRectMax();
-        app.transcript->Place("clip-save", (min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+        transcript.Place("clip-save", (min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
         ImGui::SameLine();
         ImGui::TextDisabled("%.1f s recorded", static_cast<double>(replay.recorder.Steps()) / world::kStepsPerSecond);
     }
     ImGui::End();
+    return ask;
 }
 
 } // namespace playground

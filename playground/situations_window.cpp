@@ -1,6 +1,7 @@
 #include <imgui.h>
 
-#include "playground/app.h"
+#include "playground/play.h"
+#include "playground/transcript.h"
 #include "playground/windows.h"
 
 namespace playground {
@@ -14,9 +15,9 @@ bool SlowMotionName(void* /*data*/, int index, const char** name)
 
 } // namespace
 
-void SituationsWindow(App& app)
+const Situation* SituationsWindow(PlayState& play, Transcript& transcript)
 {
-    PlayState& play = app.play;
+    const Situation* chosen = nullptr;
     ImGui::SetNextWindowPos(ImVec2(10.0f, 180.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(500.0f, 150.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Situations")) {
@@ -24,9 +25,9 @@ void SituationsWindow(App& app)
         int index = 0;
         for (const Situation& situation : Situations()) {
             if (index++ % 3 != 0) ImGui::SameLine();
-            if (ImGui::Button(situation.name)) RunSituation(app, situation);
+            if (ImGui::Button(situation.name)) chosen = &situation;
             const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-            app.transcript->Place(ButtonName(situation), (min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+            transcript.Place(ButtonName(situation), (min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
         }
         ImGui::Checkbox("Pause (P)", &play.clock.paused);
         ImGui::SameLine();
@@ -45,6 +46,7 @@ void SituationsWindow(App& app)
         if (play.scriptPlaying) ImGui::TextDisabled("A script is playing.");
     }
     ImGui::End();
+    return chosen;
 }
 
 } // namespace playground

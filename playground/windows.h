@@ -1,19 +1,40 @@
 #pragma once
 
-// The GUI windows over the scene, one file each.
+#include <string>
+
+#include "standin/standin_host.h"
+
+struct ImGuiContext;
+
+namespace hostscript {
+class ScriptRun;
+} // namespace hostscript
+
+// The GUI windows over the scene, one file each. Each takes the part of the program's
+// state it shows and says what the player asked of it; the frame loop does that.
 namespace playground {
 
-struct App;
+struct ConsoleState;
+struct PlayState;
+struct ReplayState;
+struct Situation;
+struct TouchWatch;
+class Transcript;
 
-// The plugin's settings page, titled by the page's GetPageTitle.
-void SettingsWindow(App& app);
-// The situations, pause, single step, slow motion and the camera's mode.
-void SituationsWindow(App& app);
-// The host's console lines, and an input line run through the stand-in's console.
-void ConsoleWindow(App& app, int windowHeight);
-// The ball's speed, and whether the last touch changed its velocity.
-void BallWindow(App& app, int windowWidth);
+// The plugin's settings page, titled by the page's GetPageTitle, on the host's GUI
+// context; the settings it shows go to the recorder (`replay`).
+void SettingsWindow(hostscript::ScriptRun& run, ImGuiContext* gui, ReplayState& replay, Transcript& transcript);
+// The situations, pause, single step, slow motion and the camera's mode; the situation
+// whose button was pressed, or null.
+const Situation* SituationsWindow(PlayState& play, Transcript& transcript);
+// The host's console lines, the replay's note, and an input line: the line entered, or
+// empty.
+std::string ConsoleWindow(ConsoleState& console, const standin::Host& host, const std::string& note,
+                          Transcript& transcript, int windowHeight);
+// The ball's speed, whether the last touch changed its velocity, the frame rate.
+void BallWindow(const standin::Host& host, const TouchWatch& touches, int windowWidth);
 // How much a saved replay keeps, the folder replays go to, Save replay and Save clip.
-void ReplayWindow(App& app, int windowWidth);
+enum class ReplayAsk { Nothing, SaveReplay, SaveClip };
+ReplayAsk ReplayWindow(ReplayState& replay, Transcript& transcript, int windowWidth);
 
 } // namespace playground
