@@ -432,7 +432,6 @@ bool World::SetCarVelocity(CarId car, Vector velocity)
     return true;
 }
 
-bool World::HasCar(CarId car) const { return impl_->Find(car) != nullptr; }
 
 std::vector<CarId> World::Cars() const
 {
