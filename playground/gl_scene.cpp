@@ -1,6 +1,6 @@
-// The OpenGL back end in one file past 400 lines because its five shader programs are
-// written out beside the passes that feed them their uniforms and vertices: a change to
-// one side of that contract is seen with the other.
+// The OpenGL back end: the scene description drawn into the window. Its five shader
+// programs are written out beside the passes that feed them their uniforms and
+// vertices, so that a change to one side of that contract is seen with the other.
 #include "playground/gl_scene.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The script runner in-process: reading words and numbers, running lines, errors,
-// the transcript, the story, progress and completion. It stays whole past 400 lines:
-// its cases share the run helpers and the locale switch at its top, and each group is a
-// table of cases; the played-out world has its own file (world_lines_test.cpp).
+// the transcript, the story, progress and completion. Its cases share the run helpers
+// at its top, and each group is a table of cases; the played-out world has its own
+// file (world_lines_test.cpp).
 #include <algorithm>
 #include <clocale>
 #include <cmath>
