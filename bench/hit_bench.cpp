@@ -110,6 +110,7 @@ bool SettlesToAFixedPoint(HitScene& scene, const host::EventCallback& callback)
 void RunHits(benchmark::State& state, HitScene& scene, const host::EventCallback& callback)
 {
     if (!SettlesToAFixedPoint(scene, callback)) return state.SkipWithError("a hit changes the ball for the next one");
+    state.SetLabel("the callback alone, nothing re-placed");
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::AllocationCount();
