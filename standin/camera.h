@@ -12,8 +12,9 @@ namespace standin {
 
 class Host;
 
-// The camera's axes for a rotation (world::CameraAxesOf): a positive pitch looks up, a
-// positive yaw turns from +X toward +Y.
+// The camera's axes for a rotation (a positive pitch looks up, a positive yaw turns from
+// +X toward +Y) are world::CameraAxesOf; AxesOf is that under the name the playground's
+// tests call it by.
 using world::CameraAxes;
 inline CameraAxes AxesOf(Rotator rotation) { return world::CameraAxesOf(rotation); }
 // Pixels per unit of (sideways / depth) on a canvas `width` pixels wide.
