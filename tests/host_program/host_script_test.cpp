@@ -404,7 +404,9 @@ TEST(ScriptRun, WhatPassesTheBoundsIsRefusedByItsLine)
         const std::string shown = c.script.substr(0, 40);
         EXPECT_EQ(run.status, c.status) << shown << run.err.substr(0, 300);
         EXPECT_THAT(run.err, StartsWith(c.error)) << shown;
-        if (c.status != hostscript::kExitOk) EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown;
+        if (c.status != hostscript::kExitOk) {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown;
+        }
     }
     // At a terminal the session goes on after a line too long, its rest passed over.
     const RunResult run = RunText("console sf_toggle\n" + tooLong + "yyy\nconsole sf_toggle\n", true);
