@@ -5,7 +5,16 @@
 // Only the callback is counted: the event name goes in as an empty string, which
 // the plugin never reads and which costs no allocation, so that a host's own string
 // for the name is not charged to the plugin.
+//
+// Only the callback is timed: nothing is put back between two hits. The paths that turn
+// the ball away leave it as it was. The boosted hit plays with a lift of 0 on a ball
+// already flying along the shot, level: each hit passes the tests again (the ball is not
+// rising) and sets the same velocity, so the ball's state is a fixed point of the hit
+// (checked before timing) and no re-placing of the ball in the physical world, which
+// costs some 300 ns, is charged to the hit. The floor sets the velocity it read, so it
+// too leaves the ball as it found it.
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,19 +45,19 @@ struct HitScene {
     AttachedPlugin attached;
     standin::ObjectAddress ball;
     standin::ObjectAddress car;
-    Vector ballLoc;
 
     HitScene(HitPath path)
         : ball(attached.host.SetBall(path == HitPath::RejectedOnHeight ? kHighBall : kLowBall, kAtRest)),
-          car(attached.host.AddCar(kCarLoc, path == HitPath::RejectedOnAlignment ? kCarMovingAway : kCarComingDown)),
-          ballLoc(attached.host.Location(ball))
+          car(attached.host.AddCar(kCarLoc, path == HitPath::RejectedOnAlignment ? kCarMovingAway : kCarComingDown))
     {
         attached.plugin->enabled = path != HitPath::Disabled;
+        // No lift: the shot is level, so a ball flying along it is not rising and the
+        // next hit boosts it again, to the same velocity.
+        attached.plugin->liftUps = 0.0f;
         bench::HookHitFloor(*attached.plugin->gameHandle, kFloorEvent);
     }
 
-    // A boosted ball flies off and would fail the next hit: put it back at rest.
-    void ResetBall() { attached.host.Place(ball, ballLoc, kAtRest); }
+    Vector BallVelocity() { return attached.host.Velocity(ball); }
 
     // The host calls one hit through `callback` makes, with its handle traffic.
     std::vector<standin::HostCall> CallsOfOneHit(const host::EventCallback& callback)
@@ -59,7 +68,6 @@ struct HitScene {
         std::vector<standin::HostCall> calls = attached.host.Calls();
         attached.host.SetCallLogging(false);
         attached.host.ClearCalls();
-        ResetBall();
         return calls;
     }
 
@@ -86,14 +94,28 @@ bool TookPath(HitPath path, const std::vector<standin::HostCall>& calls)
     return false;
 }
 
+bool SameBits(Vector a, Vector b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Hits until the ball's velocity no longer changes (a boost turns a ball at rest onto the
+// shot, and the next one or two settle the last bits of the blend), then true when one
+// more hit leaves it exactly as it was: the timed hits then all see the same ball.
+bool SettlesToAFixedPoint(HitScene& scene, const host::EventCallback& callback)
+{
+    for (int i = 0; i < 8; ++i) callback(scene.car, nullptr, std::string());
+    const Vector before = scene.BallVelocity();
+    callback(scene.car, nullptr, std::string());
+    return SameBits(before, scene.BallVelocity());
+}
+
 void RunHits(benchmark::State& state, HitScene& scene, const host::EventCallback& callback)
 {
+    if (!SettlesToAFixedPoint(scene, callback)) return state.SkipWithError("a hit changes the ball for the next one");
+    state.SetLabel("the callback alone, nothing re-placed");
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::AllocationCount();
         callback(scene.car, nullptr, std::string());
         allocations += bench::AllocationCount() - before;
-        scene.ResetBall();
     }
     bench::ReportAllocations(state, allocations);
 }
@@ -104,6 +126,8 @@ void BM_Hit(benchmark::State& state, HitPath path)
     const host::EventCallback* hit = bench::FindHook(scene.attached.host, kBallHitEvent);
     if (hit == nullptr) return state.SkipWithError("the plugin hooked no ball-hit event");
     if (!TookPath(path, scene.CallsOfOneHit(*hit))) return state.SkipWithError("the scene takes another path");
+    if (!SettlesToAFixedPoint(scene, *hit) || !TookPath(path, scene.CallsOfOneHit(*hit)))
+        return state.SkipWithError("repeated hits take another path");
     RunHits(state, scene, *hit);
 }
 

@@ -6,15 +6,6 @@
 #include "plugin/vector_math.h"
 
 namespace slamforge {
-namespace {
-
-// Cosine between the car's travel and the line from car to ball.
-float AlignmentAlong(const Vector& carVel, const Vector& toBall)
-{
-    return Dot(SafeNormalize(carVel), SafeNormalize(toBall));
-}
-
-} // namespace
 
 Vector SafeNormalize(Vector v)
 {
@@ -27,7 +18,7 @@ bool BallLowEnough(const Vector& ballLoc, float maxBallHeight) { return !(ballLo
 
 float PinchAlignment(const Vector& carLoc, const Vector& carVel, const Vector& ballLoc)
 {
-    return AlignmentAlong(carVel, Subtract(ballLoc, carLoc));
+    return Dot(SafeNormalize(carVel), SafeNormalize(Subtract(ballLoc, carLoc)));
 }
 
 bool PinchContactPasses(const Vector& carLoc, const Vector& carVel, const Vector& ballLoc, const Vector& ballVel)
@@ -36,7 +27,7 @@ bool PinchContactPasses(const Vector& carLoc, const Vector& carVel, const Vector
     if (ballVel.Z > kBallVerticalLimitUps) return false;
     const Vector toBall = Subtract(ballLoc, carLoc);
     if (std::fabs(Length(toBall) - kContactDistanceUu) > kContactBandUu) return false;
-    return !(AlignmentAlong(carVel, toBall) < kAlignmentThreshold);
+    return !(PinchAlignment(carLoc, carVel, ballLoc) < kAlignmentThreshold);
 }
 
 float ShotSpeedUps(float targetSpeedKph) { return targetSpeedKph * kUpsPerKph; }

@@ -77,24 +77,17 @@ bool UsableSize(float heightPixels, float widthScale)
 
 } // namespace
 
-float Font::Measure(const std::string& text, float heightPixels, float widthScale) const
-{
-    if (!face_ || !UsableSize(heightPixels, widthScale)) return 0.0f;
-    const float scaleX = stbtt_ScaleForPixelHeight(&face_->info, heightPixels) * widthScale;
-    return WalkGlyphs(face_->info, text, scaleX, 0.0f, [](int, float) {});
-}
-
-void Font::Place(float x, float y, float heightPixels, float widthScale, const std::string& text, int width,
+float Font::Place(float x, float y, float heightPixels, float widthScale, const std::string& text, int width,
                  int height, std::vector<GlyphPlace>& places) const
 {
-    if (!face_ || !UsableSize(heightPixels, widthScale) || !IsWithinReach(x) || !IsWithinReach(y)) return;
+    if (!face_ || !UsableSize(heightPixels, widthScale) || !IsWithinReach(x) || !IsWithinReach(y)) return 0.0f;
     const stbtt_fontinfo& info = face_->info;
     const float scaleY = stbtt_ScaleForPixelHeight(&info, heightPixels);
     const float scaleX = scaleY * widthScale;
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
     const int baseline = static_cast<int>(std::floor(y + scaleY * static_cast<float>(ascent) + 0.5f));
-    WalkGlyphs(info, text, scaleX, x, [&](int glyph, float pen) {
+    return WalkGlyphs(info, text, scaleX, x, [&](int glyph, float pen) {
         if (!IsWithinReach(pen)) return;  // this glyph and the ones after it are far off the picture
         const float whole = std::floor(pen);
         GlyphPlace place;

@@ -38,11 +38,11 @@ public:
     // The glyphs Draw would draw, those that fall on a picture width x height, appended
     // to `places`; their coverage (width x height bytes, rows top down) from Rasterise.
     // The OpenGL back end draws from these, so its text lands on the same pixels.
-    void Place(float x, float y, float heightPixels, float widthScale, const std::string& text, int width,
-               int height, std::vector<GlyphPlace>& places) const;
+    // Returns where the pen ends: x plus the text's width in pixels (its advance, kerning
+    // included); 0 when nothing can be placed (no font, a size or place out of reach).
+    float Place(float x, float y, float heightPixels, float widthScale, const std::string& text, int width,
+                int height, std::vector<GlyphPlace>& places) const;
     void Rasterise(const GlyphPlace& place, unsigned char* coverage) const;
-    // Width in pixels of the text as Draw would draw it.
-    float Measure(const std::string& text, float heightPixels, float widthScale) const;
 
 private:
     struct Face;

@@ -174,11 +174,6 @@ void FillRect(Picture& picture, float x0, float y0, float x1, float y1, Rgba col
     }
 }
 
-void FillDisc(Picture& picture, float cx, float cy, float radius, Rgba colour)
-{
-    FillShadedDisc(picture, cx, cy, radius, [colour](float, float) { return colour; });
-}
-
 void FillShadedDisc(Picture& picture, float cx, float cy, float radius,
                     const std::function<Rgba(float dx, float dy)>& shade)
 {

@@ -81,9 +81,8 @@ Rgba BlendOver(Rgba destination, Rgba source, float coverage);
 
 void FillRect(Picture& picture, float x0, float y0, float x1, float y1, Rgba colour);
 
-// A disc with an anti-aliased rim. The shaded form asks shade(dx, dy) for the colour
-// at each covered pixel, dx and dy running -1..1 across the disc (dy downwards).
-void FillDisc(Picture& picture, float cx, float cy, float radius, Rgba colour);
+// A disc with an anti-aliased rim, asking shade(dx, dy) for the colour at each covered
+// pixel, dx and dy running -1..1 across the disc (dy downwards).
 void FillShadedDisc(Picture& picture, float cx, float cy, float radius,
                     const std::function<Rgba(float dx, float dy)>& shade);
 

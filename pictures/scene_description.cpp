@@ -4,11 +4,10 @@
 #include <iterator>
 
 #include "world/rotation.h"
+#include "world/vector_math.h"
 
 namespace standin {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The six faces of a box with axes a[0..2] (length 1) and half extents h, each face's
 // corners going round it.
@@ -81,7 +80,7 @@ GroundShadow BallShadow(Vector ball)
 {
     GroundShadow shadow;
     for (int i = 0; i < kShadowSegments; ++i) {
-        const double angle = 2.0 * kPi * i / kShadowSegments;
+        const double angle = 2.0 * world::kPi * i / kShadowSegments;
         shadow.outline.push_back(Vector{static_cast<float>(ball.X + world::kBallRadiusUu * std::cos(angle)),
                                         static_cast<float>(ball.Y + world::kBallRadiusUu * std::sin(angle)), 0.0f});
     }
@@ -173,8 +172,7 @@ bool ProjectOutline(const ViewCamera& view, const Vector* points, std::size_t co
 void ProjectFloorLine(const ViewCamera& view, const FloorLine& line, std::vector<ScreenSegment>& segments)
 {
     const Vector from = line.from, to = line.to;
-    const float length = std::sqrt((to.X - from.X) * (to.X - from.X) + (to.Y - from.Y) * (to.Y - from.Y) +
-                                   (to.Z - from.Z) * (to.Z - from.Z));
+    const float length = world::Length(world::Sub(to, from));
     const int pieces = std::max(1, static_cast<int>(std::ceil(length / kGridSpacingUu)));
     const double near = kNearDepthUu * 1.001;
     for (int i = 0; i < pieces; ++i) {

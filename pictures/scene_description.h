@@ -56,7 +56,7 @@ constexpr float kSpecularPower = 24.0f;
 
 inline void SunDirection(double sun[3])
 {
-    const double length = std::sqrt(Dot3(kSunDirection, kSunDirection));
+    const double length = std::sqrt(world::Dot3(kSunDirection, kSunDirection));
     for (int i = 0; i < 3; ++i) sun[i] = kSunDirection[i] / length;
 }
 // How much haze lies over a thing this deep in front of the camera (0..1).

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "world/rotation.h"
+#include "world/vector_math.h"
 
 namespace standin {
 namespace {
@@ -131,9 +132,9 @@ void DrawWallFace(Picture& picture, std::vector<float>& depths, const ViewCamera
     double offset[3];
     OffsetFromCamera(view, face.corners[0], offset);
     const double normal[3] = {face.normal.X, face.normal.Y, face.normal.Z};
-    const double planeDistance = Dot3(normal, offset);
-    const double alongForward = Dot3(normal, view.forward), alongRight = Dot3(normal, view.right),
-                 alongUp = Dot3(normal, view.up);
+    const double planeDistance = world::Dot3(normal, offset);
+    const double alongForward = world::Dot3(normal, view.forward), alongRight = world::Dot3(normal, view.right),
+                 alongUp = world::Dot3(normal, view.up);
     ForEachPixelInside(picture, screen, [&](int x, int y) {
         const double a = (x + 0.5 - view.centerX) / view.focal, b = (view.centerY - (y + 0.5)) / view.focal;
         const double depth = planeDistance / (alongForward + a * alongRight + b * alongUp);
@@ -173,8 +174,8 @@ void DrawBall(Picture& picture, const ViewCamera& view, Vector ball)
     // The sun in the camera's axes: x right, y down the screen, z towards the viewer.
     double sun[3];
     SunDirection(sun);
-    const float lx = static_cast<float>(Dot3(sun, view.right)), ly = static_cast<float>(-Dot3(sun, view.up)),
-                lz = static_cast<float>(-Dot3(sun, view.forward));
+    const float lx = static_cast<float>(world::Dot3(sun, view.right)), ly = static_cast<float>(-world::Dot3(sun, view.up)),
+                lz = static_cast<float>(-world::Dot3(sun, view.forward));
     float hx = lx, hy = ly, hz = lz + 1.0f;  // halfway between the sun and the viewer
     const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
     if (hl > 0.0f) hx /= hl, hy /= hl, hz /= hl;

@@ -4,23 +4,8 @@
 #include <cmath>
 
 namespace playground {
-namespace {
-
-constexpr float kPi = 3.14159265f;
-constexpr float kRotationUnitsPerRadian = 32768.0f / kPi;
-
-} // namespace
 
 const char* CameraModeName(CameraMode mode) { return kCameraModeNames[static_cast<int>(mode)]; }
-
-Rotator LookAt(Vector from, Vector to)
-{
-    const float dx = to.X - from.X, dy = to.Y - from.Y, dz = to.Z - from.Z;
-    const float pitch = std::atan2(dz, std::sqrt(dx * dx + dy * dy));
-    const float yaw = std::atan2(dy, dx);
-    return Rotator{static_cast<int>(std::lround(pitch * kRotationUnitsPerRadian)),
-                   static_cast<int>(std::lround(yaw * kRotationUnitsPerRadian)), 0};
-}
 
 CameraPose FollowCamera(Vector car, float yawRadians)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/types.h"
+#include "world/rotation.h"
 
 // The playground's cameras: as a script placed it, behind the player's car, or orbiting
 // the ball under the mouse.
@@ -16,8 +17,8 @@ struct CameraPose {
     Rotator rotation;
 };
 
-// The rotation that looks from `from` toward `to` (roll 0).
-Rotator LookAt(Vector from, Vector to);
+// The rotation that looks from `from` toward `to` (roll 0): the chase camera's rule.
+using world::LookAt;
 
 constexpr float kFollowDistanceUu = 900.0f;
 constexpr float kFollowHeightUu = 320.0f;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/units.h"
+#include "world/vector_math.h"
 
 namespace playground {
 
@@ -38,7 +39,7 @@ std::vector<Vector> PreviewFlight(const world::World& now)
 
 float SpeedKph(Vector velocity)
 {
-    return std::sqrt(velocity.X * velocity.X + velocity.Y * velocity.Y + velocity.Z * velocity.Z) / host::kUpsPerKph;
+    return world::Length(velocity) / host::kUpsPerKph;
 }
 
 } // namespace playground

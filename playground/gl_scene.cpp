@@ -1,6 +1,6 @@
-// The OpenGL back end in one file past 400 lines because its five shader programs are
-// written out beside the passes that feed them their uniforms and vertices: a change to
-// one side of that contract is seen with the other.
+// The OpenGL back end: the scene description drawn into the window. Its five shader
+// programs are written out beside the passes that feed them their uniforms and
+// vertices, so that a change to one side of that contract is seen with the other.
 #include "playground/gl_scene.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <GL/glext.h>
 
 #include "playground/sky_bands.h"
+#include "world/vector_math.h"
 #include "world/world.h"
 
 namespace playground {
@@ -27,7 +28,6 @@ constexpr double kHazePieceUu = 1024.0;
 // The ball's mesh: rings from pole to pole, points round each ring.
 constexpr int kBallRings = 16;
 constexpr int kBallSegments = 32;
-constexpr double kPi = 3.14159265358979323846;
 
 // --- Shaders: the CPU pictures' formulas (pictures/scene_picture.cpp) ---
 // A software renderer (llvmpipe) pays for each pixel's arithmetic, so what changes
@@ -195,7 +195,7 @@ void ViewProjection(const standin::ViewCamera& view, float matrix[16])
     const double at[3] = {view.location.X, view.location.Y, view.location.Z};
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 3; ++c) matrix[r * 4 + c] = static_cast<float>(rows[r][c]);
-        matrix[r * 4 + 3] = static_cast<float>(-standin::Dot3(rows[r], at) + (r == 2 ? -2.0 * f * n / (f - n) : 0.0));
+        matrix[r * 4 + 3] = static_cast<float>(-world::Dot3(rows[r], at) + (r == 2 ? -2.0 * f * n / (f - n) : 0.0));
     }
 }
 
@@ -249,7 +249,7 @@ void AddFaces(std::vector<SolidVertex>& mesh, const standin::ViewCamera& view, c
 void AddBall(std::vector<SolidVertex>& mesh, Vector centre)
 {
     auto point = [&](int ring, int segment, Vector& normal) {
-        const double polar = kPi * ring / kBallRings, around = 2.0 * kPi * segment / kBallSegments;
+        const double polar = world::kPi * ring / kBallRings, around = 2.0 * world::kPi * segment / kBallSegments;
         normal = Vector{static_cast<float>(std::sin(polar) * std::cos(around)),
                         static_cast<float>(std::sin(polar) * std::sin(around)), static_cast<float>(std::cos(polar))};
         return Vector{centre.X + world::kBallRadiusUu * normal.X, centre.Y + world::kBallRadiusUu * normal.Y,

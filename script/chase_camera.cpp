@@ -7,16 +7,6 @@
 #include "world/rotation.h"
 
 namespace hostscript {
-namespace {
-
-Rotator LookFromTo(Vector from, Vector to)
-{
-    const float dx = to.X - from.X, dy = to.Y - from.Y, dz = to.Z - from.Z;
-    return Rotator{world::RotationUnitsOf(std::atan2(dz, std::sqrt(dx * dx + dy * dy))),
-                   world::RotationUnitsOf(std::atan2(dy, dx)), 0};
-}
-
-} // namespace
 
 ChasePose ChaseCamera(Follow follow, Vector target, int carYawUnits)
 {
@@ -35,7 +25,7 @@ ChasePose ChaseCamera(Follow follow, Vector target, int carYawUnits)
     location.X = std::clamp(location.X, -xLimit, xLimit);
     location.Y = std::clamp(location.Y, -yLimit, yLimit);
     location.Z = std::clamp(location.Z, kChaseWallMarginUu, world::kArenaHeightUu - kChaseWallMarginUu);
-    return ChasePose{location, LookFromTo(location, target)};
+    return ChasePose{location, world::LookAt(location, target)};
 }
 
 } // namespace hostscript

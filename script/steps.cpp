@@ -15,10 +15,4 @@ int StepsFor(float seconds)
                                                                            : static_cast<int>(steps);
 }
 
-int FramesDueBy(int steps, int framesPerSecond)
-{
-    if (steps <= 0 || framesPerSecond <= 0) return 0;
-    return static_cast<int>(static_cast<long long>(steps) * framesPerSecond / world::kStepsPerSecond);
-}
-
 } // namespace hostscript

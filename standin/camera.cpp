@@ -5,26 +5,8 @@
 #include "standin/standin_host.h"
 
 namespace standin {
-namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerRotationUnit = kPi / 32768.0;
-
-} // namespace
-
-CameraAxes AxesOf(Rotator rotation)
-{
-    const double p = rotation.Pitch * kRadiansPerRotationUnit;
-    const double y = rotation.Yaw * kRadiansPerRotationUnit;
-    const double r = rotation.Roll * kRadiansPerRotationUnit;
-    const double sp = std::sin(p), cp = std::cos(p), sy = std::sin(y), cy = std::cos(y), sr = std::sin(r),
-                 cr = std::cos(r);
-    return CameraAxes{{cp * cy, cp * sy, sp},
-                      {sr * sp * cy - cr * sy, sr * sp * sy + cr * cy, -sr * cp},
-                      {-(cr * sp * cy + sr * sy), cy * sr - cr * sp * sy, cr * cp}};
-}
-
-double FocalLength(int width, float fovDegrees) { return (width / 2.0) / std::tan(fovDegrees * kPi / 360.0); }
+double FocalLength(int width, float fovDegrees) { return (width / 2.0) / std::tan(fovDegrees * world::kPi / 360.0); }
 
 ViewCamera ViewOf(const Host& host)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "host/types.h"
+#include "world/rotation.h"
+#include "world/vector_math.h"
 
 // The stand-in's one camera: its axes, its focal length and its projection of a world
 // point onto the canvas. Host::ProjectF (what the plugin asks) and the pictures (what a
@@ -10,12 +12,11 @@ namespace standin {
 
 class Host;
 
-// The camera's axes for a rotation: a positive pitch looks up, a positive yaw turns from
-// +X toward +Y.
-struct CameraAxes {
-    double forward[3], right[3], up[3];
-};
-CameraAxes AxesOf(Rotator rotation);
+// The camera's axes for a rotation (a positive pitch looks up, a positive yaw turns from
+// +X toward +Y) are world::CameraAxesOf; AxesOf is that under the name the playground's
+// tests call it by.
+using world::CameraAxes;
+inline CameraAxes AxesOf(Rotator rotation) { return world::CameraAxesOf(rotation); }
 // Pixels per unit of (sideways / depth) on a canvas `width` pixels wide.
 double FocalLength(int width, float fovDegrees);
 
@@ -28,13 +29,10 @@ struct ViewCamera {
     double focal = 0.0;  // pixels: (width / 2) / tan(fov / 2)
     double centerX = 0.0, centerY = 0.0;
 };
-// The dot product of two 3-vectors.
-inline double Dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // A camera at `location` turned by `rotation`, seeing a canvas of `canvasSize` pixels.
 inline ViewCamera MakeView(Vector location, Rotator rotation, float fovDegrees, Vector2 canvasSize)
 {
-    const CameraAxes axes = AxesOf(rotation);
+    const CameraAxes axes = world::CameraAxesOf(rotation);
     ViewCamera view;
     view.present = true;
     view.location = location;
@@ -69,7 +67,7 @@ inline double DepthOf(const ViewCamera& view, Vector point)
 {
     double d[3];
     OffsetFromCamera(view, point, d);
-    return Dot3(d, view.forward);
+    return world::Dot3(d, view.forward);
 }
 
 // The canvas point of a world point further in front of the camera than nearDepthUu;
@@ -78,10 +76,10 @@ inline bool ProjectToCanvas(const ViewCamera& view, Vector point, double nearDep
 {
     double d[3];
     OffsetFromCamera(view, point, d);
-    const double depth = Dot3(d, view.forward);
+    const double depth = world::Dot3(d, view.forward);
     if (!view.present || !(depth > nearDepthUu)) return false;
-    screen.X = static_cast<float>(view.centerX + view.focal * Dot3(d, view.right) / depth);
-    screen.Y = static_cast<float>(view.centerY - view.focal * Dot3(d, view.up) / depth);
+    screen.X = static_cast<float>(view.centerX + view.focal * world::Dot3(d, view.right) / depth);
+    screen.Y = static_cast<float>(view.centerY - view.focal * world::Dot3(d, view.up) / depth);
     return true;
 }
 

@@ -39,7 +39,7 @@ void Host::PlaceBody(Object& object, const world::BodyState& state)
     renewBeforeStep_ = true;
     if (object.kind == ObjectKind::Ball) {
         const bool fits = world::CheckBallPlacement(state) == world::Placement::Ok &&
-                          std::sqrt(world::Dot(state.velocity, state.velocity)) <= world::kMaxBallSpeedUps;
+                          world::Length(state.velocity) <= world::kMaxBallSpeedUps;
         if (fits && world_->PlaceBall(state) == world::Placement::Ok) {
             object.inWorld = true;
             return;

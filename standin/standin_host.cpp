@@ -109,12 +109,6 @@ float Host::CameraFovDegrees() const
     return camera != nullptr ? camera->fovDegrees : kDefaultFovDegrees;
 }
 
-int Host::LiveHandles(ObjectAddress object) const
-{
-    const Object* found = Find(object);
-    return found != nullptr ? found->handles : 0;
-}
-
 int Host::TotalLiveHandles() const
 {
     int total = 0;

@@ -193,8 +193,7 @@ public:
     // taken off that a handle still holds.
     std::size_t ObjectCount() const { return objects_.size(); }
 
-    // Handles alive to an object, and to all objects together.
-    int LiveHandles(ObjectAddress object) const;
+    // Handles alive to all objects together.
     int TotalLiveHandles() const;
     // Releases of a handle that was never made; always 0 for a sound plugin.
     int UnbalancedReleases() const { return unbalancedReleases_; }

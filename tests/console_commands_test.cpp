@@ -1,5 +1,3 @@
-#include <clocale>
-#include <locale.h>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -10,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin/console_commands.h"
+#include "tests/comma_locale.h"
 #include "tests/plugin_fixture.h"
 
 namespace {
@@ -123,22 +122,12 @@ TEST_F(PluginTest, CommandsAreRegisteredInOrderWithTheirDescriptions)
 // The setters read a point as the decimal separator whatever locale the host sets.
 TEST_F(PluginTest, NumbersIgnoreTheProcessLocale)
 {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    bool commaLocale = false;
-    // glibc's names, then the Windows runtime's.
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "German_Germany.1252"}) {
-        if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
-            commaLocale = true;
-            break;
-        }
+    {
+        const CommaLocale locale;
+        if (!locale.active) GTEST_SKIP() << "no locale with a decimal comma is installed";
+        host.Execute("sf_setblend 0.25");
+        host.Execute("sf_setspeed 1,5");
     }
-    if (!commaLocale) {
-        std::setlocale(LC_ALL, saved.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    }
-    host.Execute("sf_setblend 0.25");
-    host.Execute("sf_setspeed 1,5");
-    std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(plugin->directionBlend, 0.25f);
     EXPECT_EQ(plugin->targetSpeedKph, 1.0f);
     EXPECT_THAT(host.ConsoleLines(), IsEmpty());

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/handle_balance.h"
 #include "tests/overlay_frame.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(HostCallLogTest, ABoostedHitGivesEachCheckFreshCopiesAndReadsTheClockOnce
         Release(ball), Release(car), Release(ball), Release(car), Release(ball), Release(server), Release(car),
     });
     EXPECT_THAT(Logged(host), ElementsAreArray(expected));
-    EXPECT_EQ(host.TotalLiveHandles(), 0);
+    EXPECT_TRUE(HandlesBalanced(host));
 }
 
 TEST_F(HostCallLogTest, AShowingFrameGivesEachRoutineItsOwnCanvasCopyAndReleasesTheCameraLast)
@@ -112,7 +113,7 @@ TEST_F(HostCallLogTest, AShowingFrameGivesEachRoutineItsOwnCanvasCopyAndReleases
         Release(canvas), Release(canvas),
     });
     EXPECT_THAT(Logged(host), ElementsAreArray(expected));
-    EXPECT_EQ(host.TotalLiveHandles(), 0);
+    EXPECT_TRUE(HandlesBalanced(host));
 }
 
 TEST_F(HostCallLogTest, AnIdleFrameReadsNoClock)

@@ -16,6 +16,7 @@
 #include "standin/module_headers.h"
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
+#include "tests/handle_balance.h"
 
 namespace {
 
@@ -227,8 +228,7 @@ TEST(ThrowingModule, ItsDestroyEntryThrowingIsReportedAndTheUnloadFinishes)
     EXPECT_EQ(error, std::string("unloading ") + THROWING_DESTROY_MODULE_PATH +
                          ": its destroy entry threw something other than a std::exception");
     EXPECT_THAT(host.Notifiers(), IsEmpty());
-    EXPECT_EQ(host.TotalLiveHandles(), 0);
-    EXPECT_EQ(host.UnbalancedReleases(), 0);
+    EXPECT_TRUE(HandlesBalanced(host));
     std::string again;
     EXPECT_TRUE(loaded->Unload(again)) << "a second unload has nothing left to do";
 

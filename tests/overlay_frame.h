@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "standin/standin_host.h"
+#include "tests/handle_balance.h"
 #include "tests/plugin_fixture.h"
 
 // What the overlay tests read back from a frame: each text with the colour and the
@@ -75,8 +76,7 @@ protected:
     std::vector<DrawnText> Frame()
     {
         host.DrawFrame();
-        EXPECT_EQ(host.TotalLiveHandles(), 0);
-        EXPECT_EQ(host.UnbalancedReleases(), 0);
+        EXPECT_TRUE(HandlesBalanced(host));
         return DrawnTexts(host);
     }
 

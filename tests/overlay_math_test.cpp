@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "overlay/overlay_math.h"
+#include "tests/vector_matchers.h"
 
 namespace {
 
@@ -19,13 +20,7 @@ constexpr float kHalfRoot2 = 0.70710678f;
 constexpr std::int32_t kQuarterTurn = 16384;
 constexpr std::int32_t kEighthTurn = 8192;
 
-void ExpectVectorNear(const Vector& actual, const Vector& expected)
-{
-    constexpr float kTolerance = 1e-6f;
-    EXPECT_NEAR(actual.X, expected.X, kTolerance);
-    EXPECT_NEAR(actual.Y, expected.Y, kTolerance);
-    EXPECT_NEAR(actual.Z, expected.Z, kTolerance);
-}
+constexpr float kAxisTolerance = 1e-6f;
 
 std::string Describe(const Rotator& r)
 {
@@ -109,7 +104,7 @@ TEST(OverlayMath, ViewDirectionUsesPitchAndYawWithZOfMinusSinPitch)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.rotation));
-        ExpectVectorNear(ViewDirection(c.rotation), c.view);
+        EXPECT_THAT(ViewDirection(c.rotation), VectorNear(c.view, kAxisTolerance));
     }
 }
 
@@ -130,7 +125,7 @@ TEST(OverlayMath, CameraUpAxisFollowsPitchYawAndRoll)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.rotation));
-        ExpectVectorNear(CameraUpAxis(c.rotation), c.up);
+        EXPECT_THAT(CameraUpAxis(c.rotation), VectorNear(c.up, kAxisTolerance));
     }
 }
 

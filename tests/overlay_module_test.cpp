@@ -8,6 +8,7 @@
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
 #include "tests/module_fixture.h"
+#include "tests/handle_balance.h"
 #include "tests/overlay_frame.h"
 
 namespace {
@@ -37,8 +38,7 @@ TEST_F(OverlayModule, LoadedModuleDrawsTheCreditLineAndAfterAPinchTheBanner)
     EXPECT_EQ(texts[2].text, ActivationText("200"));
     EXPECT_EQ(texts[2].position.X, 729);
     EXPECT_EQ(texts[2].position.Y, 421);
-    EXPECT_EQ(host.TotalLiveHandles(), 0);
-    EXPECT_EQ(host.UnbalancedReleases(), 0);
+    EXPECT_TRUE(HandlesBalanced(host));
 }
 
 // The speed in the banner is the C library's %.0f of the stored speed, which must read

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "overlay/overlay_math.h"
+#include "tests/handle_balance.h"
 #include "tests/overlay_frame.h"
 
 namespace {
@@ -180,7 +181,7 @@ TEST_F(OverlayWorldTextTest, StopsWithTheDisplayTimeButLeavesClearingToTheBanner
         EXPECT_EQ(CallCount("GetCamera"), c.drawn ? 1 : 0);
         EXPECT_EQ(CallCount("DrawString"), c.drawn ? 1 : 0);
         EXPECT_TRUE(plugin->bannerActive);
-        EXPECT_EQ(host.TotalLiveHandles(), 0);
+        EXPECT_TRUE(HandlesBalanced(host));
     }
 }
 
@@ -224,7 +225,7 @@ TEST_F(OverlayWorldTextTest, MeasuredScaleFallsBackWhenNothingCanBeMeasured)
                 plugin->ComputeWorldTextScale(CanvasWrapper(host.Canvas(), &host), camera, c.location);
             EXPECT_NEAR(measured, c.measured, 1e-4f * c.measured);
         }
-        EXPECT_EQ(host.TotalLiveHandles(), 0);
+        EXPECT_TRUE(HandlesBalanced(host));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,5 +67,7 @@ inline int CountNear(const standin::Picture& picture, Box box, standin::Rgba col
 inline Box TextBox(int x, int y, const std::string& text, float scale)
 {
     const float height = standin::kTextPixelsAtScale1 * scale;
-    return Box{x, y, x + static_cast<int>(TestFont().Measure(text, height, 1.0f)), y + static_cast<int>(height)};
+    std::vector<standin::GlyphPlace> none;  // placed from 0 on no picture: only the width is wanted
+    const float width = TestFont().Place(0.0f, 0.0f, height, 1.0f, text, 0, 0, none);
+    return Box{x, y, x + static_cast<int>(width), y + static_cast<int>(height)};
 }

@@ -11,6 +11,8 @@
 #include "standin/standin_host.h"
 #include "tests/picture_checks.h"
 #include "tests/plugin_fixture.h"
+#include "tests/vector_matchers.h"
+#include "world/vector_math.h"
 
 namespace {
 
@@ -250,9 +252,7 @@ TEST(FrameScene, CarCornersFollowTheRotation)
             low = Vector{std::min(low.X, p.X), std::min(low.Y, p.Y), std::min(low.Z, p.Z)};
             high = Vector{std::max(high.X, p.X), std::max(high.Y, p.Y), std::max(high.Z, p.Z)};
         }
-        EXPECT_NEAR((high.X - low.X) / 2, c.extent.X, 1e-2f) << c.name;
-        EXPECT_NEAR((high.Y - low.Y) / 2, c.extent.Y, 1e-2f) << c.name;
-        EXPECT_NEAR((high.Z - low.Z) / 2, c.extent.Z, 1e-2f) << c.name;
+        EXPECT_THAT(world::Scale(world::Sub(high, low), 0.5f), VectorNear(c.extent, 1e-2f)) << c.name;
         EXPECT_NEAR((high.Z + low.Z) / 2, 300.0f, 1e-2f) << c.name;
     }
 }

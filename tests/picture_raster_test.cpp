@@ -19,6 +19,12 @@ using standin::Rgba;
 constexpr Rgba kBlack{0, 0, 0, 255};
 constexpr Rgba kHalfWhite{255, 255, 255, 128};  // one blend over black gives 128, two give 192
 
+// A disc all of one colour.
+void FillPlainDisc(Picture& picture, float cx, float cy, float radius, Rgba colour)
+{
+    standin::FillShadedDisc(picture, cx, cy, radius, [colour](float, float) { return colour; });
+}
+
 RasterVertex Vertex(float x, float y, Rgba colour = kHalfWhite, float u = 0.0f, float v = 0.0f)
 {
     RasterVertex vertex;
@@ -128,8 +134,8 @@ TEST(PictureShapes, FarOffShapesDrawNothing)
     standin::FillTriangle(picture, Vertex(far, 1), Vertex(far * 2, 1), Vertex(far, 9), nullptr, Whole(picture));
     standin::FillTriangle(picture, Vertex(-far, -far), Vertex(-far, -far * 2), Vertex(-far * 2, -far), nullptr,
                           Whole(picture));
-    standin::FillDisc(picture, far, 5.0f, 3.0f, kHalfWhite);
-    standin::FillDisc(picture, 5.0f, -far, far * 0.5f, kHalfWhite);
+    FillPlainDisc(picture, far, 5.0f, 3.0f, kHalfWhite);
+    FillPlainDisc(picture, 5.0f, -far, far * 0.5f, kHalfWhite);
     standin::FillRect(picture, far, far, far * 2, far * 2, kHalfWhite);
     standin::FillConvexPolygon(picture, {{far, 0}, {far * 3, 0}, {far * 2, far}}, kHalfWhite);
     EXPECT_EQ(CountChanged(picture, kBlack), 0);
@@ -217,7 +223,7 @@ TEST(PictureDisc, CoversItsAreaWithASoftRim)
     const Rgba white{255, 255, 255, 255};
     for (float radius : {3.0f, 10.5f, 40.0f}) {
         Picture picture(100, 100, kBlack);
-        standin::FillDisc(picture, 50.0f, 50.0f, radius, white);
+        FillPlainDisc(picture, 50.0f, 50.0f, radius, white);
         double covered = 0.0;
         for (int y = 0; y < 100; ++y) {
             for (int x = 0; x < 100; ++x) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,9 @@ TEST(FrameFont, LoadsOnlyRealFonts)
     EXPECT_FALSE(font.Loaded());
     EXPECT_TRUE(font.Load(standin::kDefaultFontPath));
     EXPECT_TRUE(font.Loaded());
-    EXPECT_GT(font.Measure("Slamforge", 36.0f, 1.0f), 100.0f);
+    std::vector<standin::GlyphPlace> places;
+    EXPECT_GT(font.Place(0.0f, 0.0f, 36.0f, 1.0f, "Slamforge", 400, 100, places), 100.0f);
+    EXPECT_EQ(places.size(), 9u);
 }
 
 TEST(FrameText, ColourAndAlphaBlendOverWhatIsBehind)

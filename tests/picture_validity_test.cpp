@@ -84,7 +84,7 @@ TEST(PixelBoundary, HostileShapesAreSkippedOrClipped)
              });
          },
          true},
-        {"a disc at not a number", [](Picture& p) { standin::FillDisc(p, kNaN, 8.0f, 4.0f, kWhite); }, false},
+        {"a disc at not a number", [](Picture& p) { standin::FillShadedDisc(p, kNaN, 8.0f, 4.0f, [](float, float) { return kWhite; }); }, false},
         {"a rectangle from minus infinity", [](Picture& p) { standin::FillRect(p, -kInf, 0.0f, 10.0f, 10.0f, kWhite); },
          false},
         {"a rectangle over everything from the largest floats",

@@ -5,6 +5,9 @@
 
 #include "boost/pinch_math.h"
 #include "tests/plugin_fixture.h"
+#include "tests/vector_matchers.h"
+#include "tests/handle_balance.h"
+#include "tests/worked_pinch.h"
 
 namespace {
 
@@ -12,12 +15,7 @@ using slamforge::BallLowEnough;
 using slamforge::PinchAlignment;
 using slamforge::PinchContactPasses;
 
-// A worked example: the ball at rest on its contact height, the car above and behind
-// it, coming down towards it.
-const Vector kBallLoc{0.0f, 0.0f, 93.0f};
-const Vector kCarLoc{0.0f, -120.0f, 180.0f};
-const Vector kCarVel{0.0f, 600.0f, -400.0f};
-const Vector kAtRest{0.0f, 0.0f, 0.0f};
+using namespace worked_pinch;
 
 // With the car at (-100, 0, 93) the line to a ball at (0, 0, 93) is exactly +X, so the
 // alignment is exactly the X of the car's normalised velocity. This X velocity is a
@@ -62,9 +60,7 @@ TEST(SafeNormalizeTest, DividesByTheLengthOrGivesZero)
     };
     for (const SafeNormalizeCase& c : cases) {
         const Vector n = slamforge::SafeNormalize(c.in);
-        EXPECT_FLOAT_EQ(n.X, c.out.X) << c.in.X << ", " << c.in.Y << ", " << c.in.Z;
-        EXPECT_FLOAT_EQ(n.Y, c.out.Y) << c.in.X << ", " << c.in.Y << ", " << c.in.Z;
-        EXPECT_FLOAT_EQ(n.Z, c.out.Z) << c.in.X << ", " << c.in.Y << ", " << c.in.Z;
+        EXPECT_THAT(n, VectorFloatEq(c.out)) << ::testing::PrintToString(c.in);
     }
 }
 
@@ -127,12 +123,9 @@ TEST_P(PinchCaseTest, PureTestsAgreeWithThePlugin)
         c.boosts ? slamforge::ComputePinchShot(c.carLoc, c.ballLoc, c.ballVel, plugin->targetSpeedKph, plugin->liftUps,
                                                plugin->directionBlend)
                  : c.ballVel;
-    EXPECT_EQ(after.X, expected.X);
-    EXPECT_EQ(after.Y, expected.Y);
-    EXPECT_EQ(after.Z, expected.Z);
+    EXPECT_THAT(after, VectorEq(expected));
     EXPECT_EQ(plugin->bannerActive, c.boosts);
-    EXPECT_EQ(host.TotalLiveHandles(), 0);
-    EXPECT_EQ(host.UnbalancedReleases(), 0);
+    EXPECT_TRUE(HandlesBalanced(host));
 }
 
 INSTANTIATE_TEST_SUITE_P(Touches, PinchCaseTest, ::testing::ValuesIn(kPinchCases),

@@ -9,16 +9,16 @@
 
 #include "boost/pinch_math.h"
 #include "tests/plugin_fixture.h"
+#include "tests/vector_matchers.h"
+#include "tests/handle_balance.h"
+#include "tests/worked_pinch.h"
 
 namespace {
 
 using ::testing::ElementsAreArray;
 using standin::ObjectAddress;
 
-const Vector kBallLoc{0.0f, 0.0f, 93.0f};
-const Vector kCarLoc{0.0f, -120.0f, 180.0f};
-const Vector kCarVel{0.0f, 600.0f, -400.0f};
-const Vector kAtRest{0.0f, 0.0f, 0.0f};
+using namespace worked_pinch;
 
 // Which object a host call was made on; resolved to addresses once the world exists.
 enum class On { Nothing, Server, Ball, Car };
@@ -115,12 +115,9 @@ TEST_P(PinchHitTest, CallsTheHostInOrderAndReleasesEveryHandle)
     const bool boosted = CountOf(host, "SetVelocity") == 1;
     EXPECT_EQ(plugin->bannerActive, boosted);
     if (!boosted) {
-        EXPECT_EQ(host.Velocity(ball).X, 0.0f);
-        EXPECT_EQ(host.Velocity(ball).Y, 0.0f);
-        EXPECT_EQ(host.Velocity(ball).Z, 0.0f);
+        EXPECT_THAT(host.Velocity(ball), VectorEq(kAtRest));
     }
-    EXPECT_EQ(host.TotalLiveHandles(), 0);
-    EXPECT_EQ(host.UnbalancedReleases(), 0);
+    EXPECT_TRUE(HandlesBalanced(host));
     EXPECT_TRUE(host.ConsoleLines().empty());
 }
 
@@ -171,8 +168,7 @@ TEST_F(PinchBannerTest, EachBoostRestartsTheBanner)
     EXPECT_EQ(plugin->bannerStart, kFirstNs + 1'000'000'000);
     EXPECT_EQ(TestClock::reads, 2);
     EXPECT_EQ(CountOf(host, "SetVelocity"), 2);
-    EXPECT_EQ(host.TotalLiveHandles(), 0);
-    EXPECT_EQ(host.UnbalancedReleases(), 0);
+    EXPECT_TRUE(HandlesBalanced(host));
 }
 
 TEST_F(PinchBannerTest, ZeroTargetSpeedStopsTheBallAndStillArmsTheBanner)
@@ -183,9 +179,7 @@ TEST_F(PinchBannerTest, ZeroTargetSpeedStopsTheBallAndStillArmsTheBanner)
     host.RaiseBallHit(host.AddCar(kCarLoc, kCarVel));
 
     EXPECT_EQ(CountOf(host, "SetVelocity"), 1);
-    EXPECT_EQ(host.Velocity(ball).X, 0.0f);
-    EXPECT_EQ(host.Velocity(ball).Y, 0.0f);
-    EXPECT_EQ(host.Velocity(ball).Z, 0.0f);
+    EXPECT_THAT(host.Velocity(ball), VectorEq(kAtRest));
     EXPECT_TRUE(plugin->bannerActive);
     EXPECT_EQ(plugin->bannerStart, 42);
 }
@@ -209,13 +203,10 @@ TEST_F(PinchCarsTest, ASecondCarsPinchCounts)
     EXPECT_EQ(CountOf(host, "SetVelocity"), 1);
     const Vector expected = slamforge::ComputePinchShot(otherLoc, kBallLoc, kAtRest, plugin->targetSpeedKph,
                                                         plugin->liftUps, plugin->directionBlend);
-    EXPECT_EQ(host.Velocity(ball).X, expected.X);
-    EXPECT_EQ(host.Velocity(ball).Y, expected.Y);
-    EXPECT_EQ(host.Velocity(ball).Z, expected.Z);
+    EXPECT_THAT(host.Velocity(ball), VectorEq(expected));
     EXPECT_GT(expected.X, 5000.0f);  // along the second car's line to the ball
     EXPECT_TRUE(plugin->bannerActive);
-    EXPECT_EQ(host.TotalLiveHandles(), 0);
-    EXPECT_EQ(host.UnbalancedReleases(), 0);
+    EXPECT_TRUE(HandlesBalanced(host));
 }
 
 } // namespace

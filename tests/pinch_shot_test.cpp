@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "boost/pinch_math.h"
+#include "tests/worked_pinch.h"
+#include "tests/vector_matchers.h"
 
 namespace {
 
@@ -13,10 +15,7 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
 // The worked example with the default settings.
-const Vector kBallLoc{0.0f, 0.0f, 93.0f};
-const Vector kCarLoc{0.0f, -120.0f, 180.0f};
-const Vector kAtRest{0.0f, 0.0f, 0.0f};
-const Vector kRolling{1000.0f, 0.0f, -100.0f};
+using namespace worked_pinch;
 const float kSpeedKph = 200.0f, kLiftUps = 160.0f, kBlend = 0.85f;
 const float kSpeedUps = 5555.5557f;
 
@@ -25,12 +24,7 @@ float Length(const Vector& v) { return std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v
 bool Finite(const Vector& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); }
 
 // Same direction and the same speed, to a hundredth of a UU/s.
-void ExpectSameVector(const Vector& actual, const Vector& expected)
-{
-    EXPECT_NEAR(actual.X, expected.X, 0.01f);
-    EXPECT_NEAR(actual.Y, expected.Y, 0.01f);
-    EXPECT_NEAR(actual.Z, expected.Z, 0.01f);
-}
+constexpr float kSameShotUps = 0.01f;
 
 TEST(PinchShotTest, WorkedExamples)
 {
@@ -40,9 +34,7 @@ TEST(PinchShotTest, WorkedExamples)
     EXPECT_NEAR(still.Z, 132.50f, 0.005f);
 
     const Vector rolling = ComputePinchShot(kCarLoc, kBallLoc, kRolling, kSpeedKph, kLiftUps, kBlend);
-    EXPECT_NEAR(rolling.X, 961.07f, 0.005f);
-    EXPECT_NEAR(rolling.Y, 5471.69f, 0.005f);
-    EXPECT_NEAR(rolling.Z, 34.43f, 0.005f);
+    EXPECT_THAT(rolling, VectorNear(Vector{961.07f, 5471.69f, 34.43f}, 0.005f));
 }
 
 TEST(PinchShotTest, SpeedConversion)
@@ -131,16 +123,19 @@ TEST(PinchShotTest, BlendSteersBetweenTheBallsTravelAndTheShot)
     };
     for (const BlendCase& c : cases) {
         SCOPED_TRACE(c.blend);
-        ExpectSameVector(ComputePinchShot(kCarLoc, kBallLoc, kRolling, kSpeedKph, kLiftUps, c.blend),
-                         c.followsShot ? shot : ownTravel);
+        EXPECT_THAT(ComputePinchShot(kCarLoc, kBallLoc, kRolling, kSpeedKph, kLiftUps, c.blend),
+                    VectorNear(c.followsShot ? shot : ownTravel, kSameShotUps));
         // A ball at rest has no travel of its own: every blend gives the shot.
-        ExpectSameVector(ComputePinchShot(kCarLoc, kBallLoc, kAtRest, kSpeedKph, kLiftUps, c.blend), shot);
+        EXPECT_THAT(ComputePinchShot(kCarLoc, kBallLoc, kAtRest, kSpeedKph, kLiftUps, c.blend),
+                    VectorNear(shot, kSameShotUps));
     }
     for (float blend : {0.3f, 0.5f, 0.85f}) {
         SCOPED_TRACE(blend);
-        ExpectSameVector(ComputePinchShot(kCarLoc, kBallLoc, kAtRest, kSpeedKph, kLiftUps, blend), shot);
+        EXPECT_THAT(ComputePinchShot(kCarLoc, kBallLoc, kAtRest, kSpeedKph, kLiftUps, blend),
+                    VectorNear(shot, kSameShotUps));
         // Slower than the rest speed counts as at rest.
-        ExpectSameVector(ComputePinchShot(kCarLoc, kBallLoc, {5e-5f, 0.0f, 0.0f}, kSpeedKph, kLiftUps, blend), shot);
+        EXPECT_THAT(ComputePinchShot(kCarLoc, kBallLoc, {5e-5f, 0.0f, 0.0f}, kSpeedKph, kLiftUps, blend),
+                    VectorNear(shot, kSameShotUps));
     }
 }
 
@@ -173,9 +168,7 @@ TEST(PinchShotTest, ZeroTargetSpeedStopsTheBall)
     for (const Vector& ballVel : {kAtRest, kRolling}) {
         for (float lift : {kLiftUps, kNaN, -kInf}) {
             const Vector shot = ComputePinchShot(kCarLoc, kBallLoc, ballVel, 0.0f, lift, kBlend);
-            EXPECT_EQ(shot.X, 0.0f);
-            EXPECT_EQ(shot.Y, 0.0f);
-            EXPECT_EQ(shot.Z, 0.0f);
+            EXPECT_THAT(shot, VectorEq(kAtRest));
         }
     }
 }
@@ -186,9 +179,7 @@ TEST(PinchShotTest, OpposingDirectionsHalfBlendedStopTheBall)
 {
     const Vector carLoc{0.0f, -120.0f, 93.0f};  // shot direction (0, 1, 0) with no lift
     const Vector shot = ComputePinchShot(carLoc, kBallLoc, {0.0f, -1000.0f, 0.0f}, kSpeedKph, 0.0f, 0.5f);
-    EXPECT_EQ(shot.X, 0.0f);
-    EXPECT_EQ(shot.Y, 0.0f);
-    EXPECT_EQ(shot.Z, 0.0f);
+    EXPECT_THAT(shot, VectorEq(kAtRest));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // same bits everywhere (std::sqrt is one instruction here, correctly rounded anyway).
 // Rounding to the nearest integer uses the 1.5 * 2^52 trick.
 #include "world/own_math.h"
+#include "world/vector_math.h"  // kPi
 
 #include <cmath>
 #include <cstdint>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 0x1.921fb54442d18p+1;
 constexpr double kHalfPi = 0x1.921fb54442d18p+0;
 constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
 constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
@@ -147,7 +147,7 @@ double Atan2Core(double y, double x)
         angle = kHalfPi - (t > 0x1.a827999fcef32p-2 ? kQuarterPi + AtanSmall((ax - ay) / (ax + ay)) : AtanSmall(t));
     }
     const bool xNegative = x < 0.0 || (x == 0.0 && 1.0 / x < 0.0);
-    if (xNegative) angle = kPi - angle;
+    if (xNegative) angle = world::kPi - angle;
     const bool yNegative = y < 0.0 || (y == 0.0 && 1.0 / y < 0.0);
     return yNegative ? -angle : angle;
 }

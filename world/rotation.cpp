@@ -31,6 +31,25 @@ Axes AxesOf(Rotator rotation)
     return axes;
 }
 
+CameraAxes CameraAxesOf(Rotator rotation)
+{
+    const double p = rotation.Pitch * kRadiansPerRotationUnit;
+    const double y = rotation.Yaw * kRadiansPerRotationUnit;
+    const double r = rotation.Roll * kRadiansPerRotationUnit;
+    const double sp = std::sin(p), cp = std::cos(p), sy = std::sin(y), cy = std::cos(y), sr = std::sin(r),
+                 cr = std::cos(r);
+    return CameraAxes{{cp * cy, cp * sy, sp},
+                      {sr * sp * cy - cr * sy, sr * sp * sy + cr * cy, -sr * cp},
+                      {-(cr * sp * cy + sr * sy), cy * sr - cr * sp * sy, cr * cp}};
+}
+
+Rotator LookAt(Vector from, Vector to)
+{
+    const float dx = to.X - from.X, dy = to.Y - from.Y, dz = to.Z - from.Z;
+    return Rotator{RotationUnitsOf(std::atan2(dz, std::sqrt(dx * dx + dy * dy))), RotationUnitsOf(std::atan2(dy, dx)),
+                   0};
+}
+
 Rotator RotatorOf(const Axes& axes)
 {
     const Vector& f = axes.forward;

@@ -12,11 +12,9 @@
 #include <cstdint>
 
 #include "host/types.h"
+#include "world/vector_math.h"  // kRotationUnitsPerTurn, kRadiansPerRotationUnit
 
 namespace world {
-
-constexpr std::int32_t kRotationUnitsPerTurn = 65536;
-constexpr double kRadiansPerRotationUnit = 3.14159265358979323846 / 32768.0;
 
 struct Axes {
     Vector forward;
@@ -28,8 +26,21 @@ float RadiansOf(std::int32_t units);
 // The nearest whole unit, wrapped to -32768..32767.
 std::int32_t RotationUnitsOf(float radians);
 
+// The axes of a body (car or box): floats, from the world's own sine and cosine, so
+// that they are the same bits on every machine.
 Axes AxesOf(Rotator rotation);
 // The rotator of a rotation; at pitch +-90 degrees roll takes what yaw cannot hold.
 Rotator RotatorOf(const Axes& axes);
+
+// The camera's axes: the same rotation in doubles, from the C library's sine and cosine. They differ from AxesOf's in the last bits
+// and in the sign of some zeros, and both feed outputs compared bit for bit, so each
+// keeps its own arithmetic.
+struct CameraAxes {
+    double forward[3], right[3], up[3];
+};
+CameraAxes CameraAxesOf(Rotator rotation);
+
+// The rotation that looks from `from` toward `to` (roll 0), to the nearest whole unit.
+Rotator LookAt(Vector from, Vector to);
 
 } // namespace world

@@ -1,7 +1,7 @@
 // The world on Bullet: bodies, the step with its touch phase, copies. The rules that
-// need no engine live in controller.cpp, rotation.cpp and arena.cpp. This file stays
-// whole past 400 lines: everything here works on the one private Impl and Bullet's
-// types, which a split would have to spread over a second, Bullet-facing header.
+// need no engine live in controller.cpp, rotation.cpp and arena.cpp. Everything here
+// works on the one private Impl and Bullet's types, which is why it is one file: the
+// Bullet-facing part of the world stays out of every header.
 #include "world/world.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -432,7 +432,6 @@ bool World::SetCarVelocity(CarId car, Vector velocity)
     return true;
 }
 
-bool World::HasCar(CarId car) const { return impl_->Find(car) != nullptr; }
 
 std::vector<CarId> World::Cars() const
 {

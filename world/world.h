@@ -88,7 +88,6 @@ public:
     bool RemoveCar(CarId car);
     Placement PlaceCar(CarId car, const BodyState& state);
     bool SetCarVelocity(CarId car, Vector velocity);
-    bool HasCar(CarId car) const;
     // The cars, in the order they were added.
     std::vector<CarId> Cars() const;
     BodyState Car(CarId car) const;

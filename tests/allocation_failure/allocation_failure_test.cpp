@@ -22,6 +22,7 @@
 #include "standin/gui_host.h"
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
+#include "tests/handle_balance.h"
 
 namespace {
 
@@ -88,8 +89,7 @@ void CallModule(Session& session, Phase phase, Call&& call)
 
 void ExpectHandlesBalanced(const standin::Host& host, Phase phase)
 {
-    EXPECT_EQ(host.TotalLiveHandles(), 0) << "after " << kPhaseNames[phase];
-    EXPECT_EQ(host.UnbalancedReleases(), 0) << "after " << kPhaseNames[phase];
+    EXPECT_TRUE(HandlesBalanced(host)) << "after " << kPhaseNames[phase];
 }
 
 // What onLoad registered is what it got to, in its order: a run of the commands, then

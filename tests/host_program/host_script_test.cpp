@@ -1,9 +1,8 @@
 // The script runner in-process: reading words and numbers, running lines, errors,
-// the transcript, the story, progress and completion. It stays whole past 400 lines:
-// its cases share the run helpers and the locale switch at its top, and each group is a
-// table of cases; the played-out world has its own file (world_lines_test.cpp).
+// the transcript, the story, progress and completion. Its cases share the run helpers
+// at its top, and each group is a table of cases; the played-out world has its own
+// file (world_lines_test.cpp).
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/comma_locale.h"
 #include "tests/host_program/script_run.h"
 #include "script/completion.h"
 #include "script/pictures.h"
@@ -43,26 +43,6 @@ RunResult RunText(const std::string& script, bool interactive = false)
 // The "ball:" lines of a run's output.
 std::vector<std::string> BallLines(const std::string& out) { return LinesStartingWith(out, "ball: "); }
 
-// Switches the C library to a locale that writes a decimal comma, for the life of the
-// object; `active` is false when the machine has none.
-class CommaLocale {
-public:
-    CommaLocale() : saved_(std::setlocale(LC_ALL, nullptr))
-    {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-            if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
-                active = true;
-                return;
-            }
-        }
-        std::setlocale(LC_ALL, saved_.c_str());
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
-    bool active = false;
-
-private:
-    std::string saved_;
-};
 
 // --- Reading a line ---
 

@@ -16,6 +16,7 @@
 #include "script/chase_camera.h"
 #include "tests/gif_read_back.h"
 #include "tests/host_program/script_run.h"
+#include "tests/vector_matchers.h"
 #include "script/run.h"
 
 namespace {
@@ -74,9 +75,8 @@ TEST(ScriptSimulate, TheCameraFollowsTheChosenBody)
     const Vector ball = host.Location(host.Ball());
     EXPECT_GT(ball.Y, 600.0f);  // it rolled on, and the camera with it
     Vector camera = host.Location(host.Camera());
-    EXPECT_FLOAT_EQ(camera.X, ball.X);
-    EXPECT_FLOAT_EQ(camera.Y, ball.Y - hostscript::kChaseBallDistanceUu);
-    EXPECT_FLOAT_EQ(camera.Z, ball.Z + hostscript::kChaseBallHeightUu);
+    EXPECT_THAT(camera, VectorFloatEq(Vector{ball.X, ball.Y - hostscript::kChaseBallDistanceUu,
+                                              ball.Z + hostscript::kChaseBallHeightUu}));
     EXPECT_LT(host.CameraRotation().Pitch, 0);  // looking down at it
     EXPECT_EQ(host.CameraRotation().Yaw, 16384);  // along +Y
 
@@ -92,9 +92,7 @@ TEST(ScriptSimulate, TheCameraFollowsTheChosenBody)
     ASSERT_EQ(run.RunLine("camera 0 0 300 0 0 0", number++, error), hostscript::kExitOk) << error;
     ASSERT_EQ(run.RunLine("simulate 0.5", number++, error), hostscript::kExitOk) << error;
     camera = host.Location(host.Camera());
-    EXPECT_EQ(camera.X, 0.0f);
-    EXPECT_EQ(camera.Y, 0.0f);
-    EXPECT_EQ(camera.Z, 300.0f);
+    EXPECT_THAT(camera, VectorEq(Vector{0.0f, 0.0f, 300.0f}));
     ASSERT_TRUE(run.Unload(error)) << error;
 }
 

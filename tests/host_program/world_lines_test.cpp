@@ -183,8 +183,9 @@ TEST(ScriptWorld, BadBodiesAndInputsAreRefusedAndChangeNothing)
     }
 }
 
-// A `simulate` in the world's steps, and the frames it draws among them.
-TEST(ScriptSteps, SecondsAndFramesInSteps)
+// A `simulate` in the world's steps (the frames drawn among them are checked by the
+// programs' runs: host_script_test and simulate_and_pictures_test).
+TEST(ScriptSteps, SecondsInSteps)
 {
     struct Case {
         float seconds;
@@ -194,15 +195,6 @@ TEST(ScriptSteps, SecondsAndFramesInSteps)
                           {std::numeric_limits<float>::quiet_NaN(), 0}, {1.0f / 240.0f + 1e-6f, 1}};
     for (const Case& c : cases) EXPECT_EQ(hostscript::StepsFor(c.seconds), c.steps) << c.seconds;
     EXPECT_EQ(hostscript::StepsFor(1e30f), std::numeric_limits<int>::max());
-
-    // At 30 frames a second, a frame is due after every fourth step.
-    std::vector<int> framedSteps;
-    for (int step = 1; step <= 12; ++step) {
-        if (hostscript::FramesDueBy(step, 30) > hostscript::FramesDueBy(step - 1, 30)) framedSteps.push_back(step);
-    }
-    EXPECT_EQ(framedSteps, (std::vector<int>{4, 8, 12}));
-    EXPECT_EQ(hostscript::FramesDueBy(120, 60), 60);
-    EXPECT_EQ(hostscript::FramesDueBy(120, 0), 0);
 }
 
 } // namespace

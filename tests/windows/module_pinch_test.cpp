@@ -13,6 +13,8 @@
 
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
+#include "tests/handle_balance.h"
+#include "tests/worked_pinch.h"
 
 namespace {
 
@@ -26,23 +28,19 @@ struct PinchCase {
 
 std::ostream& operator<<(std::ostream& out, const PinchCase& c) { return out << c.name; }
 
-const Vector kBallLoc{0.0f, 0.0f, 93.0f};
-const Vector kCarLoc{0.0f, -120.0f, 180.0f};
-const Vector kAtRest{0.0f, 0.0f, 0.0f};
-const Vector kRolling{1000.0f, 0.0f, -100.0f};
-const Vector kCarDiving{0.0f, 600.0f, -400.0f};
+using namespace worked_pinch;
 const Vector kShotFromRest{0.0f, 5553.97559f, 132.502197f};
 
 const PinchCase kCases[] = {
-    {"BallAtRest", {}, kAtRest, kCarDiving, kShotFromRest},
-    {"BallRolling", {}, kRolling, kCarDiving, {961.072815f, 5471.68652f, 34.431736f}},
+    {"BallAtRest", {}, kAtRest, kCarVel, kShotFromRest},
+    {"BallRolling", {}, kRolling, kCarVel, {961.072815f, 5471.68652f, 34.431736f}},
     {"CarFallingStraightDown", {}, kAtRest, {0.0f, 0.0f, -500.0f}, kShotFromRest},
     {"CarMovingAwayIsNoPinch", {}, kRolling, {0.0f, -600.0f, -400.0f}, kRolling},
-    {"DisabledFromTheConsole", {"sf_toggle"}, kRolling, kCarDiving, kRolling},
-    {"BallAboveTheHeightSetOnTheConsole", {"sf_setheight 92.5"}, kRolling, kCarDiving, kRolling},
-    {"NoLiftSetOnTheConsole", {"sf_setlift 0"}, kAtRest, kCarDiving, {0.0f, 5555.55566f, 0.0f}},
-    {"FullBlendTowardsTheShot", {"sf_setblend 1", "sf_setlift 0"}, kRolling, kCarDiving, {0.0f, 5555.55566f, 0.0f}},
-    {"HighestSpeedIs6000", {"sf_setspeed 500", "sf_setlift 0", "sf_setblend 1"}, kRolling, kCarDiving,
+    {"DisabledFromTheConsole", {"sf_toggle"}, kRolling, kCarVel, kRolling},
+    {"BallAboveTheHeightSetOnTheConsole", {"sf_setheight 92.5"}, kRolling, kCarVel, kRolling},
+    {"NoLiftSetOnTheConsole", {"sf_setlift 0"}, kAtRest, kCarVel, {0.0f, 5555.55566f, 0.0f}},
+    {"FullBlendTowardsTheShot", {"sf_setblend 1", "sf_setlift 0"}, kRolling, kCarVel, {0.0f, 5555.55566f, 0.0f}},
+    {"HighestSpeedIs6000", {"sf_setspeed 500", "sf_setlift 0", "sf_setblend 1"}, kRolling, kCarVel,
      {0.0f, 6000.0f, 0.0f}},
 };
 
@@ -78,8 +76,7 @@ TEST_P(ModulePinchTest, SetsTheShotOnTheBall)
     ExpectSameFloat("X", velocity.X, c.expected.X);
     ExpectSameFloat("Y", velocity.Y, c.expected.Y);
     ExpectSameFloat("Z", velocity.Z, c.expected.Z);
-    EXPECT_EQ(host.TotalLiveHandles(), 0);
-    EXPECT_EQ(host.UnbalancedReleases(), 0);
+    EXPECT_TRUE(HandlesBalanced(host));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hits, ModulePinchTest, ::testing::ValuesIn(kCases),

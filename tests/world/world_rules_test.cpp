@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/vector_matchers.h"
 #include "tests/world/world_scene.h"
 #include "world/arena.h"
 #include "world/rotation.h"
@@ -14,12 +15,7 @@ namespace {
 using namespace world;
 using world_test::At;
 
-void ExpectNear(Vector got, Vector want, const char* what)
-{
-    EXPECT_NEAR(got.X, want.X, 1e-4f) << what;
-    EXPECT_NEAR(got.Y, want.Y, 1e-4f) << what;
-    EXPECT_NEAR(got.Z, want.Z, 1e-4f) << what;
-}
+constexpr float kAxisTolerance = 1e-4f;
 
 TEST(WorldRotation, QuarterTurnsFollowTheGamesConvention)
 {
@@ -35,9 +31,9 @@ TEST(WorldRotation, QuarterTurnsFollowTheGamesConvention)
     };
     for (const auto& c : cases) {
         const Axes axes = AxesOf(c.rotation);
-        ExpectNear(axes.forward, c.forward, c.what);
-        ExpectNear(axes.right, c.right, c.what);
-        ExpectNear(axes.up, c.up, c.what);
+        EXPECT_THAT(axes.forward, VectorNear(c.forward, kAxisTolerance)) << c.what;
+        EXPECT_THAT(axes.right, VectorNear(c.right, kAxisTolerance)) << c.what;
+        EXPECT_THAT(axes.up, VectorNear(c.up, kAxisTolerance)) << c.what;
     }
 }
 

@@ -5,11 +5,13 @@
 #include <functional>
 #include <vector>
 
+#include "world/rotation.h"
+#include "world/vector_math.h"
 #include "world/world.h"
 
 namespace world_test {
 
-inline float Speed(Vector v) { return std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z); }
+inline float Speed(Vector v) { return world::Length(v); }
 
 inline world::BodyState At(Vector location, Vector velocity = {}, Rotator rotation = {})
 {
@@ -25,7 +27,7 @@ inline world::BodyState BallOnFloor(float x, float y) { return At({x, y, world::
 // A car on its wheels at (x, y), facing `yaw`, moving forward at `speed`.
 inline world::BodyState CarOnFloor(float x, float y, std::int32_t yaw = 0, float speed = 0.0f)
 {
-    const float radians = static_cast<float>(yaw) * 3.14159265f / 32768.0f;
+    const float radians = world::RadiansOf(yaw);
     return At({x, y, world::kCarHalfExtentsUu.Z}, {speed * std::cos(radians), speed * std::sin(radians), 0.0f},
               Rotator{0, yaw, 0});
 }
