@@ -363,7 +363,7 @@ std::string Unplaceable(Body body, const world::BodyState& state)
     const world::Placement placement = ball ? world::CheckBallPlacement(state) : world::CheckCarPlacement(state);
     if (placement != world::Placement::Ok)
         return std::string("the ") + (ball ? "ball" : "car") + " would be " + world::PlacementName(placement);
-    if (ball && std::sqrt(world::Dot(state.velocity, state.velocity)) > world::kMaxBallSpeedUps)
+    if (ball && world::Length(state.velocity) > world::kMaxBallSpeedUps)
         return "the ball would be faster than the world's " + ShortestFloat(world::kMaxBallSpeedUps) + " UU/s";
     return std::string();
 }
@@ -377,7 +377,7 @@ constexpr float kMaxLiftUu = 20.0f;
 
 float MakePlaceable(Body body, world::BodyState& state)
 {
-    const float speed = std::sqrt(world::Dot(state.velocity, state.velocity));
+    const float speed = world::Length(state.velocity);
     if (body == Body::Ball && speed > world::kMaxBallSpeedUps) {
         const float scale = world::kMaxBallSpeedUps / speed * 0.999999f;
         state.velocity = Vector{state.velocity.X * scale, state.velocity.Y * scale, state.velocity.Z * scale};

@@ -13,10 +13,8 @@ namespace standin {
 class Host;
 
 // The camera's axes for a rotation (a positive pitch looks up, a positive yaw turns from
-// +X toward +Y) are world::CameraAxesOf; AxesOf is that under the name the playground's
-// tests call it by.
+// +X toward +Y) are world::CameraAxesOf.
 using world::CameraAxes;
-inline CameraAxes AxesOf(Rotator rotation) { return world::CameraAxesOf(rotation); }
 // Pixels per unit of (sideways / depth) on a canvas `width` pixels wide.
 double FocalLength(int width, float fovDegrees);
 

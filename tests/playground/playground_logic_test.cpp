@@ -192,7 +192,7 @@ TEST(Camera, LookAtAgreesWithTheStandInCameraAxes)
     };
     for (const auto& c : cases) {
         const Rotator rotation = playground::LookAt(c.from, c.to);
-        const standin::CameraAxes axes = standin::AxesOf(rotation);
+        const standin::CameraAxes axes = world::CameraAxesOf(rotation);
         const double d[3] = {c.to.X - c.from.X, c.to.Y - c.from.Y, c.to.Z - c.from.Z};
         const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(axes.forward[i], d[i] / length, 2e-4) << "axis " << i;
@@ -205,7 +205,7 @@ TEST(Camera, FollowSitsBehindTheCarAndOrbitKeepsItsDistance)
     const Vector car{100.0f, 200.0f, 18.0f};
     const playground::CameraPose follow = playground::FollowCamera(car, 1.5707964f);  // heading +Y
     EXPECT_NEAR(follow.location.Y, car.Y - playground::kFollowDistanceUu, 1e-2f);
-    EXPECT_GT(standin::AxesOf(follow.rotation).forward[1], 0.9);
+    EXPECT_GT(world::CameraAxesOf(follow.rotation).forward[1], 0.9);
 
     playground::Orbit orbit;
     playground::TurnOrbit(orbit, 50.0f, 1e6f);  // far past the top: held at the bound
