@@ -81,8 +81,8 @@ int PlayScript(App& app)
 }
 
 // The player's part of a frame: the keys (a replay or clip saved, the reset placed, the
-// play's own), the world's steps due (a script's, or free play's with the player's
-// hands on the car), the camera placed.
+// play's own), free play's steps due with the player's hands on the car, the camera
+// placed.
 void Play(App& app, const PlayerInput& input)
 {
     std::string path;
@@ -90,8 +90,7 @@ void Play(App& app, const PlayerInput& input)
     if (input.saveClipKey) SaveClip(app);
     if (input.resetKey && !app.play.scriptPlaying) RunSituation(app, ResetSituation());
     HandleShortcuts(app.play, input);
-    if (app.play.scriptPlaying) AdvanceScript(app, Clock::now());
-    else StepWorld(app.play, *app.run, *app.transcript, input.drive);
+    if (!app.play.scriptPlaying) StepWorld(app.play, *app.run, *app.transcript, input.drive);
     PlaceCamera(app.play, *app.run, *app.transcript, input);
 }
 
@@ -153,7 +152,9 @@ bool Frame(App& app)
 {
     const Clock::time_point start = Clock::now();
     if (!PollEvents(app.window)) return false;
-    // A script's `page` line draws on a GUI context of its own and leaves it current.
+    // The script's lines due, before the window's GUI frame begins: a `page` line draws
+    // on a GUI context of its own and leaves it current.
+    if (app.play.scriptPlaying) AdvanceScript(app, Clock::now());
     ImGui::SetCurrentContext(app.gui);
     NewRendererFrame();
     NewPlatformFrame();

@@ -33,9 +33,9 @@ struct FrameLoop {
 // from its lines, recorded, the trail and the step clock cleared.
 void RunSituation(App& app, const Situation& situation);
 
-// One frame, its parts in order: input, the play (a script's lines due, or free play's
-// steps), the camera, the scene described, the GUI windows, the clip followed, the
-// frame drawn and shown, the pace kept. False once the window is to close.
+// One frame, its parts in order: events, a script's lines due, input and the play (free
+// play's steps), the camera, the scene described, the GUI windows, the clip followed,
+// the frame drawn and shown, the pace kept. False once the window is to close.
 bool Frame(App& app);
 
 // The script first (app.script, when there is one), then the player's until the window
