@@ -118,15 +118,14 @@ bool FramesUntil(App& app, Clock::time_point until)
 
 int RunWindow(App& app, ScriptPlayer* script, const Options& options)
 {
-    // The recording starts where the player takes over: at the reset, or where the
-    // script left the world.
+    // The recording starts with the world: at the reset, or with the script's lines.
+    StartRecording(app, script != nullptr);
     if (script == nullptr) {
-        StartRecording(app);
         RunSituation(app, ResetSituation());
     } else if (const int status = PlayScript(app, *script); status != hostscript::kExitOk) {
         return status;
     } else {
-        StartRecording(app);
+        ScriptRecorded(app);
     }
     const bool screenshot = !options.screenshotPath.empty();
     const Clock::time_point quitAt =

@@ -85,7 +85,7 @@ void PlaceCamera(App& app, const PlayerInput& input)
 void RunSituation(App& app, const Situation& situation)
 {
     PlaceSituation(*app.run, situation);
-    app.replay.recorder.PlaceSituation(situation.lines, SnapshotOf(*app.run));
+    app.replay.recorder.PlaceSituation(situation.name, situation.lines, SnapshotOf(*app.run));
     app.play.trail.clear();
     app.play.clock.accumulator = 0.0;
     app.transcript->Situation(situation.name);

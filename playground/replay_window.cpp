@@ -16,10 +16,8 @@ void ReplayWindow(App& app, int windowWidth)
     ImGui::SetNextWindowSize(ImVec2(360.0f, 110.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Replay")) {
         ImGui::SetNextItemWidth(100.0f);
-        if (ImGui::InputInt("seconds kept (0: all)", &replay.seconds)) {
+        if (ImGui::InputInt("seconds kept (0: all)", &replay.seconds))
             replay.seconds = std::clamp(replay.seconds, 0, kMaxReplaySeconds);
-            replay.recorder.KeepLastSeconds(replay.seconds);
-        }
         ImGui::SetNextItemWidth(-60.0f);
         ImGui::InputText("folder", replay.folder, sizeof replay.folder);
         if (ImGui::Button("Save replay (F5)")) {

@@ -42,6 +42,7 @@ bool ScriptPlayer::RunNextLine()
     if (read != hostscript::LineRead::Line) return false;
     status_ = app_.run->StartLine(line, number_, error_);
     if (status_ != hostscript::kExitOk) return false;
+    app_.replay.recorder.ScriptLine(line);
     // A `simulate` or `wait`: the window keeps drawing until each step is due; the run's
     // observer hears of each step and `hit` as it does of the player's own.
     PlayTimedLine(*app_.run, [this](Clock::time_point due) { return FramesUntil(app_, due); });

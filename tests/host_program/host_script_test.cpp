@@ -228,7 +228,7 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
     } cases[] = {
         {"bounce\n",
          "error: line 1: unknown command 'bounce'; expected one of console ball car car2 hold camera server canvas hit "
-         "frame page simulate state wait unload load\n"},
+         "frame page simulate state wait unload load lead-in cut\n"},
         {"# set-up\n\nball 1 2 3\n", "error: line 3: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball 1 2 3 4 5 6 7\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball off now\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
@@ -238,7 +238,7 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
          "error: line 1: '\\x1b[31m' is not a number; expected ball X Y Z VX VY VZ or ball off\n"},
         {"h\x7f\\t\n",
          "error: line 1: unknown command 'h\\x7f\\\\t'; expected one of console ball car car2 hold camera server canvas hit "
-         "frame page simulate state wait unload load\n"},
+         "frame page simulate state wait unload load lead-in cut\n"},
         {"car 0 -120 180 0 600\n", "error: line 1: expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]\n"},
         {"car 0 -120 180 0 600 1e40\n",
          "error: line 1: '1e40' is too large for a 32-bit float; expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] "
