@@ -611,12 +611,14 @@ TEST_F(RecordedSession, ACutReplayPlaysEveryTouchAfterItsCut)
         if (round % 5 == 2) Type("sf_setspeed " + std::to_string(120 + 10 * round));
     }
     Place("Reset");
+    Type("sf_setspeed 150");  // a shot below the ball's top speed
     Play(100, Hands(false, false, false));
     Place("Pinch from above");  // the car settled: the world made whole
     const long long whole = recorder.Steps();
     Play(40, Hands(false, false, false));
     ASSERT_TRUE(CarInTheAir());
-    Place("Pinch from above");  // in the air, holding jump: no jump now, in the session as in the replay
+    Place("Pinch from above");  // in the air, holding jump: it does not jump again, as a fresh car would
+    Play(3, Hands(false, false, false));
     Play(5, Hands(true, false, false));
     Play(12, Hands(true, true, false));
     Play(8, Hands(false, false, false));
