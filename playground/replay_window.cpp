@@ -18,13 +18,16 @@ void ReplayWindow(App& app, int windowWidth)
         ImGui::SetNextItemWidth(100.0f);
         if (ImGui::InputInt("seconds kept (0: all)", &replay.seconds))
             replay.seconds = std::clamp(replay.seconds, 0, kMaxReplaySeconds);
+        ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        app.transcript->Place("replay-seconds", min.x + 30.0f, (min.y + max.y) * 0.5f);
         ImGui::SetNextItemWidth(-60.0f);
         ImGui::InputText("folder", replay.folder, sizeof replay.folder);
         if (ImGui::Button("Save replay (F5)")) {
             std::string path;
             SaveReplay(app, path);
         }
-        ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        min = ImGui::GetItemRectMin();
+        max = ImGui::GetItemRectMax();
         app.transcript->Place("replay-save", (min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
         ImGui::SameLine();
         ImGui::BeginDisabled(replay.clip.Running());

@@ -296,7 +296,9 @@ TEST(ScriptGrammar, SimulateSecondsReadBackAsTheirExactSteps)
         ASSERT_EQ(hostscript::StepsFor(seconds), steps) << text;
     }
     EXPECT_EQ(hostscript::SimulateSeconds(120), "1");
-    EXPECT_EQ(hostscript::SimulateSeconds(1), "0.008");
+    EXPECT_EQ(hostscript::SimulateSeconds(1), "0.01");
+    EXPECT_EQ(hostscript::SimulateSeconds(75), "0.625");
+    EXPECT_EQ(hostscript::SimulateSeconds(2400), "20");  // plain, not "2e+01"
 }
 
 TEST(ScriptGrammar, HeldInputInTheWordsOfAHoldLine)
