@@ -1,7 +1,7 @@
 // The playground's recording of a session, per world step: the held inputs looked at
-// before the step (a `hold` written when they change) and the bodies kept after it in
-// the ring the last seconds are cut from. Read from a world of the ball and a car, as
-// the playground reads its own. It allocates nothing once warmed up.
+// before the step (a `hold` kept when they change) and the cars' wheels after it (whether
+// a situation placed then makes the world anew whole). Read from a world of the ball and
+// a car, as the playground reads its own. It allocates nothing once warmed up.
 #include <cstdint>
 
 #include <benchmark/benchmark.h>
@@ -27,17 +27,15 @@ struct RecordedWorld {
         state.location = Vector{0.0f, -1500.0f, 18.0f};
         state.rotation = Rotator{0, 16384, 0};
         car = world.AddCar(state);
-        recorder.Start(playground::WorldSnapshot{});
+        recorder.Start();
     }
 
     playground::WorldSnapshot Snapshot() const
     {
         playground::WorldSnapshot snapshot;
-        snapshot.hasBall = true;
-        snapshot.ball = world.Ball();
         snapshot.hasCar[0] = true;
-        snapshot.cars[0] = world.Car(car);
         snapshot.inputs[0] = world.CarInputOf(car);
+        snapshot.onWheels[0] = world.CarOnWheels(car);
         return snapshot;
     }
 
@@ -56,7 +54,7 @@ void RunRecording(benchmark::State& state, int changeEvery)
 {
     RecordedWorld recorded;
     world::CarInput input;
-    // Warmed up: the ring filled once round.
+    // Warmed up as a session half a minute old.
     for (int i = 0; i < (playground::kDefaultReplaySeconds + 1) * world::kStepsPerSecond; ++i) recorded.Record();
     std::uint64_t allocations = 0;
     long long step = 0;

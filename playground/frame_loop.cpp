@@ -20,7 +20,7 @@ namespace playground {
 void RunSituation(App& app, const Situation& situation)
 {
     PlaceSituation(*app.run, situation);
-    app.replay.recorder.PlaceSituation(situation.lines, SnapshotOf(*app.run));
+    app.replay.recorder.PlaceSituation(situation.name, situation.lines, SnapshotOf(*app.run));
     app.play.trail.clear();
     app.play.clock.accumulator = 0.0;
     app.transcript->Situation(situation.name);
@@ -49,14 +49,12 @@ void BenchmarkPinch(App& app)
     for (const char* line : kLines) app.run->RunLine(line, 1, error);
 }
 
-// The script has ended: the player takes over where it left the world, and the
-// recording starts there (unless a line was in error, which ends the run).
+// The script has ended: the player takes over where it left the world.
 void EndScript(App& app)
 {
     app.play.scriptPlaying = false;
     app.play.lastUpdate = Clock::now();
     app.transcript->ScriptDone();
-    if (app.script->Status() == hostscript::kExitOk) StartRecording(app);
 }
 
 // The script's part of a frame: what is due by now played.
@@ -183,13 +181,14 @@ bool Frame(App& app)
 
 int RunWindow(App& app, const Options& options)
 {
-    // The recording starts where the player takes over: at the reset, or where the
-    // script left the world.
+    // The recording starts with the world: at the reset, or with the script's lines.
+    StartRecording(app, app.script != nullptr);
     if (app.script == nullptr) {
-        StartRecording(app);
         RunSituation(app, ResetSituation());
     } else if (const int status = PlayScript(app); status != hostscript::kExitOk) {
         return status;
+    } else {
+        ScriptRecorded(app);
     }
     const bool screenshot = !options.screenshotPath.empty();
     const Clock::time_point quitAt =

@@ -126,7 +126,7 @@ int Play(int argc, char** argv, std::ostream& out, const std::string& outputErro
     StartRenderer(app.gl);
 
     StartReplays(app, argv[0], options.modulePath);
-    ScriptPlayer player(run, script, options.scriptPath, app.play.trail);
+    ScriptPlayer player(run, script, options.scriptPath, app.play.trail, app.replay.recorder);
     if (scriptFile != nullptr) app.script = &player;
     status = options.benchFrames > 0 ? RunBenchmark(app, options) : RunWindow(app, options);
 

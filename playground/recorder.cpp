@@ -31,27 +31,6 @@ void AppendSettingLines(std::string& out, const PageSettings* from, const PageSe
         out += hostscript::FormatConsoleLine(standin::kPageEnabledRow.command) + '\n';
 }
 
-// The bodies and held inputs of a snapshot as the lines that place them. A body that the
-// lines could not place as the world held it is lifted clear of the floor (and the ball
-// slowed to the world's limit), and a comment says so.
-void AppendSnapshot(std::string& out, const WorldSnapshot& snapshot)
-{
-    WorldSnapshot world = snapshot;
-    const Body kBodies[3] = {Body::Ball, Body::Car, Body::SecondCar};
-    world::BodyState* bodies[3] = {&world.ball, &world.cars[0], &world.cars[1]};
-    const bool present[3] = {world.hasBall, world.hasCar[0], world.hasCar[1]};
-    for (int i = 0; i < 3; ++i) {
-        if (!present[i]) continue;
-        const float lift = hostscript::MakePlaceable(kBodies[i], *bodies[i]);
-        if (lift > 0.0f)
-            out += std::string("# the ") + hostscript::kBodyWords[i] + " lifted " + ShortestFloat(lift) +
-                   " UU off where it lay, to stand clear of the floor as placed\n";
-    }
-    if (world.hasBall) out += hostscript::FormatBallLine(world.ball) + '\n';
-    for (int i = 0; i < 2; ++i)
-        if (world.hasCar[i]) out += hostscript::FormatCarLine(kBodies[i + 1], world.cars[i], world.inputs[i]) + '\n';
-}
-
 bool StartsWithWord(const char* line, const char* word)
 {
     const hostscript::Words words = hostscript::SplitScriptLine(line);
@@ -66,45 +45,107 @@ std::string SettingsComment(const PageSettings& s)
            ShortestFloat(s.values[2]) + " UU, blend " + ShortestFloat(s.values[3]) + '\n';
 }
 
+bool IsCameraLine(const char* line) { return StartsWithWord(line, hostscript::LineWord(hostscript::LineKind::Camera)); }
+
+std::string Plural(long long count, const char* one) { return std::to_string(count) + " " + one + (count == 1 ? "" : "s"); }
+
+// The replay's lines after its header, written in step order: `simulate` lines for the
+// steps between the things that happened, the cut among them where it falls.
+struct ReplayWriter {
+    std::string lines;
+    long long cut = 0;
+    long long at = 0;  // the steps written so far
+    bool cutWritten = true;
+    // Steps up to fpsUntil are a script's `simulate` at this rate, split where things
+    // happened inside it.
+    int fps = hostscript::kDefaultSimulateFramesPerSecond;
+    long long fpsUntil = 0;
+
+    // The replay's camera chases the ball (edit it to `car` to ride along); the
+    // situations' own cameras would end the chase, and are left out.
+    void WriteCut()
+    {
+        lines += hostscript::FormatFollowLine(hostscript::Body::Ball) + '\n';
+        if (cut > 0) lines += std::string(hostscript::LineWord(hostscript::LineKind::Cut)) + '\n';
+        cutWritten = true;
+    }
+    // Steps up to `to`, the cut where it falls; then the cut when it is at `to`.
+    void Reach(long long to)
+    {
+        while (at < to) {
+            long long next = to;
+            int rate = hostscript::kDefaultSimulateFramesPerSecond;
+            if (at < fpsUntil) {
+                next = std::min(next, fpsUntil);
+                rate = fps;
+            }
+            if (!cutWritten && cut > at) next = std::min(next, cut);
+            lines += hostscript::FormatSimulateLines(next - at, rate);
+            at = next;
+            if (!cutWritten && at >= cut) WriteCut();
+        }
+        if (!cutWritten && at >= cut) WriteCut();
+    }
+};
+
+// The frame rate of a script's `simulate` line; false for any other line.
+bool SimulateRate(const std::string& line, int& fps)
+{
+    const hostscript::Words words = hostscript::SplitScriptLine(line);
+    if (words.empty() || words[0] != hostscript::LineWord(hostscript::LineKind::Simulate)) return false;
+    hostscript::SimulateLine simulate;
+    std::string error;
+    if (hostscript::ReadSimulateLine(hostscript::Words(words.begin() + 1, words.end()), simulate, error) !=
+        hostscript::LineParse::Ok)
+        return false;
+    fps = simulate.framesPerSecond;
+    return true;
+}
+
 } // namespace
 
-Recorder::Recorder()
-{
-    events_.reserve(4096);
-    KeepLastSeconds(kDefaultReplaySeconds);
-}
+Recorder::Recorder() { events_.reserve(4096); }
 
-void Recorder::KeepLastSeconds(int seconds)
+void Recorder::Start(bool script)
 {
-    seconds = std::clamp(seconds, 0, kMaxReplaySeconds);
-    if (seconds <= keptSeconds_) return;  // a shorter cut is served by the ring as it is
-    std::vector<WorldSnapshot> ring(static_cast<std::size_t>(seconds) * world::kStepsPerSecond + 1);
-    long long oldest = steps_ + 1;
-    for (long long step = std::max(ringFrom_, steps_ - static_cast<long long>(ring_.size()) + 1); step <= steps_; ++step) {
-        if (const WorldSnapshot* kept = SnapshotAt(step)) {
-            ring[static_cast<std::size_t>(step) % ring.size()] = *kept;
-            oldest = std::min(oldest, step);
-        }
-    }
-    ring_.swap(ring);
-    ringFrom_ = std::min(oldest, steps_ + 1);
-    keptSeconds_ = seconds;
-}
-
-void Recorder::Start(const WorldSnapshot& world)
-{
-    start_ = world;
-    known_[0] = world.inputs[0];
-    known_[1] = world.inputs[1];
     steps_ = 0;
-    ringFrom_ = 1;
     events_.clear();
+    known_[0] = known_[1] = world::CarInput{};
+    settled_[0] = settled_[1] = kSettledSteps;
+    served_ = true;
     started_ = true;
+    scriptPlaying_ = anyScript_ = script;
+    scriptEnd_ = 0;
+    scriptLoad_ = 0;
     if (settings_.known) initialSettings_ = settings_;
+}
+
+void Recorder::ScriptLine(std::string_view line)
+{
+    if (!scriptPlaying_) return;
+    Event event;
+    event.step = steps_;
+    event.kind = Kind::Script;
+    event.line = std::string(line);
+    // A module loaded again starts from its defaults: the settings are the lines' after it.
+    if (StartsWithWord(event.line.c_str(), hostscript::LineWord(hostscript::LineKind::Load))) scriptLoad_ = events_.size();
+    Push(std::move(event));
+}
+
+void Recorder::ScriptDone(const WorldSnapshot& world)
+{
+    scriptPlaying_ = false;
+    scriptEnd_ = steps_;
+    for (int i = 0; i < 2; ++i) {
+        known_[i] = world.inputs[i];
+        settled_[i] = world.hasCar[i] ? 0 : kSettledSteps;  // what the script left under way is not known
+    }
+    served_ = world.served;
 }
 
 void Recorder::BeforeStep(const world::CarInput inputs[2], const bool hasCar[2])
 {
+    if (scriptPlaying_) return;
     for (int i = 0; i < 2; ++i) {
         if (!hasCar[i] || hostscript::SameInput(inputs[i], known_[i])) continue;
         known_[i] = inputs[i];
@@ -120,18 +161,31 @@ void Recorder::BeforeStep(const world::CarInput inputs[2], const bool hasCar[2])
 void Recorder::AfterStep(const WorldSnapshot& world)
 {
     ++steps_;
-    if (!ring_.empty()) ring_[static_cast<std::size_t>(steps_ % static_cast<long long>(ring_.size()))] = world;
+    for (int i = 0; i < 2; ++i) {
+        if (!world.hasCar[i])
+            settled_[i] = kSettledSteps;
+        else if (world.onWheels[i] && !known_[i].jump && !known_[i].dive && !scriptPlaying_)
+            settled_[i] = std::min(settled_[i] + 1, kSettledSteps);
+        else
+            settled_[i] = 0;
+    }
+    served_ = world.served;
 }
 
-void Recorder::PlaceSituation(const std::vector<const char*>& lines, const WorldSnapshot& world)
+void Recorder::PlaceSituation(const char* name, const std::vector<const char*>& lines, const WorldSnapshot& world)
 {
     Event event;
     event.step = steps_;
     event.kind = Kind::Situation;
+    event.name = name;
     event.lines = &lines;
+    // The situation places the ball and the first car; it makes the world anew whole only
+    // when no other car stays and nothing of the first car's past goes on.
+    event.whole = !scriptPlaying_ && world.served && !world.hasCar[1] && settled_[0] >= kSettledSteps;
     Push(std::move(event));
     known_[0] = world.inputs[0];
     known_[1] = world.inputs[1];
+    settled_[0] = settled_[1] = kSettledSteps;
 }
 
 void Recorder::Typed(const std::string& line)
@@ -159,9 +213,11 @@ void Recorder::PageDrawn(const PageSettings& settings)
     }
     Event event;
     event.step = steps_;
-    event.kind = typedSinceSettings_ ? Kind::SettingsKnown : Kind::Setting;
+    // While the script plays, its own lines change the settings.
+    const bool known = typedSinceSettings_ || scriptPlaying_;
+    event.kind = known ? Kind::SettingsKnown : Kind::Setting;
     event.settings = settings;
-    if (!typedSinceSettings_) AppendSettingLines(event.line, &settings_, settings);
+    if (!known) AppendSettingLines(event.line, &settings_, settings);
     typedSinceSettings_ = false;
     settings_ = settings;
     Push(std::move(event));
@@ -169,21 +225,19 @@ void Recorder::PageDrawn(const PageSettings& settings)
 
 void Recorder::Push(Event event) { events_.push_back(std::move(event)); }
 
-const WorldSnapshot* Recorder::SnapshotAt(long long step) const
-{
-    if (step == 0) return &start_;
-    if (ring_.empty() || step < ringFrom_ || step > steps_ || steps_ - step >= static_cast<long long>(ring_.size()))
-        return nullptr;
-    return &ring_[static_cast<std::size_t>(step % static_cast<long long>(ring_.size()))];
-}
-
 std::string Recorder::Replay(int seconds, const ReplayHeader& header) const
 {
-    long long cut = 0;
-    if (seconds > 0) {
-        cut = std::max<long long>(0, steps_ - static_cast<long long>(seconds) * world::kStepsPerSecond);
-        while (cut > 0 && cut < steps_ && SnapshotAt(cut) == nullptr) ++cut;  // no further back than the ring holds
-    }
+    const long long cut =
+        seconds > 0 ? std::max<long long>(0, steps_ - static_cast<long long>(seconds) * world::kStepsPerSecond) : 0;
+    // Where the replay starts: the last situation at or before the cut that made the
+    // world anew whole, else the session's start.
+    std::size_t from = 0;
+    const Event* made = nullptr;
+    for (std::size_t i = 0; i < events_.size(); ++i)
+        if (events_[i].kind == Kind::Situation && events_[i].whole && events_[i].step <= cut) {
+            from = i;
+            made = &events_[i];
+        }
     PageSettings settings = initialSettings_;
     for (const Event& event : events_)
         if (event.step < cut && (event.kind == Kind::Setting || event.kind == Kind::SettingsKnown))
@@ -193,41 +247,83 @@ std::string Recorder::Replay(int seconds, const ReplayHeader& header) const
     out += "# date: " + header.dateTime + '\n';
     out += "# module: " + header.module + '\n';
     out += SettingsComment(settings);
-    out += "# " + std::string(cut == 0 ? "the whole session" : "the last " + std::to_string(seconds) + " seconds") +
-           ": " + std::to_string(steps_ - cut) + " steps of 1/120 s; each line below is one change\n";
-    if (settings.known) AppendSettingLines(out, nullptr, settings);
-    // The replay's camera chases the ball (edit it to `car` to ride along); the
-    // situations' own cameras would end the chase, and are left out.
-    out += hostscript::FormatFollowLine(Body::Ball) + '\n';
-    const WorldSnapshot* from = SnapshotAt(cut);
-    AppendSnapshot(out, from != nullptr ? *from : start_);
+    if (cut == 0) {
+        out += "# the whole session: " + std::to_string(steps_) + " steps of 1/120 s";
+    } else {
+        const long long start = made != nullptr ? made->step : 0;
+        out += "# the last " + std::to_string(seconds) + " seconds: " + std::to_string(steps_ - cut) +
+               " steps of 1/120 s, after a lead-in of " + Plural(cut - start, "step") + " from " +
+               (made != nullptr ? std::string("the situation ") + made->name
+                                : std::string(anyScript_ ? "the script the session started with" : "the session's start")) +
+               ", played unshown";
+    }
+    out += "; each line below is one change\n";
 
-    long long at = cut;
-    for (const Event& event : events_) {
-        if (event.step < cut || event.kind == Kind::SettingsKnown) continue;
-        out += hostscript::FormatSimulateLines(event.step - at);
-        at = event.step;
+    ReplayWriter writer;
+    writer.cut = cut;
+    writer.cutWritten = false;
+    if (cut > 0) writer.lines += std::string(hostscript::LineWord(hostscript::LineKind::LeadIn)) + '\n';
+    if (!anyScript_ && initialSettings_.known) AppendSettingLines(writer.lines, nullptr, initialSettings_);
+    if (cut == 0) writer.WriteCut();
+    if (made != nullptr) {
+        // The settings as the lines before it made them, then the situation.
+        for (std::size_t i = 0; i < from; ++i) {
+            const Event& event = events_[i];
+            if (event.kind == Kind::Console) writer.lines += hostscript::FormatConsoleLine(event.line) + '\n';
+            if (event.kind == Kind::Setting) writer.lines += event.line;
+            if (event.kind == Kind::Script && i >= scriptLoad_ &&
+                StartsWithWord(event.line.c_str(), hostscript::LineWord(hostscript::LineKind::Console)))
+                writer.lines += event.line + '\n';
+        }
+        writer.at = made->step;
+    }
+    const long long scriptEnd = scriptPlaying_ ? steps_ : scriptEnd_;
+    for (std::size_t i = made != nullptr ? from : 0; i < events_.size(); ++i) {
+        const Event& event = events_[i];
+        if (event.kind == Kind::SettingsKnown) continue;
+        writer.Reach(event.step);
+        if (!writer.cutWritten && event.step >= cut) writer.WriteCut();
         switch (event.kind) {
         case Kind::Hold:
-            out += hostscript::FormatHoldLine(event.car == 0 ? Body::Car : Body::SecondCar, event.input) + '\n';
+            writer.lines += hostscript::FormatHoldLine(event.car == 0 ? Body::Car : Body::SecondCar, event.input) + '\n';
             break;
         case Kind::Console:
-            out += hostscript::FormatConsoleLine(event.line) + '\n';
+            writer.lines += hostscript::FormatConsoleLine(event.line) + '\n';
             break;
         case Kind::Setting:
-            out += event.line;
+            writer.lines += event.line;
             break;
         case Kind::Situation:
             for (const char* line : *event.lines)
-                if (!StartsWithWord(line, hostscript::LineWord(hostscript::LineKind::Camera)))
-                    out += std::string(line) + '\n';
+                if (!IsCameraLine(line)) writer.lines += std::string(line) + '\n';
             break;
+        case Kind::Script: {
+            // Its steps run to the script's next line (or its end). Written as read, unless
+            // the cut or something done meanwhile falls inside: then as the same steps at
+            // its rate, split there.
+            std::size_t next = i + 1;
+            while (next < events_.size() && events_[next].kind != Kind::Script) ++next;
+            const long long end = next < events_.size() ? events_[next].step : scriptEnd;
+            bool inside = !writer.cutWritten && event.step < cut && cut < end;
+            for (std::size_t j = i + 1; j < next; ++j)
+                if (events_[j].kind != Kind::SettingsKnown && events_[j].step < end) inside = true;
+            int fps = 0;
+            if (inside && end > event.step && SimulateRate(event.line, fps)) {
+                writer.fps = fps;
+                writer.fpsUntil = end;
+                break;
+            }
+            writer.lines += event.line + '\n';
+            writer.at = std::max(writer.at, end);
+            break;
+        }
         case Kind::SettingsKnown:
             break;
         }
     }
-    out += hostscript::FormatSimulateLines(steps_ - at);
-    return out;
+    writer.Reach(steps_);
+    if (!writer.cutWritten) writer.WriteCut();
+    return out + writer.lines;
 }
 
 } // namespace playground

@@ -9,29 +9,29 @@
 #include "world/controller.h"
 #include "world/world.h"
 
-// The session recorder: every step the world takes in the playground, the cars' held
-// inputs as they change, the console lines typed, the settings changed on the page and
-// the situations placed, kept so that the session (or its last seconds) can be written
-// as a script of slamforge-host's language that plays it again step for step. Its lines
-// are written by the script library's grammar (script/grammar.h).
+// The session recorder: the lines that made the world (the script the session started
+// with, as read, and each situation placed, the reset among them), and every input since:
+// the cars' held inputs as they change, the console lines typed, the settings changed on
+// the page. A replay is written from them as a script of slamforge-host's language that
+// makes the same world and plays it again step for step; the part before its cut is a
+// lead-in, played without being shown. Its lines are written by the script library's
+// grammar (script/grammar.h).
 //
 // Time is counted in the world's steps: an event at step N happened after N steps and
 // before step N + 1. Paused time makes no steps and so is left out.
 namespace playground {
 
-struct Situation;
-
 constexpr int kDefaultReplaySeconds = 30;
-constexpr int kMaxReplaySeconds = 600;  // the ring for 600 s takes about 17 MB; 0 keeps the whole session
+constexpr int kMaxReplaySeconds = 600;  // the Replay window's field; 0 keeps the whole session
 
-// The bodies and held inputs after a step: what a replay cut there starts from. Index 0
-// is `car`, 1 is `car2`.
+// What the recorder looks at in the world after a step or a placement. Index 0 is `car`,
+// 1 is `car2`.
 struct WorldSnapshot {
-    bool hasBall = false;
-    world::BodyState ball;
     bool hasCar[2] = {false, false};
-    world::BodyState cars[2];
     world::CarInput inputs[2];
+    bool onWheels[2] = {false, false};
+    // The server is there and the module loaded: the ball-hit event reaches the plugin.
+    bool served = true;
 };
 
 // The plugin's settings as its page shows them, each written as the console command that
@@ -44,22 +44,29 @@ struct ReplayHeader {
     std::string module;    // the module's name and version, as its record gives them
 };
 
+// A car that stood on its wheels holding neither jump nor dive this many steps has no
+// jump, dive or righting under way: a situation placed then makes the world anew whole.
+constexpr int kSettledSteps = world::kStepsPerSecond / 4;
+
 class Recorder {
 public:
     Recorder();
 
-    // How many of the last seconds a cut replay can reach back: the ring of snapshots
-    // grows to hold that many steps and one more, and never shrinks. Allocates only here.
-    void KeepLastSeconds(int seconds);
-
-    // The world as the recording starts (before any step).
-    void Start(const WorldSnapshot& world);
-    // Before each step: the inputs the cars hold for it, written when they changed.
+    // The recording starts (before any step), the world fresh: a script's lines follow
+    // when `script`, until ScriptDone.
+    void Start(bool script = false);
+    // A line of the script the session started with, as read, once it ran.
+    void ScriptLine(std::string_view line);
+    // The script has ended; `world` is as it left it.
+    void ScriptDone(const WorldSnapshot& world);
+    // Before each step: the inputs the cars hold for it, kept when they changed (not
+    // while the script plays: its own lines hold them).
     void BeforeStep(const world::CarInput inputs[2], const bool hasCar[2]);
-    // After each step: the bodies as they now stand.
+    // After each step: what the world looks like now.
     void AfterStep(const WorldSnapshot& world);
-    // A situation placed: its lines replayed at this point; `world` is after them.
-    void PlaceSituation(const std::vector<const char*>& lines, const WorldSnapshot& world);
+    // A situation placed: its lines replayed at this point; `world` is after them. The
+    // situation's name is the lead-in's comment.
+    void PlaceSituation(const char* name, const std::vector<const char*>& lines, const WorldSnapshot& world);
     // A line typed on the console. Its effect on the settings is taken as known at the
     // next PageDrawn, not written again as a setting.
     void Typed(const std::string& line);
@@ -69,33 +76,36 @@ public:
 
     long long Steps() const { return steps_; }
 
-    // The replay of the last `seconds` (0: the whole recording), as script text. A cut
-    // reaches back no further than the ring holds.
+    // The replay of the last `seconds` (0: the whole recording), as script text: the
+    // world as last made before the cut (or an earlier making, when that one did not
+    // make the world whole) and every input since, the part before the cut a lead-in.
     std::string Replay(int seconds, const ReplayHeader& header) const;
 
 private:
-    enum class Kind { Hold, Console, Setting, SettingsKnown, Situation };
+    enum class Kind { Hold, Console, Setting, SettingsKnown, Situation, Script };
     struct Event {
         long long step = 0;
         Kind kind = Kind::Hold;
         int car = 0;
         world::CarInput input;
-        std::string line;                        // Console, Setting
+        std::string line;                        // Console, Setting, Script (as read)
+        const char* name = nullptr;              // Situation
         const std::vector<const char*>* lines = nullptr;  // Situation
+        bool whole = false;                      // Situation: it made the world anew whole
         PageSettings settings;                   // Setting, SettingsKnown: after it
     };
     void Push(Event event);
-    // The snapshot after `step` steps, when the ring (or the start) still holds it.
-    const WorldSnapshot* SnapshotAt(long long step) const;
 
     bool started_ = false;
+    bool scriptPlaying_ = false;
     long long steps_ = 0;
-    int keptSeconds_ = 0;
-    WorldSnapshot start_;
-    std::vector<WorldSnapshot> ring_;  // ring_[step % size]
-    long long ringFrom_ = 1;           // no older step is in it (it was made longer after that one)
-    std::vector<Event> events_;
+    bool anyScript_ = false;
+    long long scriptEnd_ = 0;     // the steps when the script ended
+    std::size_t scriptLoad_ = 0;  // the events from here set the settings (after the script's last `load`)
+    std::vector<Event> events_;   // in the order they came, the script's lines among them
     world::CarInput known_[2];
+    int settled_[2] = {kSettledSteps, kSettledSteps};
+    bool served_ = true;
     PageSettings initialSettings_;
     PageSettings settings_;
     bool typedSinceSettings_ = false;

@@ -17,11 +17,13 @@ void Tell(App& app, const std::string& line)
 
 } // namespace
 
-void StartRecording(App& app)
+void StartRecording(App& app, bool script)
 {
-    app.replay.recorder.Start(SnapshotOf(*app.run));
+    app.replay.recorder.Start(script);
     app.observer->Record(&app.replay.recorder);
 }
+
+void ScriptRecorded(App& app) { app.replay.recorder.ScriptDone(SnapshotOf(*app.run)); }
 
 bool SaveReplay(App& app, std::string& path)
 {

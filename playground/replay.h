@@ -26,8 +26,12 @@ struct ReplayState {
     std::string pageText;  // the settings page's text as last drawn, its buffer kept for the next
 };
 
-// Starts the recording with the world as it stands: every step from here is recorded.
-void StartRecording(App& app);
+// Starts the recording in a fresh world: every step from here is recorded. With
+// `script`, the lines of the script the session starts with follow (the script player
+// gives them to the recorder), until ScriptRecorded.
+void StartRecording(App& app, bool script = false);
+// The script has ended: free play's inputs are recorded from here.
+void ScriptRecorded(App& app);
 
 // Writes the last seconds (or the whole session) into the folder; the Console window's
 // line and the `--log` line tell where it went or why it did not. False when not saved.

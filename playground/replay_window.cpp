@@ -17,14 +17,15 @@ ReplayAsk ReplayWindow(ReplayState& replay, Transcript& transcript, int windowWi
     ImGui::SetNextWindowSize(ImVec2(360.0f, 110.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Replay")) {
         ImGui::SetNextItemWidth(100.0f);
-        if (ImGui::InputInt("seconds kept (0: all)", &replay.seconds)) {
+        if (ImGui::InputInt("seconds kept (0: all)", &replay.seconds))
             replay.seconds = std::clamp(replay.seconds, 0, kMaxReplaySeconds);
-            replay.recorder.KeepLastSeconds(replay.seconds);
-        }
+        ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        transcript.Place("replay-seconds", min.x + 30.0f, (min.y + max.y) * 0.5f);
         ImGui::SetNextItemWidth(-60.0f);
         ImGui::InputText("folder", replay.folder, sizeof replay.folder);
         if (ImGui::Button("Save replay (F5)")) ask = ReplayAsk::SaveReplay;
-        ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        min = ImGui::GetItemRectMin();
+        max = ImGui::GetItemRectMax();
         transcript.Place("replay-save", (min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
         ImGui::SameLine();
         ImGui::BeginDisabled(replay.clip.Running());

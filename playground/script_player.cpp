@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "playground/recorder.h"
 #include "script/grammar.h"
 #include "script/script_file.h"
 #include "script/words.h"
@@ -38,6 +39,7 @@ bool ScriptPlayer::StartNextLine()
     if (read != hostscript::LineRead::Line) return false;
     status_ = run_.StartLine(line, number_, error_);
     if (status_ != hostscript::kExitOk) return false;
+    recorder_.ScriptLine(line);
     const std::vector<std::string_view> words = hostscript::SplitScriptLine(line);
     const hostscript::LineForm* form = words.empty() ? nullptr : hostscript::FindLineForm(words[0]);
     if (form != nullptr && form->kind == hostscript::LineKind::Ball) trail_.clear();

@@ -14,11 +14,15 @@
 // the player's own do.
 namespace playground {
 
+class Recorder;
+
 class ScriptPlayer {
 public:
-    // `trail` is the playground's: a ball placed anew has another flight ahead of it.
-    ScriptPlayer(hostscript::ScriptRun& run, std::istream& script, std::string path, std::vector<Vector>& trail)
-        : run_(run), script_(script), path_(std::move(path)), trail_(trail)
+    // `trail` is the playground's: a ball placed anew has another flight ahead of it;
+    // `recorder` keeps each line started, as the world the session starts from.
+    ScriptPlayer(hostscript::ScriptRun& run, std::istream& script, std::string path, std::vector<Vector>& trail,
+                 Recorder& recorder)
+        : run_(run), script_(script), path_(std::move(path)), trail_(trail), recorder_(recorder)
     {
     }
 
@@ -40,6 +44,7 @@ private:
     std::istream& script_;
     std::string path_;
     std::vector<Vector>& trail_;
+    Recorder& recorder_;
     bool finished_ = false;
     long long number_ = 1;  // of the next line
     int status_ = hostscript::kExitOk;

@@ -6,20 +6,10 @@ WorldSnapshot SnapshotOf(hostscript::ScriptRun& run)
 {
     const standin::Host& host = run.Host();
     WorldSnapshot world;
-    if (const standin::ObjectAddress ball = host.Ball(); ball != 0 && host.InWorld(ball)) {
-        world.hasBall = true;
-        world.ball.location = host.Location(ball);
-        world.ball.velocity = host.Velocity(ball);
-    }
+    HeldInputs(run, world.inputs, world.hasCar);
     const standin::ObjectAddress cars[2] = {run.Car(), run.SecondCar()};
-    for (int i = 0; i < 2; ++i) {
-        if (cars[i] == 0 || !host.InWorld(cars[i])) continue;
-        world.hasCar[i] = true;
-        world.cars[i].location = host.Location(cars[i]);
-        world.cars[i].velocity = host.Velocity(cars[i]);
-        world.cars[i].rotation = host.Rotation(cars[i]);
-        world.inputs[i] = host.CarInputOf(cars[i]);
-    }
+    for (int i = 0; i < 2; ++i) world.onWheels[i] = world.hasCar[i] && host.CarOnWheels(cars[i]);
+    world.served = host.Server() != 0 && run.Plugin() != nullptr;
     return world;
 }
 

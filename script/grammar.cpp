@@ -48,6 +48,12 @@ std::string ShortestFloat(float value)
 
 std::string SimulateSeconds(int steps)
 {
+    const double seconds = static_cast<double>(steps) / world::kStepsPerSecond;
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        const std::string text = Printed(seconds, std::chars_format::fixed, decimals);
+        float read = 0.0f;
+        if (ParseScriptFloat(text, read) && StepsFor(read) == steps) return text;
+    }
     std::string text = "0";
     for (int digits = 1; digits <= 9; ++digits) {
         text = Printed(static_cast<double>(steps) / world::kStepsPerSecond, std::chars_format::general, digits);
@@ -59,7 +65,7 @@ std::string SimulateSeconds(int steps)
 
 // ---- Kinds of line ----
 
-const LineForm kLineForms[16] = {
+const LineForm kLineForms[18] = {
     {LineKind::Console, "console", "console WORDS..."},
     {LineKind::Ball, "ball", "ball X Y Z VX VY VZ or ball off"},
     {LineKind::Car, "car", "car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]"},
@@ -77,6 +83,8 @@ const LineForm kLineForms[16] = {
     {LineKind::Wait, "wait", "wait SECONDS"},
     {LineKind::Unload, "unload", "unload"},
     {LineKind::Load, "load", "load"},
+    {LineKind::LeadIn, "lead-in", "lead-in"},
+    {LineKind::Cut, "cut", "cut"},
 };
 
 const LineForm* FindLineForm(std::string_view word)
@@ -327,13 +335,15 @@ LineParse ReadSimulateLine(const Words& args, SimulateLine& line, std::string& e
     return LineParse::Ok;
 }
 
-std::string FormatSimulateLines(long long steps)
+std::string FormatSimulateLines(long long steps, int framesPerSecond)
 {
     const int longest = static_cast<int>(kMaxSimulateSeconds) * world::kStepsPerSecond;
     std::string lines;
     while (steps > 0) {
         const int chunk = static_cast<int>(std::min<long long>(steps, longest));
-        lines += std::string(LineWord(LineKind::Simulate)) + ' ' + SimulateSeconds(chunk) + '\n';
+        lines += std::string(LineWord(LineKind::Simulate)) + ' ' + SimulateSeconds(chunk);
+        if (framesPerSecond != kDefaultSimulateFramesPerSecond) lines += ' ' + ToText(framesPerSecond);
+        lines += '\n';
         steps -= chunk;
     }
     return lines;
@@ -363,32 +373,9 @@ std::string Unplaceable(Body body, const world::BodyState& state)
     const world::Placement placement = ball ? world::CheckBallPlacement(state) : world::CheckCarPlacement(state);
     if (placement != world::Placement::Ok)
         return std::string("the ") + (ball ? "ball" : "car") + " would be " + world::PlacementName(placement);
-    if (ball && world::Length(state.velocity) > world::kMaxBallSpeedUps)
+    if (ball && std::sqrt(world::Dot(state.velocity, state.velocity)) > world::kMaxBallSpeedUps)
         return "the ball would be faster than the world's " + ShortestFloat(world::kMaxBallSpeedUps) + " UU/s";
     return std::string();
-}
-
-namespace {
-
-constexpr float kLiftStepUu = 0.25f;
-constexpr float kMaxLiftUu = 20.0f;
-
-} // namespace
-
-float MakePlaceable(Body body, world::BodyState& state)
-{
-    const float speed = world::Length(state.velocity);
-    if (body == Body::Ball && speed > world::kMaxBallSpeedUps) {
-        const float scale = world::kMaxBallSpeedUps / speed * 0.999999f;
-        state.velocity = Vector{state.velocity.X * scale, state.velocity.Y * scale, state.velocity.Z * scale};
-    }
-    const float z = state.location.Z;
-    for (float lift = 0.0f; lift <= kMaxLiftUu; lift += kLiftStepUu) {
-        state.location.Z = z + lift;
-        if (Unplaceable(body, state).empty()) return lift;
-    }
-    state.location.Z = z;
-    return 0.0f;
 }
 
 } // namespace hostscript

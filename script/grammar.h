@@ -33,7 +33,7 @@ std::string SimulateSeconds(int steps);
 // ---- Kinds of line ----
 
 enum class LineKind { Console, Ball, Car, Car2, Hold, Camera, Server, Canvas, Hit, Frame, Page, Simulate, State, Wait,
-                      Unload, Load };
+                      Unload, Load, LeadIn, Cut };
 
 // One kind of script line: its first word and the form an error shows as expected.
 struct LineForm {
@@ -42,7 +42,7 @@ struct LineForm {
     const char* expected;
 };
 // Every kind, in the order the errors and the completion list them.
-extern const LineForm kLineForms[16];
+extern const LineForm kLineForms[18];
 
 // The form whose first word this is; null for none.
 const LineForm* FindLineForm(std::string_view word);
@@ -144,8 +144,8 @@ struct SimulateLine {
 };
 LineParse ReadSimulateLine(const Words& args, SimulateLine& line, std::string& error);
 // As many `simulate` lines as `steps` take (each at most kMaxSimulateSeconds), each with
-// its newline; none for no steps.
-std::string FormatSimulateLines(long long steps);
+// its newline, the frame rate written when it is not the default; none for no steps.
+std::string FormatSimulateLines(long long steps, int framesPerSecond = kDefaultSimulateFramesPerSecond);
 
 // `wait SECONDS`: from 0 to a day.
 constexpr float kMaxWaitSeconds = 86400.0f;
@@ -159,11 +159,5 @@ std::string FormatFollowLine(Body body);
 // Why a `ball` or `car` line could not place the body there (outside the arena, in a
 // wall, the ball faster than the world allows), for the line's error; empty when it can.
 std::string Unplaceable(Body body, const world::BodyState& state);
-// A body as the world held it may not pass that check: a car resting on the floor sinks
-// into it by a hair, its rotation is written to the whole unit, and the ball's speed at
-// the world's limit may come out a hair over it. Lifted a little at a time (at most 20 UU)
-// and slowed to the limit, it can be placed: the distance it was lifted (UU) is returned.
-// One that cannot be placed so keeps its height, and 0 is returned.
-float MakePlaceable(Body body, world::BodyState& state);
 
 } // namespace hostscript

@@ -110,6 +110,7 @@ Outcome RunHold(Session& session, const Words& args, std::string& error)
 Outcome RunState(Session& session, const Words& args, std::string& /*error*/)
 {
     if (!args.empty()) return Outcome::BadShape;
+    if (session.leadIn) return Outcome::Done;
     const standin::Host& host = session.host;
     if (const standin::ObjectAddress ball = host.Ball()) WriteBallState(session.out, host.Location(ball), host.Velocity(ball));
     const standin::ObjectAddress cars[] = {session.car, session.secondCar};
@@ -190,7 +191,7 @@ Outcome RunHit(Session& session, const Words& args, std::string& /*error*/)
 Outcome RunFrame(Session& session, const Words& args, std::string& error)
 {
     if (!args.empty()) return Outcome::BadShape;
-    if (!PicturesFit(session, 1, error)) return Outcome::BadState;
+    if (!session.leadIn && !PicturesFit(session, 1, error)) return Outcome::BadState;
     DrawOneFrame(session);
     return Outcome::Done;
 }
@@ -198,15 +199,16 @@ Outcome RunFrame(Session& session, const Words& args, std::string& error)
 Outcome RunPage(Session& session, const Words& args, std::string& error)
 {
     if (!args.empty()) return Outcome::BadShape;
-    if (!PicturesFit(session, 1, error)) return Outcome::BadState;
+    if (!session.leadIn && !PicturesFit(session, 1, error)) return Outcome::BadState;
     if (BakkesMod::Plugin::PluginSettingsWindow* page = session.plugin->SettingsWindow()) {
         if (session.gui == nullptr) session.gui = std::make_unique<standin::GuiHost>();
         const ImDrawData* drawn = session.gui->DrawPage(*page);
         // The draw data lasts only until the next page: the picture is made now.
-        if (session.pictures != nullptr)
+        if (session.pictures != nullptr && !session.leadIn)
             session.pictures->AddPage(session.pages + 1,
                                       standin::EncodePng(standin::RenderGuiPicture(session.gui->Context(), drawn)));
     }
+    if (session.leadIn) return Outcome::Done;
     WritePageLine(session.out, ++session.pages);
     if (session.story != nullptr) session.story->AfterPage(session.pages);
     return Outcome::Done;
@@ -219,7 +221,8 @@ Outcome RunSimulate(Session& session, const Words& args, std::string& error)
     SimulateLine line;
     if (const LineParse read = ReadSimulateLine(args, line, error); read != LineParse::Ok) return Unread(read);
     const int steps = StepsFor(line.seconds);
-    if (!PicturesFit(session, FramesAhead(session, steps, line.framesPerSecond), error)) return Outcome::BadState;
+    if (!session.leadIn && !PicturesFit(session, FramesAhead(session, steps, line.framesPerSecond), error))
+        return Outcome::BadState;
     StartSimulate(session, steps, line.framesPerSecond);
     return Outcome::Done;
 }
@@ -248,6 +251,23 @@ Outcome RunLoad(Session& session, const Words& args, std::string& error)
     return session.Load(error) ? Outcome::Done : Outcome::ModuleFailed;
 }
 
+// What follows, to its `cut`, is played without being shown (a replay's part before its
+// cut: the world as it was last made and what happened since).
+Outcome RunLeadIn(Session& session, const Words& args, std::string& /*error*/)
+{
+    if (!args.empty()) return Outcome::BadShape;
+    session.leadIn = true;
+    return Outcome::Done;
+}
+
+// The shown part starts: the output, the story, the pictures and the clip.
+Outcome RunCut(Session& session, const Words& args, std::string& /*error*/)
+{
+    if (!args.empty()) return Outcome::BadShape;
+    EndLeadIn(session);
+    return Outcome::Done;
+}
+
 // How each kind of line the grammar knows is run.
 const LineRunner kLineRunners[] = {
     {LineKind::Console, false, RunConsole}, {LineKind::Ball, false, RunBall},
@@ -258,6 +278,7 @@ const LineRunner kLineRunners[] = {
     {LineKind::Page, false, RunPage},       {LineKind::Simulate, false, RunSimulate},
     {LineKind::State, false, RunState},     {LineKind::Wait, false, RunWait},
     {LineKind::Unload, false, RunUnload},   {LineKind::Load, true, RunLoad},
+    {LineKind::LeadIn, true, RunLeadIn},    {LineKind::Cut, true, RunCut},
 };
 static_assert(sizeof kLineRunners / sizeof kLineRunners[0] == sizeof kLineForms / sizeof kLineForms[0],
               "every kind of line the grammar knows is run");

@@ -1,9 +1,11 @@
 #include "script/session.h"
 
+#include <algorithm>
 #include <ostream>
 #include <thread>
 #include <vector>
 
+#include "script/grammar.h"
 #include "script/pictures.h"
 #include "script/story.h"
 #include "script/transcript.h"
@@ -25,7 +27,10 @@ Clock::time_point StepDue(const TimedLine& timed, int step)
 // A boost arms the plugin's banner on its real clock: from here the run keeps to it.
 void WatchForBoosts(Session& session, const standin::BallTouch& touch)
 {
-    if (touch.changed) session.bannerMayShow = true;
+    if (!touch.changed) return;
+    session.bannerMayShow = true;
+    session.lastBoostReal = Clock::now();
+    session.lastBoostSimulated = session.simulatedSeconds;
 }
 
 // One physics step of a `simulate`: its touches written as `ball:` lines, as `hit` writes
@@ -34,7 +39,8 @@ void RunStep(Session& session)
 {
     TimedLine& timed = session.timed;
     ++timed.stepsDone;
-    for (const standin::BallTouch& touch : StepWorld(session)) WriteBallLine(session.out, touch.ballAfter);
+    for (const standin::BallTouch& touch : StepWorld(session))
+        if (!session.leadIn) WriteBallLine(session.out, touch.ballAfter);
     session.framePhase += timed.framesPerSecond;
     if (session.framePhase >= world::kStepsPerSecond) {
         session.framePhase -= world::kStepsPerSecond;
@@ -48,6 +54,7 @@ Session::Session(std::ostream& out, std::string modulePath, std::ostream* storyO
     : out(out), modulePath(std::move(modulePath)), story(storyOut != nullptr ? std::make_unique<Story>(*storyOut) : nullptr)
 {
     host.SetConsoleListener([this](const std::string& line) {
+        if (leadIn) return;
         WriteConsoleLine(this->out, line);
         if (story != nullptr) story->ConsoleLine(line);
     });
@@ -87,7 +94,7 @@ void LetTimePass(Session& session, Clock::time_point due)
 {
     const Clock::time_point now = RunNow(session);
     if (due <= now) return;
-    if (session.pace == Pace::RealTime || session.bannerMayShow)
+    if (session.pace == Pace::RealTime || (session.bannerMayShow && !session.leadIn))
         std::this_thread::sleep_until(due - session.skipped);
     else
         session.skipped += due - now;
@@ -100,7 +107,8 @@ const std::vector<standin::BallTouch>& StepWorld(Session& session)
     const std::vector<standin::BallTouch>& touches = host.Step();
     session.simulatedSeconds += world::kStepSeconds;
     for (const standin::BallTouch& touch : touches) WatchForBoosts(session, touch);
-    if (session.story != nullptr) session.story->AfterStep(session.simulatedSeconds, touches, host, session.car);
+    if (session.story != nullptr && !session.leadIn)
+        session.story->AfterStep(session.simulatedSeconds - session.cutSeconds, touches, host, session.car);
     PlaceChaseCamera(session);
     if (session.observer != nullptr) session.observer->AfterStep(host, touches);
     return touches;
@@ -111,9 +119,11 @@ void HitBall(Session& session)
     standin::Host& host = session.host;
     const standin::BallTouch touch = host.Hit(session.car);
     WatchForBoosts(session, touch);
-    if (session.story != nullptr) session.story->AfterHit(touch, host, session.car);
-    // Without a ball in the world there is no velocity to show.
-    if (host.Ball() != 0) WriteBallLine(session.out, touch.ballAfter);
+    if (!session.leadIn) {
+        if (session.story != nullptr) session.story->AfterHit(touch, host, session.car);
+        // Without a ball in the world there is no velocity to show.
+        if (host.Ball() != 0) WriteBallLine(session.out, touch.ballAfter);
+    }
     if (session.observer != nullptr) session.observer->AfterHit(host, touch);
 }
 
@@ -133,6 +143,10 @@ void PlaceChaseCamera(Session& session)
 void DrawOneFrame(Session& session)
 {
     session.host.DrawFrame();
+    if (session.leadIn) {
+        if (!ShowsBanner(session.host.CanvasCalls())) session.bannerMayShow = false;
+        return;
+    }
     for (const standin::CanvasCall& call : session.host.CanvasCalls()) WriteCanvasCall(session.out, call);
     WriteFrameLine(session.out, ++session.frames);
     // The first frame without the banner: the plugin's clock is not read again until a boost.
@@ -141,6 +155,26 @@ void DrawOneFrame(Session& session)
     if (session.pictures != nullptr)
         session.pictures->AddFrame(session.frames, standin::SceneOf(session.host), session.simulatedSeconds,
                                    std::chrono::duration<double>(RunNow(session) - session.started).count());
+}
+
+void EndLeadIn(Session& session)
+{
+    const bool wasLeadIn = session.leadIn;
+    session.cutSeconds = session.simulatedSeconds;
+    if (!wasLeadIn || session.pace != Pace::WhileTheBannerMayShow) {
+        session.leadIn = false;
+        return;
+    }
+    // The frames go on unshown while the banner's real time catches up.
+    const std::chrono::duration<double> sinceBoost(session.simulatedSeconds - session.lastBoostSimulated);
+    const Clock::time_point caughtUp = session.lastBoostReal + std::chrono::duration_cast<Clock::duration>(sinceBoost);
+    const auto frameTime = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / kDefaultSimulateFramesPerSecond));
+    while (session.bannerMayShow && Clock::now() < caughtUp) {
+        std::this_thread::sleep_until(std::min(caughtUp, Clock::now() + frameTime));
+        DrawOneFrame(session);
+    }
+    session.leadIn = false;
 }
 
 void StartSimulate(Session& session, int steps, int framesPerSecond)

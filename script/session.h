@@ -56,6 +56,16 @@ struct Session {
     Clock::duration skipped{};
     const Clock::time_point started = Clock::now();
     bool bannerMayShow = false;
+    // The last boost: when it came on the real clock and in simulated seconds, so that a
+    // lead-in played in no time can let the banner's real time catch up at its cut.
+    Clock::time_point lastBoostReal;
+    double lastBoostSimulated = 0.0;
+    // Between a `lead-in` and its `cut`: the lines run, `simulate` steps the world and the
+    // plugin draws its frames, but nothing is written, told to the story or pictured, and
+    // no real time is kept (under Pace::WhileTheBannerMayShow).
+    bool leadIn = false;
+    // The simulated seconds at the last cut: the story's times count from there.
+    double cutSeconds = 0.0;
     StepObserver* observer = nullptr;
     // Both outlive the module, whose unload may still print.
     std::unique_ptr<Story> story;
@@ -102,8 +112,15 @@ void HitBall(Session& session);
 // Puts the camera behind the body it follows, when it follows one that is there.
 void PlaceChaseCamera(Session& session);
 
-// The host draws one frame: its draw lines and `frame: N`, the story told, the picture kept.
+// The host draws one frame: its draw lines and `frame: N`, the story told, the picture kept
+// (in a lead-in, only drawn: the banner's end still noticed).
 void DrawOneFrame(Session& session);
+
+// The `cut` line: the lead-in ends and what follows is shown. When a boost in the lead-in
+// may still show its banner, real time is let pass (frames drawn, unshown) until as much
+// of it has passed since the boost as simulated time did, or the banner is gone, so that
+// the banner shows after the cut as long as it did where the replay was recorded.
+void EndLeadIn(Session& session);
 
 // Starts playing the world forward `steps` physics steps, drawing `framesPerSecond`
 // frames a simulated second; or letting `seconds` of real time pass.

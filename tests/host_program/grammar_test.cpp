@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -295,7 +296,9 @@ TEST(ScriptGrammar, SimulateSecondsReadBackAsTheirExactSteps)
         ASSERT_EQ(hostscript::StepsFor(seconds), steps) << text;
     }
     EXPECT_EQ(hostscript::SimulateSeconds(120), "1");
-    EXPECT_EQ(hostscript::SimulateSeconds(1), "0.008");
+    EXPECT_EQ(hostscript::SimulateSeconds(1), "0.01");
+    EXPECT_EQ(hostscript::SimulateSeconds(75), "0.625");
+    EXPECT_EQ(hostscript::SimulateSeconds(2400), "20");  // plain, not "2e+01"
 }
 
 TEST(ScriptGrammar, HeldInputInTheWordsOfAHoldLine)
@@ -325,32 +328,28 @@ TEST(ScriptGrammar, CompletionOffersTheTablesWords)
     EXPECT_EQ(hostscript::CompleteScriptWord("car2 1 2 3 4 5 6 hold ", {}), inputs);
 }
 
-// A body as the world held it, sunk a hair into the floor or a hair over the speed limit,
-// is made placeable by the same rule the lines are checked by.
-TEST(ScriptGrammar, MakePlaceableMeetsTheLinesOwnCheck)
+// A `simulate` written with a frame rate other than the default keeps it on every line it
+// takes, and reads back as the same steps at that rate.
+TEST(ScriptGrammar, SimulateLinesKeepTheirFrameRate)
 {
-    world::BodyState car;
-    car.location = Vector{0.0f, 0.0f, 15.0f};  // 3 UU into the floor
-    ASSERT_EQ(hostscript::Unplaceable(Body::SecondCar, car), "the car would be inside a wall");
-    const float lift = hostscript::MakePlaceable(Body::SecondCar, car);
-    EXPECT_GT(lift, 0.0f);
-    EXPECT_LE(lift, 3.5f);
-    EXPECT_EQ(hostscript::Unplaceable(Body::SecondCar, car), "");
-
-    world::BodyState ball;
-    ball.location = Vector{0.0f, 0.0f, 500.0f};
-    ball.velocity = Vector{0.0f, std::nextafter(world::kMaxBallSpeedUps, 7000.0f), 0.0f};
-    EXPECT_EQ(hostscript::Unplaceable(Body::Ball, ball), "the ball would be faster than the world's 6000 UU/s");
-    EXPECT_EQ(hostscript::MakePlaceable(Body::Ball, ball), 0.0f);
-    EXPECT_EQ(hostscript::Unplaceable(Body::Ball, ball), "");
-    EXPECT_GT(ball.velocity.Y, 5999.0f);
-
-    // Out of the arena no lift helps: the body is left where it was.
-    world::BodyState far = ball;
-    far.location.X = 1e6f;
-    EXPECT_EQ(hostscript::MakePlaceable(Body::Ball, far), 0.0f);
-    EXPECT_EQ(far.location.Z, 500.0f);
-    EXPECT_NE(hostscript::Unplaceable(Body::Ball, far), "");
+    EXPECT_EQ(hostscript::FormatSimulateLines(75, 60), "simulate 0.625 60\n");
+    EXPECT_EQ(hostscript::FormatSimulateLines(75, hostscript::kDefaultSimulateFramesPerSecond), "simulate 0.625\n");
+    const long long steps = 600LL * world::kStepsPerSecond + 3;
+    const std::string lines = hostscript::FormatSimulateLines(steps, 120);
+    std::istringstream in(lines);
+    long long read = 0;
+    for (std::string line; std::getline(in, line);) {
+        const hostscript::Words words = hostscript::SplitScriptLine(line);
+        ASSERT_EQ(words[0], "simulate");
+        hostscript::SimulateLine simulate;
+        std::string error;
+        ASSERT_EQ(hostscript::ReadSimulateLine(hostscript::Words(words.begin() + 1, words.end()), simulate, error),
+                  hostscript::LineParse::Ok)
+            << line << ": " << error;
+        EXPECT_EQ(simulate.framesPerSecond, 120) << line;
+        read += hostscript::StepsFor(simulate.seconds);
+    }
+    EXPECT_EQ(read, steps) << lines;
 }
 
 } // namespace

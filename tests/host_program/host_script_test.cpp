@@ -208,7 +208,7 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
     } cases[] = {
         {"bounce\n",
          "error: line 1: unknown command 'bounce'; expected one of console ball car car2 hold camera server canvas hit "
-         "frame page simulate state wait unload load\n"},
+         "frame page simulate state wait unload load lead-in cut\n"},
         {"# set-up\n\nball 1 2 3\n", "error: line 3: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball 1 2 3 4 5 6 7\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
         {"ball off now\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
@@ -218,7 +218,7 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
          "error: line 1: '\\x1b[31m' is not a number; expected ball X Y Z VX VY VZ or ball off\n"},
         {"h\x7f\\t\n",
          "error: line 1: unknown command 'h\\x7f\\\\t'; expected one of console ball car car2 hold camera server canvas hit "
-         "frame page simulate state wait unload load\n"},
+         "frame page simulate state wait unload load lead-in cut\n"},
         {"car 0 -120 180 0 600\n", "error: line 1: expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]\n"},
         {"car 0 -120 180 0 600 1e40\n",
          "error: line 1: '1e40' is too large for a 32-bit float; expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] "
@@ -502,6 +502,41 @@ TEST(ScriptStory, TellsTouchesAndTheBanner)
     EXPECT_THAT(out.str(), ::testing::EndsWith("frame: 3\npage: 1\n"));
 }
 
+// A replay's lead-in: its lines run (a touch left alone, a boost, the world stepped, the
+// frames drawn for the plugin) but write nothing, tell the story nothing and count no
+// frame; from the cut on, all is shown, the banner of the boost before it among it.
+TEST(ScriptStory, ALeadInIsPlayedUnshownAndTheShownPartStartsAtTheCut)
+{
+    std::istringstream in("lead-in\n"
+                          "console sf_help\n"
+                          "ball 0 0 93 0 250 0\n"
+                          "car 0 -600 18 0 1500 0\n"
+                          "hit\n"
+                          "state\nframe\npage\n"
+                          "ball 0 0 93 0 0 0\n"
+                          "car 0 -120 180 0 600 -400\n"
+                          "hit\n"
+                          "simulate 0.5\n"
+                          "cut\n"
+                          "simulate 0.1\n"
+                          "frame\n");
+    std::ostringstream out, story;
+    ASSERT_TRUE(RunTellingTheStory(in, out, story, hostscript::Pace::WhileTheBannerMayShow));
+    const std::string shown = out.str();
+    // The module's load, before any line, then the shown part's four frames alone.
+    EXPECT_THAT(shown, StartsWith(kLoadedLine));
+    EXPECT_EQ(LinesStartingWith(shown, "console: ").size(), 1u) << shown;  // sf_help's lines unshown
+    EXPECT_THAT(LinesStartingWith(shown, "frame: "), ElementsAre("frame: 1", "frame: 2", "frame: 3", "frame: 4"));
+    for (const char* unshown : {"ball: ", "state: ", "page: "})
+        EXPECT_TRUE(LinesStartingWith(shown, unshown).empty()) << unshown << " in " << shown;
+    // The boost 0.5 s before the cut still shows its banner after it.
+    EXPECT_THAT(shown.substr(0, shown.find("frame: 1")), HasSubstr("Ball SF Activated! (200 KPH)")) << shown;
+    const std::string told = story.str();
+    EXPECT_EQ(told.find("touch "), std::string::npos) << told;
+    EXPECT_EQ(told.find("page "), std::string::npos) << told;
+    EXPECT_THAT(told, HasSubstr("banner: still showing at the end, frames 1 to 4\n")) << told;
+}
+
 // A touch the plugin leaves alone in the played-out world is the engine's: the story
 // tells what the touch made of the ball, and only there (a `hit` moves nothing).
 TEST(ScriptStory, TellsWhatTheEngineMadeOfATouchLeftAlone)
@@ -531,9 +566,9 @@ TEST(ScriptCompletion, OffersTheWordsThatCanStandThere)
         Words words;
     };
     const Case cases[] = {
-        {"", {"ball", "camera", "canvas", "car", "car2", "console", "frame", "hit", "hold", "load", "page", "server",
-              "simulate", "state", "unload", "wait"}},
-        {"c", {"camera", "canvas", "car", "car2", "console"}},
+        {"", {"ball", "camera", "canvas", "car", "car2", "console", "cut", "frame", "hit", "hold", "lead-in", "load",
+              "page", "server", "simulate", "state", "unload", "wait"}},
+        {"c", {"camera", "canvas", "car", "car2", "console", "cut"}},
         {"car", {"car", "car2"}},
         {"  si", {"simulate"}},
         {"console ", {"sf_help", "sf_setlift", "sf_setspeed", "sf_toggle"}},

@@ -2,11 +2,13 @@
 # A session played with real X input (xdotool), saved as replays and played back by
 # slamforge-host: the car driven, a jump, a dive onto the ball, a command typed in the
 # console window, the target speed set on the settings page; the replay saved with F5 part-way, a clip made with F6 in the
-# background, and the whole session written by --record at the end. Each replay played by
+# background; then the reset, and the last 4 seconds saved with F5 (a cut after the reset,
+# the part from it a lead-in); and the whole session written by --record at the end. Each replay played by
 # slamforge-host must give the touches (their outcome and the ball's velocity to the bit)
 # and console lines of the session's log; played twice, the same transcript; the clip a
 # GIF of a frame for each 1/30 s of the replay; a line of it spoilt by hand, an error
-# naming that line.
+# naming that line. Last, a session started with a script that touches the ball twice:
+# its --record replay has the script's touches.
 #
 #     replay_session.sh PLAYGROUND HOST GIF_CHECK OUTDIR
 #
@@ -98,6 +100,27 @@ clip_replay=$(tail -n +"$((mark + 1))" "$log" | grep -m1 "^replay: saved " | cut
 wait_for "^clip: saved " 180 "$mark" || fail "the clip was not made: $(grep "^clip: " "$log" | tail -n 1)"
 clip=$(tail -n +"$((mark + 1))" "$log" | grep -m1 "^clip: saved " | cut -d' ' -f3-)
 echo "ok: F6 made the clip $clip in the background ($(tail -n +"$((mark + 1))" "$log" | grep -c "^clip: [0-9]") progress lines)"
+# The last 4 seconds: the reset, a wait, a drive into the ball, F5. The cut falls in the
+# wait, after the reset: the replay's lead-in makes the world from the reset.
+click replay-seconds
+xdotool key ctrl+a
+xdotool type --delay 40 "4"
+tap Return
+on_scene
+mark=$(lines)
+tap r
+wait_for "^situation: Reset" 5 "$mark" || fail "R did not reset"
+sleep 2
+hold_key w 2.5
+wait_for "^touch: kept" 5 "$mark" || fail "the car driven into the ball after the reset did not touch it"
+sleep 0.5
+mark=$(lines)
+tap F5
+wait_for "^replay: saved " 10 "$mark" || fail "F5 saved no replay of the last 4 seconds"
+cut_saved=$(tail -n +"$((mark + 1))" "$log" | grep -m1 "^replay: saved " | cut -d' ' -f3-)
+grep -q "^# the last 4 seconds: .* after a lead-in of [0-9]* steps from the situation Reset" "$cut_saved" &&
+    grep -q "^lead-in$" "$cut_saved" && grep -q "^cut$" "$cut_saved" ||
+    fail "the last 4 seconds are not cut after the reset: $(grep "^# the" "$cut_saved")"
 # Played on a little, then the window closed: --record writes the whole session.
 on_scene
 hold_key s 0.5
@@ -116,6 +139,13 @@ play_replay "$saved" saved
 diff -u "$out/session-until-save.facts" "$out/saved.facts" ||
     fail "the F5 replay played by slamforge-host differs from the session's log up to the save"
 echo "ok: the F5 replay gives the session's touches, boosts, ball velocities and console lines ($(wc -l <"$out/saved.facts") facts)"
+
+play_replay "$cut_saved" cut
+bash "$here/replay_facts.sh" playground "$log" "replay: saved $cut_saved" "situation: Reset" | grep "^touch" >"$out/session-cut.facts"
+grep -q . "$out/session-cut.facts" || fail "no touch after the reset"
+diff -u "$out/session-cut.facts" <(grep "^touch" "$out/cut.facts") ||
+    fail "the replay of the last 4 seconds differs from the session's touches after the reset"
+echo "ok: the replay cut after the reset gives the session's touches after it ($(wc -l <"$out/session-cut.facts") touches)"
 
 play_replay "$record" recorded
 diff -u "$out/session.facts" "$out/recorded.facts" ||
@@ -159,3 +189,27 @@ status=0
 [ "$status" -eq 2 ] && grep -q "^error: line $line: 'throttle=2' does not hold a value from -1 to 1" "$out/spoilt.err" ||
     fail "a spoilt line $line: status $status, $(cat "$out/spoilt.err")"
 echo "ok: a replay with a bad line $line is refused with the line's number and status 2"
+
+# A session started with a script: a second car's graze, then the pinch from above dived
+# onto. The whole session's replay has the script's touches, and free play's after it.
+cat >"$out/two-touches.sfs" <<'EOF2'
+console sf_setspeed 150
+ball 0 0 92.75 0 250 0
+car2 -100 900 18 0 -1200 0
+car 0 -300 18 0 300 0 hold jump
+simulate 0.4
+hold car dive
+simulate 1
+EOF2
+log=$out/script-session.log
+script_record=$out/script-recorded.sfs
+status=0
+"$playground" --log --record "$script_record" --script "$out/two-touches.sfs" --quit-after 0.3 >"$log" 2>&1 || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the script-started session ended with status $status"
+bash "$here/replay_facts.sh" playground "$log" >"$out/script-session.facts"
+[ "$(grep -c "^touch" "$out/script-session.facts")" -ge 2 ] || fail "the script did not touch the ball twice"
+play_replay "$script_record" script-recorded
+diff -u "$out/script-session.facts" "$out/script-recorded.facts" ||
+    fail "the script-started session's replay differs from its log"
+echo "ok: the script-started session's replay gives the script's touches ($(grep -c "^touch" "$out/script-session.facts")) and console lines"
