@@ -172,8 +172,6 @@ const std::vector<standin::BallTouch>& ScriptRun::Step() { return StepWorld(*ses
 
 void ScriptRun::SetObserver(StepObserver* observer) { session_->observer = observer; }
 
-Clock::time_point ScriptRun::Now() const { return RunNow(*session_); }
-
 bool ScriptRun::Unload(std::string& error)
 {
     hostscript::Stop(*session_);

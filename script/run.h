@@ -157,8 +157,6 @@ public:
     const std::vector<standin::BallTouch>& Step();
     // Who hears of each step and `hit` from now on (null for none); it outlives the run.
     void SetObserver(StepObserver* observer);
-    // The run's own clock (see Pace).
-    Clock::time_point Now() const;
 
     standin::Host& Host();
     standin::LoadedPlugin* Plugin() const;  // null while unloaded
