@@ -101,7 +101,10 @@ wait_for "^clip: saved " 180 "$mark" || fail "the clip was not made: $(grep "^cl
 clip=$(tail -n +"$((mark + 1))" "$log" | grep -m1 "^clip: saved " | cut -d' ' -f3-)
 echo "ok: F6 made the clip $clip in the background ($(tail -n +"$((mark + 1))" "$log" | grep -c "^clip: [0-9]") progress lines)"
 # The last 4 seconds: the reset, a wait, a drive into the ball, F5. The cut falls in the
-# wait, after the reset: the replay's lead-in makes the world from the reset.
+# wait, after the reset: the replay's lead-in makes the world from the reset. A reset
+# makes the world anew whole only when the car's past has ended (on its wheels a quarter
+# second, no jump held); after the dive and the clip the car may still be tumbling, so it
+# is reset once and left to stand a second first.
 click replay-seconds
 xdotool key ctrl+a
 xdotool type --delay 40 "4"
@@ -110,6 +113,10 @@ on_scene
 mark=$(lines)
 tap r
 wait_for "^situation: Reset" 5 "$mark" || fail "R did not reset"
+sleep 1
+mark=$(lines)
+tap r
+wait_for "^situation: Reset" 5 "$mark" || fail "R did not reset the second time"
 sleep 2
 hold_key w 2.5
 wait_for "^touch: kept" 5 "$mark" || fail "the car driven into the ball after the reset did not touch it"
