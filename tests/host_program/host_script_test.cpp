@@ -1,7 +1,8 @@
-// The script runner in-process: reading words and numbers, running lines, errors,
-// the transcript, the story, progress and completion. Its cases share the run helpers
-// at its top, and each group is a table of cases; the played-out world has its own
-// file (world_lines_test.cpp).
+// The script runner in-process: reading words and numbers, running lines, errors, the
+// transcript and the pictures' progress. Its cases share the run helpers at its top, and
+// each group is a table of cases; the story (story_test.cpp), completion
+// (completion_test.cpp) and the played-out world (world_lines_test.cpp) have files of
+// their own.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,7 +19,6 @@
 
 #include "tests/comma_locale.h"
 #include "tests/host_program/script_run.h"
-#include "script/completion.h"
 #include "script/pictures.h"
 #include "script/run.h"
 #include "script/script_file.h"
@@ -30,8 +30,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-const std::string kLoadedLine = "console: Slamforge loaded. F2 -> Plugins -> Slamforge for settings.\n";
 
 RunResult RunText(const std::string& script, bool interactive = false)
 {
@@ -463,168 +461,6 @@ TEST(ScriptProgress, TheBarFillsWithThePicturesWritten)
     };
     for (const Case& c : cases) EXPECT_EQ(hostscript::ProgressBar(c.done, c.total, 10), c.bar) << c.done;
     EXPECT_EQ(hostscript::ProgressBar(0, 0, 10), "");
-}
-
-// Runs `in` on the built module with a story; true when every line ran.
-::testing::AssertionResult RunTellingTheStory(std::istream& in, std::ostream& out, std::ostream& story, hostscript::Pace pace)
-{
-    std::ostringstream err;
-    hostscript::RunOptions options;
-    options.modulePath = SLAMFORGE_MODULE_PATH;
-    options.story = &story;
-    options.pace = pace;
-    if (hostscript::RunScript(in, out, err, options) == hostscript::kExitOk) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << err.str();
-}
-
-// The story of a run: its console lines, each touch with what became of it and the
-// ball's speed before and after, and the banner from its first frame to its last.
-TEST(ScriptStory, TellsTouchesAndTheBanner)
-{
-    std::istringstream in("ball 0 0 93 0 250 0\n"
-                          "car 0 -600 18 0 1500 0\n"  // on the ground: no pinch
-                          "hit\n"
-                          "car 0 -120 180 0 600 -400\n"
-                          "hit\n"
-                          "frame\nframe\nwait 2.1\nframe\npage\n");
-    std::ostringstream out, story;
-    ASSERT_TRUE(RunTellingTheStory(in, out, story, hostscript::Pace::WhileTheBannerMayShow));
-    const std::string told = story.str();
-    EXPECT_THAT(told, StartsWith("console: Slamforge loaded. F2 -> Plugins -> Slamforge for settings.\n"
-                                 "touch 1 (hit) by the blue car: left alone, ball 9 km/h before, 9 km/h after\n"
-                                 "touch 2 (hit) by the blue car: boosted, ball 9 km/h before, 200 km/h after\n"
-                                 "banner: showed for "));
-    EXPECT_THAT(told, ::testing::EndsWith(" s, frames 1 to 2\npage 1: the settings page\n"));
-    const double shown = std::stod(told.substr(told.find("showed for ") + 11));
-    EXPECT_GE(shown, 2.0) << told;
-    // The full output is as without a story.
-    EXPECT_THAT(out.str(), HasSubstr("\nball: 0 250 0\nball: 0 5554.41406 112.630959\n"));
-    EXPECT_THAT(out.str(), ::testing::EndsWith("frame: 3\npage: 1\n"));
-}
-
-// A replay's lead-in: its lines run (a touch left alone, a boost, the world stepped, the
-// frames drawn for the plugin) but write nothing, tell the story nothing and count no
-// frame; from the cut on, all is shown, the banner of the boost before it among it.
-TEST(ScriptStory, ALeadInIsPlayedUnshownAndTheShownPartStartsAtTheCut)
-{
-    std::istringstream in("lead-in\n"
-                          "console sf_help\n"
-                          "ball 0 0 93 0 250 0\n"
-                          "car 0 -600 18 0 1500 0\n"
-                          "hit\n"
-                          "state\nframe\npage\n"
-                          "ball 0 0 93 0 0 0\n"
-                          "car 0 -120 180 0 600 -400\n"
-                          "hit\n"
-                          "simulate 0.5\n"
-                          "cut\n"
-                          "simulate 0.1\n"
-                          "frame\n");
-    std::ostringstream out, story;
-    ASSERT_TRUE(RunTellingTheStory(in, out, story, hostscript::Pace::WhileTheBannerMayShow));
-    const std::string shown = out.str();
-    // The module's load, before any line, then the shown part's four frames alone.
-    EXPECT_THAT(shown, StartsWith(kLoadedLine));
-    EXPECT_EQ(LinesStartingWith(shown, "console: ").size(), 1u) << shown;  // sf_help's lines unshown
-    EXPECT_THAT(LinesStartingWith(shown, "frame: "), ElementsAre("frame: 1", "frame: 2", "frame: 3", "frame: 4"));
-    for (const char* unshown : {"ball: ", "state: ", "page: "})
-        EXPECT_TRUE(LinesStartingWith(shown, unshown).empty()) << unshown << " in " << shown;
-    // The boost 0.5 s before the cut still shows its banner after it.
-    EXPECT_THAT(shown.substr(0, shown.find("frame: 1")), HasSubstr("Ball SF Activated! (200 KPH)")) << shown;
-    const std::string told = story.str();
-    EXPECT_EQ(told.find("touch "), std::string::npos) << told;
-    EXPECT_EQ(told.find("page "), std::string::npos) << told;
-    EXPECT_THAT(told, HasSubstr("banner: still showing at the end, frames 1 to 4\n")) << told;
-}
-
-// A touch the plugin leaves alone in the played-out world is the engine's: the story
-// tells what the touch made of the ball, and only there (a `hit` moves nothing).
-TEST(ScriptStory, TellsWhatTheEngineMadeOfATouchLeftAlone)
-{
-    std::istringstream in("console sf_toggle\n"
-                          "ball 0 0 92.75 0 0 0\n"
-                          "car 0 -600 18 0 0 0 rotation 0 16384 0 hold throttle=1\n"
-                          "simulate 1 1\n");
-    std::ostringstream out, story;
-    ASSERT_TRUE(RunTellingTheStory(in, out, story, hostscript::Pace::None));
-    const std::string told = story.str();
-    const std::size_t at = told.find("touch 1 at ");
-    ASSERT_NE(at, std::string::npos) << told;
-    const std::string line = told.substr(at, told.find('\n', at) - at);
-    EXPECT_THAT(line, HasSubstr("by the blue car: left alone, ball 0 km/h before, 0 km/h after; the touch sent it on at "));
-    const double kph = std::stod(line.substr(line.rfind(" at ") + 4));
-    EXPECT_GT(kph, 10.0) << line;
-}
-
-// Completion at a terminal, as a function of the line up to the cursor.
-TEST(ScriptCompletion, OffersTheWordsThatCanStandThere)
-{
-    const std::vector<std::string> commands = {"sf_toggle", "sf_setspeed", "sf_setlift", "sf_help"};
-    using Words = std::vector<std::string>;
-    struct Case {
-        const char* typed;
-        Words words;
-    };
-    const Case cases[] = {
-        {"", {"ball", "camera", "canvas", "car", "car2", "console", "cut", "frame", "hit", "hold", "lead-in", "load",
-              "page", "server", "simulate", "state", "unload", "wait"}},
-        {"c", {"camera", "canvas", "car", "car2", "console", "cut"}},
-        {"car", {"car", "car2"}},
-        {"  si", {"simulate"}},
-        {"console ", {"sf_help", "sf_setlift", "sf_setspeed", "sf_toggle"}},
-        {"console sf_set", {"sf_setlift", "sf_setspeed"}},
-        {"console sf_setspeed ", {}},  // a number: nothing to offer
-        {"server o", {"off", "on"}},
-        {"camera ", {"follow", "off"}},
-        {"camera follow c", {"car", "car2"}},
-        {"ball 0 ", {}},
-        {"bounce ", {}},
-        {"# con", {}},                 // a comment
-        {"hold ", {"car", "car2"}},
-        {"hold car2 thr", {"throttle="}},
-        {"hold car jump ", {"dive", "jump", "pitch=", "roll=", "steer=", "throttle=", "yaw="}},
-        {"car 0 -500 18 0 0 0 ", {"hold", "rotation"}},
-        {"car2 0 -500 18 0 0 0 rotation 0 16384 0 ", {"hold"}},
-        {"car 0 -500 18 0 0 0 hold d", {"dive"}},
-        {"car 0 -500 ", {}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(hostscript::CompleteScriptWord(c.typed, commands), c.words) << c.typed;
-    // The commands offered are the ones registered now: none after an unload.
-    EXPECT_EQ(hostscript::CompleteScriptWord("console sf", {}), Words{});
-}
-
-// The registered commands are handed to the reader before each line: the plugin's six
-// while it is loaded, none once it is unloaded.
-TEST(ScriptCompletion, TheReaderIsToldTheRegisteredCommands)
-{
-    std::vector<std::string> commands;
-    std::vector<std::size_t> counts;
-    struct CountingBuffer : std::streambuf {
-        std::string text;
-        std::vector<std::string>* commands;
-        std::vector<std::size_t>* counts;
-        int_type underflow() override
-        {
-            counts->push_back(commands->size());
-            const std::size_t end = text.find('\n');
-            if (end == std::string::npos) return traits_type::eof();
-            line = text.substr(0, end + 1);
-            text.erase(0, end + 1);
-            setg(&line[0], &line[0], &line[0] + line.size());
-            return traits_type::to_int_type(line[0]);
-        }
-        std::string line;
-    } buffer;
-    buffer.text = "console sf_help\nunload\nload\n";
-    buffer.commands = &commands;
-    buffer.counts = &counts;
-    std::istream in(&buffer);
-    std::ostringstream out, err;
-    hostscript::RunOptions options;
-    options.modulePath = SLAMFORGE_MODULE_PATH;
-    options.registeredCommands = &commands;
-    ASSERT_EQ(hostscript::RunScript(in, out, err, options), hostscript::kExitOk) << err.str();
-    EXPECT_EQ(counts, (std::vector<std::size_t>{6, 6, 0, 6}));
 }
 
 } // namespace

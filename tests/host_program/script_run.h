@@ -10,6 +10,9 @@
 // Runs a script through the script runner in-process, on the module at
 // SLAMFORGE_MODULE_PATH, and reads what it printed.
 
+// The line every run starts with: the module's load.
+inline const std::string kLoadedLine = "console: Slamforge loaded. F2 -> Plugins -> Slamforge for settings.\n";
+
 struct RunResult {
     int status;
     std::string out;
