@@ -31,12 +31,6 @@ void AppendSettingLines(std::string& out, const PageSettings* from, const PageSe
         out += hostscript::FormatConsoleLine(standin::kPageEnabledRow.command) + '\n';
 }
 
-bool StartsWithWord(const char* line, const char* word)
-{
-    const hostscript::Words words = hostscript::SplitScriptLine(line);
-    return !words.empty() && words[0] == word;
-}
-
 std::string SettingsComment(const PageSettings& s)
 {
     if (!s.known) return "# settings at the start: not known (the page was not drawn)\n";
@@ -45,7 +39,7 @@ std::string SettingsComment(const PageSettings& s)
            ShortestFloat(s.values[2]) + " UU, blend " + ShortestFloat(s.values[3]) + '\n';
 }
 
-bool IsCameraLine(const char* line) { return StartsWithWord(line, hostscript::LineWord(hostscript::LineKind::Camera)); }
+bool IsCameraLine(const char* line) { return hostscript::LineIs(line, hostscript::LineKind::Camera); }
 
 std::string Plural(long long count, const char* one) { return std::to_string(count) + " " + one + (count == 1 ? "" : "s"); }
 
@@ -128,7 +122,7 @@ void Recorder::ScriptLine(std::string_view line)
     event.kind = Kind::Script;
     event.line = std::string(line);
     // A module loaded again starts from its defaults: the settings are the lines' after it.
-    if (StartsWithWord(event.line.c_str(), hostscript::LineWord(hostscript::LineKind::Load))) scriptLoad_ = events_.size();
+    if (hostscript::LineIs(event.line, hostscript::LineKind::Load)) scriptLoad_ = events_.size();
     Push(std::move(event));
 }
 
@@ -272,7 +266,7 @@ std::string Recorder::Replay(int seconds, const ReplayHeader& header) const
             if (event.kind == Kind::Console) writer.lines += hostscript::FormatConsoleLine(event.line) + '\n';
             if (event.kind == Kind::Setting) writer.lines += event.line;
             if (event.kind == Kind::Script && i >= scriptLoad_ &&
-                StartsWithWord(event.line.c_str(), hostscript::LineWord(hostscript::LineKind::Console)))
+                hostscript::LineIs(event.line, hostscript::LineKind::Console))
                 writer.lines += event.line + '\n';
         }
         writer.at = made->step;

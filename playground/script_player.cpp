@@ -1,11 +1,9 @@
 #include "playground/script_player.h"
 
-#include <string_view>
 
 #include "playground/recorder.h"
 #include "script/grammar.h"
 #include "script/script_file.h"
-#include "script/words.h"
 
 namespace playground {
 
@@ -40,9 +38,7 @@ bool ScriptPlayer::StartNextLine()
     status_ = run_.StartLine(line, number_, error_);
     if (status_ != hostscript::kExitOk) return false;
     recorder_.ScriptLine(line);
-    const std::vector<std::string_view> words = hostscript::SplitScriptLine(line);
-    const hostscript::LineForm* form = words.empty() ? nullptr : hostscript::FindLineForm(words[0]);
-    if (form != nullptr && form->kind == hostscript::LineKind::Ball) trail_.clear();
+    if (hostscript::LineIs(line, hostscript::LineKind::Ball)) trail_.clear();
     ++number_;
     return true;
 }

@@ -101,6 +101,12 @@ const char* LineWord(LineKind kind)
     return "";
 }
 
+bool LineIs(std::string_view line, LineKind kind)
+{
+    const Words words = SplitScriptLine(line);
+    return !words.empty() && words[0] == LineWord(kind);
+}
+
 std::vector<std::string> ScriptLineKinds()
 {
     std::vector<std::string> kinds;

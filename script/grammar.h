@@ -48,6 +48,8 @@ extern const LineForm kLineForms[18];
 const LineForm* FindLineForm(std::string_view word);
 // The first word of a kind of line.
 const char* LineWord(LineKind kind);
+// Whether a script line is of that kind (its first word is the kind's).
+bool LineIs(std::string_view line, LineKind kind);
 // The first words of every kind of script line, in the table's order.
 std::vector<std::string> ScriptLineKinds();
 
