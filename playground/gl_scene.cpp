@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 // The few OpenGL 3 entry points used here come from GLVND's libOpenGL, which exports them.
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <imgui.h>

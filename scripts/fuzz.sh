@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, address and undefined-behaviour
-# sanitizers) and runs each for a bounded time from its seed corpus in fuzz/corpus/,
-# two side by side (one a core). Any finding fails the run; the input that made it is kept under
-# build/fuzz/findings/ and can be replayed with `build/fuzz/bin/<target>_fuzzer FILE`.
+# sanitizers; in the sanitized suite's build, build/asan) and runs each for a bounded
+# time from its seed corpus in fuzz/corpus/, two side by side (one a core). Any finding
+# fails the run; the input that made it is kept under build/fuzz/findings/ and can be
+# replayed with `build/asan/bin/<target>_fuzzer FILE`.
 #
 # Seconds per target: SLAMFORGE_FUZZ_SECONDS, else 60 under CI and 20 elsewhere.
 # A long run:   SLAMFORGE_FUZZ_SECONDS=3600 bash scripts/fuzz.sh
@@ -15,9 +16,8 @@ slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_SANITIZER_PACKAG
 seconds=${SLAMFORGE_FUZZ_SECONDS:-$([ -n "${CI:-}" ] && echo 60 || echo 20)}
 targets=(console pinch scene script)
 
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DSLAMFORGE_BUILD_FUZZERS=ON -DSLAMFORGE_BUILD_TESTS=OFF
-cmake --build build/fuzz -j2 --target "${targets[@]/%/_fuzzer}"
+[ -f "$SLAMFORGE_SANITIZED_BUILD/CMakeCache.txt" ] || slamforge_configure_sanitized
+cmake --build "$SLAMFORGE_SANITIZED_BUILD" -j2 --target "${targets[@]/%/_fuzzer}"
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Longer inputs than these only repeat what shorter ones show: the hit path reads 65
@@ -30,7 +30,7 @@ start() {
     mkdir -p "build/fuzz/corpus/$target" "build/fuzz/findings/$target"
     local limits=()
     [ -n "${max_len[$target]:-}" ] && limits=(-max_len="${max_len[$target]}")
-    "build/fuzz/bin/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${limits[@]}" \
+    "$SLAMFORGE_SANITIZED_BUILD/bin/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${limits[@]}" \
         -artifact_prefix="build/fuzz/findings/$target/" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \
         >"build/fuzz/$target.log" 2>&1 &
     pids[$target]=$!
@@ -42,7 +42,7 @@ report() {
         echo "fuzz $target: $(grep -a -m1 -o 'Done [0-9]* runs in [0-9]* second(s)' "build/fuzz/$target.log"), no finding"
     else
         failed=1
-        echo "fuzz $target: FINDING (log build/fuzz/$target.log, input in build/fuzz/findings/$target/)"
+        echo "fuzz $target: FINDING (log build/fuzz/$target.log, input in build/fuzz/findings/$target/, replay: $SLAMFORGE_SANITIZED_BUILD/bin/${target}_fuzzer FILE)"
         tail -n 40 "build/fuzz/$target.log"
     fi
 }

@@ -21,21 +21,36 @@ out=$build/memcheck
 rm -rf "$out"
 mkdir -p "$out"
 
-failed=0
-# memcheck NAME SCRIPT [OPTION...]
+# memcheck NAME SCRIPT [OPTION...]: starts one run in the background, two at a time (one
+# a core, valgrind being single-threaded); `report` tells each run's result in the order
+# they started.
+results=()
 memcheck() {
     local name=$1 script=$2
     shift 2
     local log="$out/${name//[^A-Za-z0-9.-]/_}.memcheck.log"
-    if valgrind --quiet --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=definite,indirect,possible \
-        --track-origins=yes --error-exitcode=99 --log-file="$log" \
-        "$build/bin/slamforge-host" "$@" "$script" >/dev/null 2>&1; then
-        echo "memcheck $name: no errors, no leaks"
-    else
-        failed=1
-        echo "memcheck $name: FAILED (log $log)"
-        cat "$log"
-    fi
+    while [ "$(jobs -rp | wc -l)" -ge 2 ]; do wait -n || true; done
+    results+=("$log.result")
+    {
+        if valgrind --quiet --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=definite,indirect,possible \
+            --track-origins=yes --error-exitcode=99 --log-file="$log" \
+            "$build/bin/slamforge-host" "$@" "$script" >/dev/null 2>&1; then
+            echo "memcheck $name: no errors, no leaks"
+        else
+            echo "memcheck $name: FAILED (log $log)"
+            cat "$log"
+        fi >"$log.result"
+    } &
+}
+
+report() {
+    wait
+    local failed=0 result
+    for result in "${results[@]}"; do
+        cat "$result"
+        grep -q '^memcheck .*: FAILED' "$result" && failed=1
+    done
+    return $failed
 }
 
 for script in examples/*.sfs; do
@@ -50,4 +65,4 @@ printf '%s\n' "canvas 320 180" "ball 0 0 93 0 0 0" "car 0 -120 180 0 600 -400" "
     >"$out/pictures.sfs"
 memcheck "pictures, animation and story" "$out/pictures.sfs" \
     --frames "$pictures" --gif "$pictures/run.gif" --story "$pictures/transcript.txt"
-exit $failed
+report

@@ -14,7 +14,7 @@ source scripts/setup.sh
 slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_PLAYGROUND_PACKAGES[@]}" "${SLAMFORGE_MEMCHECK_PACKAGES[@]}"
 
 build=build/test
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+[ -f "$build/CMakeCache.txt" ] || slamforge_configure_debug
 cmake --build "$build" -j2 --target slamforge-playground slamforge-host png-probe gif-check SlamforgePlugin \
     throwing_create_module throwing_destroy_module
 playground=$build/bin/slamforge-playground

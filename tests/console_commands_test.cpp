@@ -10,13 +10,13 @@
 #include "plugin/console_commands.h"
 #include "tests/comma_locale.h"
 #include "tests/plugin_fixture.h"
+#include "tests/test_numbers.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const float kInf = std::numeric_limits<float>::infinity();
 
 struct SetterCase {
     const char* line;

@@ -14,7 +14,7 @@ namespace {
 using ::testing::ElementsAre;
 
 // Each test starts and ends with the module's plugin released.
-class ModuleTest : public ::testing::Test {
+class ModuleLifecycle : public ::testing::Test {
 protected:
     void SetUp() override { deleteMe(); }
     void TearDown() override
@@ -26,7 +26,7 @@ protected:
 
 SlamforgePlugin* Instance() { return pluginInstance.get(); }
 
-TEST_F(ModuleTest, GetPluginCreatesOnceAndReturnsTheInstanceAddress)
+TEST_F(ModuleLifecycle, GetPluginCreatesOnceAndReturnsTheInstanceAddress)
 {
     const std::uintptr_t first = getPlugin();
     SlamforgePlugin* created = Instance();
@@ -37,14 +37,14 @@ TEST_F(ModuleTest, GetPluginCreatesOnceAndReturnsTheInstanceAddress)
     EXPECT_EQ(pluginInstance.use_count(), 1);
 }
 
-TEST_F(ModuleTest, DeleteMeWithoutAPluginDoesNothing)
+TEST_F(ModuleLifecycle, DeleteMeWithoutAPluginDoesNothing)
 {
     deleteMe();
     deleteMe();
     EXPECT_EQ(Instance(), nullptr);
 }
 
-TEST_F(ModuleTest, DeleteMeDestroysThePluginUnlessTheHostHoldsACopy)
+TEST_F(ModuleLifecycle, DeleteMeDestroysThePluginUnlessTheHostHoldsACopy)
 {
     getPlugin();
     std::weak_ptr<SlamforgePlugin> watch = pluginInstance;
@@ -56,7 +56,7 @@ TEST_F(ModuleTest, DeleteMeDestroysThePluginUnlessTheHostHoldsACopy)
     EXPECT_TRUE(watch.expired());
 }
 
-TEST_F(ModuleTest, ANewPluginAfterDeleteMeStartsFromTheDefaults)
+TEST_F(ModuleLifecycle, ANewPluginAfterDeleteMeStartsFromTheDefaults)
 {
     getPlugin();
     SlamforgePlugin& old = *Instance();

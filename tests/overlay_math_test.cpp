@@ -8,17 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "overlay/overlay_math.h"
+#include "tests/test_numbers.h"
 #include "tests/vector_matchers.h"
 
 namespace {
 
 using namespace slamforge;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kHalfRoot2 = 0.70710678f;
-constexpr std::int32_t kQuarterTurn = 16384;
-constexpr std::int32_t kEighthTurn = 8192;
 
 constexpr float kAxisTolerance = 1e-6f;
 

@@ -8,6 +8,7 @@
 #include "overlay/overlay_math.h"
 #include "tests/handle_balance.h"
 #include "tests/overlay_frame.h"
+#include "tests/test_numbers.h"
 
 namespace {
 
@@ -22,9 +23,6 @@ constexpr Rgb kOrange{255, 150, 0};  // anchor at Y = +5200
 
 const Vector kOrangeAnchor{0.0f, 5200.0f, 642.0f};
 const Vector kBlueAnchor{0.0f, -5200.0f, 642.0f};
-
-constexpr std::int32_t kQuarterTurn = 16384;  // rotation units
-constexpr std::int32_t kEighthTurn = 8192;
 
 // A banner half-way through its display time, so that the world text is due.
 class OverlayWorldTextTest : public OverlayTest {

@@ -9,6 +9,7 @@
 
 #include "pictures/frame_picture.h"
 #include "pictures/picture.h"
+#include "tests/test_numbers.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ using standin::PixelSpan;
 using standin::Picture;
 using standin::Rgba;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kMax = std::numeric_limits<float>::max();
 constexpr float kTiny = std::numeric_limits<float>::denorm_min();
 constexpr Rgba kBlack{0, 0, 0, 255};

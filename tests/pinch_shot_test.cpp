@@ -6,13 +6,12 @@
 #include "boost/pinch_math.h"
 #include "tests/worked_pinch.h"
 #include "tests/vector_matchers.h"
+#include "tests/test_numbers.h"
 
 namespace {
 
 using slamforge::ComputePinchShot;
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
 
 // The worked example with the default settings.
 using namespace worked_pinch;
