@@ -22,7 +22,7 @@ inline std::vector<world::CarId> SetUpTraceScene(world::World& w)
     for (int i = 0; i < 8; ++i) {
         world::BodyState car;
         const float side = (i % 2 == 0) ? -1.0f : 1.0f;
-        car.location = {-2800.0f + 800.0f * static_cast<float>(i), side * 2500.0f, 18.0f};
+        car.location = {-2800.0f + 800.0f * static_cast<float>(i), side * 2500.0f, world::kCarRestHeightUu};
         car.rotation.Yaw = side < 0.0f ? 16384 : -16384;  // facing the middle
         cars.push_back(w.AddCar(car));
     }

@@ -26,6 +26,9 @@ const Wall kWalls[] = {
     {"back +Y beside the goal", {2500.0f, kArenaHalfLengthUu, 900.0f}, {0.0f, -1.0f, 0.0f}},
     {"back -Y beside the goal", {-2500.0f, -kArenaHalfLengthUu, 900.0f}, {0.0f, 1.0f, 0.0f}},
     {"back +Y above the goal", {0.0f, kArenaHalfLengthUu, 1250.0f}, {0.0f, -1.0f, 0.0f}},
+    {"corner +X +Y", {3500.0f, kCornerReachUu - 3500.0f, 700.0f}, {-0.70710678f, -0.70710678f, 0.0f}},
+    {"corner -X -Y", {-3300.0f, -(kCornerReachUu - 3300.0f), 800.0f}, {0.70710678f, 0.70710678f, 0.0f}},
+    {"corner -X +Y", {-3600.0f, kCornerReachUu - 3600.0f, 1200.0f}, {0.70710678f, -0.70710678f, 0.0f}},
 };
 
 // Two unit vectors across the normal.
@@ -45,7 +48,7 @@ TEST(WorldArena, ABallAtTopSpeedIntoAnyWallComesBackAtManyAngles)
                 // Travelling into the wall at `incidence` from its normal.
                 const Vector along = Add(Scale(a, std::cos(heading)), Scale(b, std::sin(heading)));
                 const Vector direction = Add(Scale(wall.normal, -std::cos(incidence)), Scale(along, std::sin(incidence)));
-                const Vector start = Sub(Add(wall.aim, Scale(wall.normal, kBallRadiusUu)), Scale(direction, 600.0f));
+                const Vector start = Sub(Add(wall.aim, Scale(wall.normal, kBallRestHeightUu)), Scale(direction, 600.0f));
                 World w;
                 ASSERT_EQ(w.PlaceBall(At(start, Scale(direction, kMaxBallSpeedUps))), Placement::Ok)
                     << wall.name << " " << incidence << " " << heading;
@@ -58,7 +61,7 @@ TEST(WorldArena, ABallAtTopSpeedIntoAnyWallComesBackAtManyAngles)
                                          " heading " + std::to_string(heading);
                 // Without continuous collision a ball may end one step inside the wall by
                 // up to that step's travel, never more: the contact then pushes it back.
-                EXPECT_GT(deepest, kBallRadiusUu - kMaxBallSpeedUps * kStepSeconds) << what;
+                EXPECT_GT(deepest, kBallRestHeightUu - kMaxBallSpeedUps * kStepSeconds) << what;
                 EXPECT_GT(Dot(w.Ball().velocity, wall.normal), 1000.0f) << what << ": coming back";
                 EXPECT_TRUE(InsideArena(w.Ball().location)) << what;
             }
@@ -93,16 +96,21 @@ TEST(WorldArena, ABallIntoTheGoalGoesInAndStaysWithinTheGoalBox)
 TEST(WorldArena, ABallOnTheFloorRollsAndSlows)
 {
     World w;
-    w.PlaceBall(At({0.0f, 0.0f, kBallRadiusUu}, {1000.0f, 0.0f, 0.0f}));
-    for (int i = 0; i < kStepsPerSecond; ++i) w.Step();
-    const BodyState after1 = w.Ball();
-    // Rolling: the surface speed of its spin matches its speed (spin about +Y carries
-    // a ball rolling towards +X).
-    EXPECT_NEAR(after1.angularVelocity.Y * kBallRadiusUu, after1.velocity.X, 0.02f * after1.velocity.X);
-    EXPECT_NEAR(after1.location.Z, kBallRadiusUu, 0.5f);
+    w.PlaceBall(At({0.0f, 0.0f, kBallRestHeightUu}, {500.0f, 0.0f, 0.0f}));
+    // Sliding at first: friction brings the spin up to rolling within about
+    // 2v / (7 * friction * gravity) = 1.3 s.
     for (int i = 0; i < 2 * kStepsPerSecond; ++i) w.Step();
-    EXPECT_LT(w.Ball().velocity.X, 0.85f * after1.velocity.X);
-    EXPECT_GT(w.Ball().velocity.X, 100.0f);
+    const BodyState rolling = w.Ball();
+    // Rolling on the arena, which it meets kBallRestHeightUu below its centre: the surface
+    // speed of its spin matches its speed (spin about +Y carries a ball rolling towards +X).
+    // (Within a few percent: the drag slows the ball, not its spin.)
+    EXPECT_NEAR(rolling.angularVelocity.Y * kBallRestHeightUu, rolling.velocity.X, 0.03f * rolling.velocity.X);
+    EXPECT_NEAR(rolling.location.Z, kBallRestHeightUu, 0.05f);
+    EXPECT_LT(rolling.velocity.X, 500.0f * 5.0f / 7.0f) << "a sliding ball's speed goes into its spin";
+    for (int i = 0; i < kStepsPerSecond; ++i) w.Step();
+    // Then only the drag slows it, a few percent a second.
+    EXPECT_LT(w.Ball().velocity.X, rolling.velocity.X);
+    EXPECT_GT(w.Ball().velocity.X, 0.95f * rolling.velocity.X);
 }
 
 TEST(WorldArena, ABallDroppedOnTheFloorBouncesWithItsRestitution)

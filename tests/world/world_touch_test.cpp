@@ -3,6 +3,7 @@
 // handler leaves alone is the engine's.
 #include <gtest/gtest.h>
 
+#include "tests/vector_matchers.h"
 #include "tests/world/world_scene.h"
 #include "world/arena.h"
 
@@ -36,7 +37,11 @@ TEST(WorldTouch, CarDrivenIntoARestingBallMovesIt)
     }
     ASSERT_EQ(log.touches.size(), 1u);
     EXPECT_EQ(log.touches[0].car, car);
-    EXPECT_EQ(Speed(log.touches[0].ballState.velocity), 0.0f) << "the handler sees the ball before the hit";
+    // The handler sees the ball before the hit: at rest but for this step's gravity.
+    const Vector seen = log.touches[0].ballState.velocity;
+    EXPECT_EQ(seen.X, 0.0f);
+    EXPECT_EQ(seen.Y, 0.0f);
+    EXPECT_NEAR(seen.Z, -kGravityUps2 * kStepSeconds, 0.01f);
     const float carSpeed = log.touches[0].carState.velocity.X;
     EXPECT_GT(carSpeed, 900.0f);
     // Knocked forward and up by the car's front edge (the ball's centre is above the
@@ -50,7 +55,7 @@ TEST(WorldTouch, CarDrivenIntoARestingBallMovesIt)
 TEST(WorldTouch, AGrazeDeflectsTheBall)
 {
     World w;
-    w.PlaceBall(At({0.0f, 0.0f, kBallRadiusUu}, {0.0f, 0.0f, 0.0f}));
+    w.PlaceBall(BallOnFloor(0.0f, 0.0f));
     // The car's right side passes the ball's left: the ball is pushed towards +Y.
     const CarId car = w.AddCar(CarOnFloor(-800.0f, -100.0f, 0, 1500.0f));
     CarInput input;
@@ -63,25 +68,22 @@ TEST(WorldTouch, AGrazeDeflectsTheBall)
     EXPECT_GT(w.Ball().velocity.X, 100.0f);
 }
 
-// A car that jumps, then dives down onto a ball resting on the floor.
+// A car in the air behind and above a ball resting on the floor, falling, dives (a
+// forward dodge) and comes down onto it.
 struct DiveScene {
     World w;
     CarId car = kNoCar;
     DiveScene()
     {
         w.PlaceBall(BallOnFloor(0.0f, 0.0f));
-        car = w.AddCar(CarOnFloor(-1000.0f, 0.0f, 0, 1000.0f));
+        car = w.AddCar(At({-200.0f, 0.0f, 240.0f}, {800.0f, 0.0f, -500.0f}));
     }
-    void Play(TouchLog& log, int steps)
+    void Step(TouchLog& log, int step)
     {
         CarInput input;
-        input.throttle = 1.0f;
-        for (int i = 0; i < steps; ++i) {
-            input.jump = i < 5;
-            input.dive = i >= 75 && i < 80;
-            w.SetCarInput(car, input);
-            w.StepWith(log);
-        }
+        input.dive = step < 3;
+        w.SetCarInput(car, input);
+        w.StepWith(log);
     }
 };
 
@@ -89,55 +91,47 @@ TEST(WorldTouch, ADiveOntoALowBallIsSeenComingDownAndTheSetVelocityIsKept)
 {
     DiveScene scene;
     const Vector shot{3500.0f, 1200.0f, 900.0f};
-    float speedAfterStep = -1.0f;
+    Vector afterStep;
     TouchLog log;
     log.onTouch = [&](World& w, CarId) { EXPECT_TRUE(w.SetBallVelocity(shot)); };
-    CarInput input;
-    input.throttle = 1.0f;
     for (int i = 0; i < 240; ++i) {
-        input.jump = i < 5;
-        input.dive = i >= 75 && i < 80;
-        scene.w.SetCarInput(scene.car, input);
         const std::size_t before = log.touches.size();
-        scene.w.StepWith(log);
-        if (log.touches.size() == 1 && before == 0) speedAfterStep = Speed(scene.w.Ball().velocity);
+        scene.Step(log, i);
+        if (log.touches.size() == 1 && before == 0) afterStep = scene.w.Ball().velocity;
     }
     ASSERT_EQ(log.touches.size(), 1u) << "one touch for one contact, the car pressing on or not";
     const auto& touch = log.touches[0];
-    EXPECT_LT(touch.carState.velocity.Z, -400.0f) << "read before the engine resolved the contact";
+    EXPECT_LT(touch.carState.velocity.Z, -500.0f) << "read before the engine resolved the contact";
     EXPECT_GT(touch.carState.location.Z, touch.ballState.location.Z) << "coming down onto the ball";
-    EXPECT_LT(touch.ballState.location.Z, 2.0f * kBallRadiusUu);
-    // Within one step's gravity (and the ball's slight damping) of what was set.
-    const float oneStepOfGravity = kGravityUps2 * kStepSeconds;
-    EXPECT_NEAR(speedAfterStep, Speed(shot), oneStepOfGravity + 0.01f * Speed(shot) * kStepSeconds);
+    EXPECT_LT(touch.ballState.velocity.Z, 0.0f) << "a ball resting on the floor is not rising";
+    // Kept as set: the step's gravity and drag came before the touch.
+    EXPECT_THAT(afterStep, VectorNear(shot, 1e-3f));
 }
 
 TEST(WorldTouch, WithoutAHandlerTheDivingCarBouncesTheBall)
 {
     DiveScene scene;
     TouchLog log;
-    scene.Play(log, 120);
+    for (int i = 0; i < 120; ++i) scene.Step(log, i);
     ASSERT_GE(log.touches.size(), 1u);
     EXPECT_GT(Speed(scene.w.Ball().velocity), 300.0f);
 }
 
 TEST(WorldTouch, ALongContactRaisesOneEvent)
 {
-    // A car pushes the ball along the floor for two seconds.
+    // The ball resting on a standing car's roof for two seconds.
     World w;
-    w.PlaceBall(BallOnFloor(0.0f, 0.0f));
-    const CarId car = w.AddCar(CarOnFloor(-152.0f, 0.0f, 0, 0.0f));
-    CarInput input;
-    input.throttle = 0.3f;
-    w.SetCarInput(car, input);
+    const CarId car = w.AddCar(CarOnFloor(0.0f, 0.0f));
+    const float roof = kCarRestHeightUu + kCarBoxOffsetUu.Z + kCarHalfExtentsUu.Z;
+    w.PlaceBall(At({kCarBoxOffsetUu.X, 0.0f, roof + kBallRadiusUu}));
     TouchLog log;
     int touchingSteps = 0;
     for (int i = 0; i < 240; ++i) {
         w.StepWith(log);
-        const float gap = w.Ball().location.X - w.Car(car).location.X - kCarHalfExtentsUu.X - kBallRadiusUu;
-        if (gap < 1.0f) ++touchingSteps;
+        const float boxTop = w.Car(car).location.Z + kCarBoxOffsetUu.Z + kCarHalfExtentsUu.Z;
+        if (w.Ball().location.Z - boxTop - kBallRadiusUu < 1.0f) ++touchingSteps;
     }
-    EXPECT_GT(touchingSteps, 30);
+    EXPECT_GT(touchingSteps, 200);
     EXPECT_EQ(log.touches.size(), 1u);
 }
 
@@ -169,7 +163,7 @@ TEST(WorldTouch, ABallPinchedAgainstASideWallStaysInAndLeavesWithTheSetVelocity)
     for (bool handler : {false, true}) {
         World w;
         const float wallX = kArenaHalfWidthUu;
-        w.PlaceBall(BallOnFloor(wallX - kBallRadiusUu - 0.5f, 0.0f));
+        w.PlaceBall(BallOnFloor(wallX - kBallRestHeightUu - 0.5f, 0.0f));
         const CarId car = w.AddCar(CarOnFloor(wallX - 900.0f, 0.0f, 0, 1800.0f));
         CarInput input;
         input.throttle = 1.0f;
@@ -180,14 +174,14 @@ TEST(WorldTouch, ABallPinchedAgainstASideWallStaysInAndLeavesWithTheSetVelocity)
         float farthest = 0.0f;
         for (int i = 0; i < 120; ++i) {
             w.StepWith(log);
-            farthest = std::fmax(farthest, w.Ball().location.X + kBallRadiusUu);
+            farthest = std::fmax(farthest, w.Ball().location.X + kBallRestHeightUu);
             if (handler && log.touches.size() == 1 && log.touches[0].step == i) {
                 EXPECT_NEAR(Speed(w.Ball().velocity), Speed(shot), kGravityUps2 * kStepSeconds + 1.0f);
             }
         }
         ASSERT_GE(log.touches.size(), 1u) << "handler " << handler;
         // Squeezed, the ball may end a step inside the wall by up to the car's travel.
-        EXPECT_LE(farthest, wallX + kMaxDriveSpeedUps * kStepSeconds) << "handler " << handler;
+        EXPECT_LE(farthest, wallX + kMaxCarSpeedUps * kStepSeconds) << "handler " << handler;
         EXPECT_LT(w.Ball().location.X, wallX) << "handler " << handler;
         if (handler) {
             EXPECT_LT(w.Ball().location.X, wallX - 1000.0f) << "sent back across the field";
