@@ -398,6 +398,9 @@ void World::Impl::Drive(CarSlot& car)
         c.jumped = c.holding = true;
         c.jumpSteps = 0;
         c.secondJumpUsed = c.flipping = false;
+    } else if (jumpPressed && !car.onWheels && Lying(body, axes)) {
+        velocity.setZ(velocity.z() + kRightingJumpUps);
+        c.righting = true;
     } else if ((jumpPressed || divePressed) && !car.onWheels) {
         const bool secondJump = !c.secondJumpUsed && (!c.jumped || (c.jumpSteps >= kMinJumpHoldSteps &&
                                                                    (c.holding || c.sinceHoldEndSteps <= kSecondJumpWindowSteps)));
@@ -419,9 +422,6 @@ void World::Impl::Drive(CarSlot& car)
                 c.flipSteps = 0;
                 c.flipDirection = direction;
             }
-        } else if (jumpPressed && Lying(body, axes)) {
-            velocity.setZ(velocity.z() + kRightingJumpUps);
-            c.righting = true;
         }
     }
     if (c.holding) velocity += up * (kJumpHoldUps2 * dt);
