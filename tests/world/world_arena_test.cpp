@@ -2,6 +2,7 @@
 // stays within the goal box, a ball placed on the floor with speed rolls.
 #include <gtest/gtest.h>
 
+#include "tests/vector_matchers.h"
 #include "tests/world/world_scene.h"
 #include "world/arena.h"
 #include "world/vector_math.h"
@@ -128,6 +129,61 @@ TEST(WorldArena, ABallDroppedOnTheFloorBouncesWithItsRestitution)
     }
     ASSERT_LT(before, -900.0f);
     EXPECT_NEAR(w.Ball().velocity.Z / -before, kBallRestitution, 0.01f);
+}
+
+} // namespace
+
+namespace {
+
+using namespace world;
+
+TEST(WorldArena, RaysMeetTheArenasFacesAndCornerWalls)
+{
+    const float r = 0.70710678f;
+    const struct {
+        const char* what;
+        Vector from, direction;
+        float reach;
+        bool hits;
+        float distance;
+        Vector normal;
+    } cases[] = {
+        {"down to the floor", {100, 200, 37.5f}, {0, 0, -1}, 100, true, 37.5f, {0, 0, 1}},
+        {"the floor out of reach", {100, 200, 37.5f}, {0, 0, -1}, 30, false, 0, {}},
+        {"up to the ceiling", {0, 0, 1000}, {0, 0, 1}, 2000, true, kArenaHeightUu - 1000, {0, 0, -1}},
+        {"to a side wall", {4000, 0, 500}, {1, 0, 0}, 200, true, 96, {-1, 0, 0}},
+        {"to a back wall beside the goal", {2000, -5000, 300}, {0, -1, 0}, 200, true, 120, {0, 1, 0}},
+        {"through the goal's mouth to its back", {0, 5000, 300}, {0, 1, 0}, 2000, true, 120 + kGoalDepthUu, {0, -1, 0}},
+        {"to the goal's roof", {0, 5500, 300}, {0, 0, 1}, 1000, true, kGoalHeightUu - 300, {0, 0, -1}},
+        {"to a corner wall, square on", {3950, 4050, 500}, {r, r, 0}, 500, true, 64 * r, {-r, -r, 0}},
+        {"along the floor, meeting nothing near", {0, 0, 50}, {1, 0, 0}, 1000, false, 0, {}},
+    };
+    for (const auto& c : cases) {
+        float distance = -1.0f;
+        Vector normal{};
+        EXPECT_EQ(RayHitsArena(c.from, c.direction, c.reach, &distance, &normal), c.hits) << c.what;
+        if (!c.hits) continue;
+        EXPECT_NEAR(distance, c.distance, 1e-2f) << c.what;
+        EXPECT_THAT(normal, VectorNear(c.normal, 1e-5f)) << c.what;
+    }
+}
+
+TEST(WorldArena, ACarDrivenIntoACornerWallStaysInTheArena)
+{
+    World w;
+    // Boosting square into the +X +Y corner wall.
+    const CarId car = w.AddCar(world_test::CarOnFloor(2000.0f, 3000.0f, 8192));
+    CarInput input;
+    input.throttle = 1.0f;
+    input.boost = true;
+    w.SetCarInput(car, input);
+    for (int i = 0; i < 3 * kStepsPerSecond; ++i) {
+        w.Step();
+        const Vector p = w.Car(car).location;
+        ASSERT_LE(p.X + p.Y, kCornerReachUu) << "step " << i;
+        ASSERT_TRUE(InsideArena(p)) << "step " << i;
+    }
+    EXPECT_GT(w.Car(car).location.X + w.Car(car).location.Y, kCornerReachUu - 200.0f) << "it got there";
 }
 
 } // namespace
