@@ -693,14 +693,20 @@ Placement CheckBallPlacement(const BodyState& state)
     return Placement::Ok;
 }
 
+Vector CarBoxCenter(const BodyState& car)
+{
+    const Axes a = AxesOf(car.rotation);
+    return Add(car.location, Add(Add(Scale(a.forward, kCarBoxOffsetUu.X), Scale(a.right, kCarBoxOffsetUu.Y)),
+                                 Scale(a.up, kCarBoxOffsetUu.Z)));
+}
+
 Placement CheckCarPlacement(const BodyState& state)
 {
     if (!Finite(state)) return Placement::NotFinite;
-    if (!InsideArena(state.location)) return Placement::OutsideArena;
+    const Vector center = CarBoxCenter(state);
+    if (!InsideArena(center)) return Placement::OutsideArena;
     const Axes a = AxesOf(state.rotation);
     const Vector axes[3] = {a.forward, a.right, a.up};
-    const Vector center = Add(state.location, Add(Add(Scale(a.forward, kCarBoxOffsetUu.X), Scale(a.right, kCarBoxOffsetUu.Y)),
-                                                  Scale(a.up, kCarBoxOffsetUu.Z)));
     for (int i = 0; i < kArenaBoxCount; ++i)
         if (OrientedBoxOverlaps(center, kCarHalfExtentsUu, axes, ArenaBoxes()[i], kPlacementSlopUu))
             return Placement::InsideWall;

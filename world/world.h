@@ -84,6 +84,11 @@ struct BodyState {
     Vector angularVelocity;  // rad/s, world axes
 };
 
+// The centre of a car's collision box for a car state: kCarBoxOffsetUu from its origin
+// along the car's axes. A car is in the arena when this is (its origin may dip below
+// the floor when it lands hard: the box's bottom is only 1.43 UU above it).
+Vector CarBoxCenter(const BodyState& car);
+
 // Why a state cannot be placed. Callers check before placing; the world refuses the
 // same states itself, so that Bullet never sees a non-finite number.
 enum class Placement { Ok, NotFinite, OutsideArena, InsideWall };

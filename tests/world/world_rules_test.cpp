@@ -66,7 +66,7 @@ TEST(WorldPlacement, RefusesNonFiniteNumbersAndBodiesInWalls)
         {"low: the car's box is above its origin", At({0, 0, 10}), Placement::InsideWall, Placement::Ok},
         {"into a side wall", At({kArenaHalfWidthUu - 30, 0, 500}), Placement::InsideWall, Placement::InsideWall},
         {"in a goal", At({0, kArenaHalfLengthUu + 400, 200}), Placement::Ok, Placement::Ok},
-        {"into a goal post", At({kGoalHalfWidthUu, kArenaHalfLengthUu + 20, 200}), Placement::InsideWall, Placement::InsideWall},
+        {"into a goal post", At({kGoalHalfWidthUu - 30, kArenaHalfLengthUu + 20, 200}), Placement::InsideWall, Placement::InsideWall},
         {"past the walls", At({9000, 0, 500}), Placement::OutsideArena, Placement::OutsideArena},
         {"beyond a corner wall", At({4000, 4100, 500}), Placement::OutsideArena, Placement::OutsideArena},
         {"into a corner wall", At({-3950, 4050, 500}), Placement::InsideWall, Placement::InsideWall},
