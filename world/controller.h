@@ -19,9 +19,9 @@ struct CarInput {
     float yaw = 0.0f;       // in the air: +1 turns towards +yaw; with a second jump: dodge sideways
     float roll = 0.0f;      // in the air: +1 lowers the right side
     bool jump = false;
+    bool dive = false;      // the jump pressed with the stick forward: a forward dodge
     bool boost = false;
     bool handbrake = false;
-    bool dive = false;      // the jump pressed with the stick forward: a forward dodge
 };
 
 // Driving on the wheels.
@@ -104,6 +104,7 @@ struct Flat {
     float forward = 0.0f;
     float right = 0.0f;
 };
+// A held dive is a forward dodge whatever the stick.
 Flat DodgeDirection(const CarInput& input);
 // The dodge's velocity change in the car's flat frame for that direction and the car's
 // speed along its forward axis.

@@ -28,8 +28,11 @@ constexpr int kManifoldPoolSize = 64;
 constexpr int kAlgorithmPoolSize = 64;
 // A body placed this deep into a wall still counts as touching it.
 constexpr float kPlacementSlopUu = 1.0f;
-// Beyond the box's sides: how far a lying car feels for the arena.
+// Beyond the box's sides: how far a lying car feels for the arena; and how far from
+// upright it must be (its up axis's height), so that an upright car in the air beside
+// a wall jumps again rather than rights itself.
 constexpr float kLyingReachUu = 14.0f;
+constexpr float kLyingUpZ = 0.7071f;
 
 // Bodies' tags (Bullet's user index): a car's is its id.
 constexpr int kBallTag = -2;
@@ -398,7 +401,7 @@ void World::Impl::Drive(CarSlot& car)
         c.jumped = c.holding = true;
         c.jumpSteps = 0;
         c.secondJumpUsed = c.flipping = false;
-    } else if (jumpPressed && !car.onWheels && Lying(body, axes)) {
+    } else if (jumpPressed && !car.onWheels && axes.up.Z < kLyingUpZ && Lying(body, axes)) {
         velocity.setZ(velocity.z() + kRightingJumpUps);
         c.righting = true;
     } else if ((jumpPressed || divePressed) && !car.onWheels) {
@@ -407,7 +410,7 @@ void World::Impl::Drive(CarSlot& car)
         if (secondJump) {
             c.holding = false;
             c.secondJumpUsed = true;
-            const Flat direction = DodgeDirection(divePressed ? CarInput{0, 0, 0, 0, 0, false, false, false, true} : input);
+            const Flat direction = DodgeDirection(input);  // forward for a dive
             if (direction.forward == 0.0f && direction.right == 0.0f) {
                 velocity += up * kJumpUps;
             } else {
