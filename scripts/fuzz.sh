@@ -13,7 +13,7 @@ source scripts/setup.sh
 slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_SANITIZER_PACKAGES[@]}" "${SLAMFORGE_FUZZ_PACKAGES[@]}"
 
 seconds=${SLAMFORGE_FUZZ_SECONDS:-$([ -n "${CI:-}" ] && echo 60 || echo 20)}
-targets=(console pinch scene script)
+targets=(console pinch scene script world)
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DSLAMFORGE_BUILD_FUZZERS=ON -DSLAMFORGE_BUILD_TESTS=OFF
@@ -21,8 +21,9 @@ cmake --build build/fuzz -j2 --target "${targets[@]/%/_fuzzer}"
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Longer inputs than these only repeat what shorter ones show: the hit path reads 65
-# bytes, a scene at most 8 texts of 15 bytes.
-declare -A max_len=([pinch]=65 [scene]=400 [script]=1024)
+# bytes, a scene at most 8 texts of 15 bytes, the world 1108 (eight cars' inputs for
+# ten seconds).
+declare -A max_len=([pinch]=65 [scene]=400 [script]=1024 [world]=1108)
 
 start() {
     local target=$1
