@@ -121,19 +121,26 @@ TEST(WorldTouch, WithoutAHandlerTheDivingCarBouncesTheBall)
 
 TEST(WorldTouch, ALongContactRaisesOneEvent)
 {
-    // The ball resting on a standing car's roof for two seconds.
+    // A car creeps into a ball resting on the floor; the handler holds the ball still,
+    // so the engine leaves that contact out while it lasts and the car drives on through
+    // the ball for about a second: one event.
     World w;
-    const CarId car = w.AddCar(CarOnFloor(0.0f, 0.0f));
-    const float roof = kCarRestHeightUu + kCarBoxOffsetUu.Z + kCarHalfExtentsUu.Z;
-    w.PlaceBall(At({kCarBoxOffsetUu.X, 0.0f, roof + kBallRadiusUu}));
+    w.PlaceBall(BallOnFloor(0.0f, 0.0f));
+    const float front = kCarBoxOffsetUu.X + kCarHalfExtentsUu.X;
+    const float back = kCarBoxOffsetUu.X - kCarHalfExtentsUu.X;
+    const CarId car = w.AddCar(CarOnFloor(-front - kBallRadiusUu - 5.0f, 0.0f));
+    CarInput input;
+    input.throttle = 0.3f;
+    w.SetCarInput(car, input);
     TouchLog log;
-    int touchingSteps = 0;
-    for (int i = 0; i < 240; ++i) {
+    log.onTouch = [](World& world, CarId) { world.SetBallVelocity({}); };
+    int overlappingSteps = 0;
+    for (int i = 0; i < 360; ++i) {
         w.StepWith(log);
-        const float boxTop = w.Car(car).location.Z + kCarBoxOffsetUu.Z + kCarHalfExtentsUu.Z;
-        if (w.Ball().location.Z - boxTop - kBallRadiusUu < 1.0f) ++touchingSteps;
+        const float x = w.Car(car).location.X;
+        if (x + front > -kBallRadiusUu + 5.0f && x + back < kBallRadiusUu - 5.0f) ++overlappingSteps;
     }
-    EXPECT_GT(touchingSteps, 200);
+    EXPECT_GT(overlappingSteps, 90);
     EXPECT_EQ(log.touches.size(), 1u);
 }
 
