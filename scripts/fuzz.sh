@@ -14,15 +14,16 @@ source scripts/setup.sh
 slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_SANITIZER_PACKAGES[@]}" "${SLAMFORGE_FUZZ_PACKAGES[@]}"
 
 seconds=${SLAMFORGE_FUZZ_SECONDS:-$([ -n "${CI:-}" ] && echo 60 || echo 20)}
-targets=(console pinch scene script)
+targets=(console pinch scene script world)
 
 [ -f "$SLAMFORGE_SANITIZED_BUILD/CMakeCache.txt" ] || slamforge_configure_sanitized
 cmake --build "$SLAMFORGE_SANITIZED_BUILD" -j2 --target "${targets[@]/%/_fuzzer}"
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Longer inputs than these only repeat what shorter ones show: the hit path reads 65
-# bytes, a scene at most 8 texts of 15 bytes.
-declare -A max_len=([pinch]=65 [scene]=400 [script]=1024)
+# bytes, a scene at most 8 texts of 15 bytes, the world 1108 (eight cars' inputs for
+# ten seconds).
+declare -A max_len=([pinch]=65 [scene]=400 [script]=1024 [world]=1108)
 
 start() {
     local target=$1

@@ -39,11 +39,20 @@ constexpr ArenaBox kBoxes[kArenaBoxCount] = {
     {{0.0f, kGoalBackY, kHalfHeight}, {kGoalHalfWidthUu, kHalfT, kHalfHeight + kT}},    // goal back +Y
 };
 
+constexpr float kInvSqrt2 = 0.707106781f;
+constexpr ArenaPlane kCorners[kArenaCornerCount] = {
+    {{-kInvSqrt2, -kInvSqrt2, 0.0f}, -kCornerReachUu * kInvSqrt2},
+    {{kInvSqrt2, -kInvSqrt2, 0.0f}, -kCornerReachUu * kInvSqrt2},
+    {{-kInvSqrt2, kInvSqrt2, 0.0f}, -kCornerReachUu * kInvSqrt2},
+    {{kInvSqrt2, kInvSqrt2, 0.0f}, -kCornerReachUu * kInvSqrt2},
+};
+
 float Component(Vector v, int axis) { return axis == 0 ? v.X : axis == 1 ? v.Y : v.Z; }
 
 } // namespace
 
 const ArenaBox* ArenaBoxes() { return kBoxes; }
+const ArenaPlane* ArenaCorners() { return kCorners; }
 
 std::vector<ArenaEdge> ArenaOutline()
 {
@@ -51,14 +60,22 @@ std::vector<ArenaEdge> ArenaOutline()
     const float g = kGoalHalfWidthUu, gh = kGoalHeightUu, back = kArenaHalfLengthUu + kGoalDepthUu;
     std::vector<ArenaEdge> edges;
     auto edge = [&edges](Vector a, Vector b) { edges.push_back(ArenaEdge{a, b}); };
+    // Where a corner wall meets the side and back walls.
+    const float cx = kCornerReachUu - l, cy = kCornerReachUu - w;
     for (float z : {0.0f, h}) {  // round the floor and the ceiling
-        edge({-w, -l, z}, {w, -l, z});
-        edge({w, -l, z}, {w, l, z});
-        edge({w, l, z}, {-w, l, z});
-        edge({-w, l, z}, {-w, -l, z});
+        edge({-cx, -l, z}, {cx, -l, z});
+        edge({cx, -l, z}, {w, -cy, z});
+        edge({w, -cy, z}, {w, cy, z});
+        edge({w, cy, z}, {cx, l, z});
+        edge({cx, l, z}, {-cx, l, z});
+        edge({-cx, l, z}, {-w, cy, z});
+        edge({-w, cy, z}, {-w, -cy, z});
+        edge({-w, -cy, z}, {-cx, -l, z});
     }
     for (float x : {-w, w})
-        for (float y : {-l, l}) edge({x, y, 0.0f}, {x, y, h});  // the corners
+        for (float y : {-cy, cy}) edge({x, y, 0.0f}, {x, y, h});  // the corner walls' edges
+    for (float x : {-cx, cx})
+        for (float y : {-l, l}) edge({x, y, 0.0f}, {x, y, h});
     for (float side : {-1.0f, 1.0f}) {  // each goal: its frame in the back wall, then its box
         const float mouth = side * l, end = side * back;
         for (float x : {-g, g}) {
@@ -77,7 +94,7 @@ std::vector<ArenaEdge> ArenaOutline()
 bool InsideArena(Vector p)
 {
     const bool room = std::fabs(p.X) <= kArenaHalfWidthUu && std::fabs(p.Y) <= kArenaHalfLengthUu &&
-                      p.Z >= 0.0f && p.Z <= kArenaHeightUu;
+                      std::fabs(p.X) + std::fabs(p.Y) <= kCornerReachUu && p.Z >= 0.0f && p.Z <= kArenaHeightUu;
     const bool goal = std::fabs(p.X) <= kGoalHalfWidthUu && std::fabs(p.Y) <= kArenaHalfLengthUu + kGoalDepthUu &&
                       p.Z >= 0.0f && p.Z <= kGoalHeightUu;
     return room || goal;
@@ -94,6 +111,78 @@ float SphereBoxPenetration(Vector center, float radius, const ArenaBox& box)
     // Centre inside: the radius plus the way to the nearest face.
     const float depth = std::fmin(std::fmin(h.X - std::fabs(d.X), h.Y - std::fabs(d.Y)), h.Z - std::fabs(d.Z));
     return radius + depth;
+}
+
+bool RayHitsArena(Vector from, Vector direction, float reach, float* distance, Vector* normal)
+{
+    float nearest = reach;
+    Vector nearestNormal{};
+    bool hit = false;
+    for (const ArenaBox& box : kBoxes) {
+        // Slabs: the ray is inside the box between its latest entry and earliest exit.
+        float enter = -1e30f, leave = 1e30f;
+        int enterAxis = -1;
+        float enterSign = 0.0f;
+        bool misses = false;
+        for (int axis = 0; axis < 3 && !misses; ++axis) {
+            const float o = Component(from, axis) - Component(box.centerUu, axis);
+            const float d = Component(direction, axis);
+            const float h = Component(box.halfExtentsUu, axis);
+            if (d == 0.0f) {
+                misses = std::fabs(o) > h;
+                continue;
+            }
+            float t0 = (-h - o) / d, t1 = (h - o) / d;
+            // Entering through the face the ray meets first, whose normal faces the ray.
+            float sign = -1.0f;
+            if (t0 > t1) {
+                const float t = t0;
+                t0 = t1;
+                t1 = t;
+                sign = 1.0f;
+            }
+            if (t0 > enter) {
+                enter = t0;
+                enterAxis = axis;
+                enterSign = sign;
+            }
+            leave = std::fmin(leave, t1);
+            misses = enter > leave;
+        }
+        // A ray starting inside a box meets nothing of it.
+        if (misses || enterAxis < 0 || enter < 0.0f || enter >= nearest) continue;
+        nearest = enter;
+        nearestNormal = Vector{enterAxis == 0 ? enterSign : 0.0f, enterAxis == 1 ? enterSign : 0.0f,
+                               enterAxis == 2 ? enterSign : 0.0f};
+        hit = true;
+    }
+    for (const ArenaPlane& plane : kCorners) {
+        const float height = Dot(plane.normal, from) - plane.offset;
+        const float closing = -Dot(plane.normal, direction);
+        if (height < 0.0f || closing <= 0.0f) continue;
+        const float t = height / closing;
+        if (t >= nearest) continue;
+        nearest = t;
+        nearestNormal = plane.normal;
+        hit = true;
+    }
+    if (hit) {
+        *distance = nearest;
+        *normal = nearestNormal;
+    }
+    return hit;
+}
+
+float SpherePlanePenetration(Vector center, float radius, const ArenaPlane& plane)
+{
+    return radius - (Dot(plane.normal, center) - plane.offset);
+}
+
+float OrientedBoxPlanePenetration(Vector center, Vector halfExtents, const Vector axes[3], const ArenaPlane& plane)
+{
+    float reach = 0.0f;
+    for (int i = 0; i < 3; ++i) reach += Component(halfExtents, i) * std::fabs(Dot(axes[i], plane.normal));
+    return reach - (Dot(plane.normal, center) - plane.offset);
 }
 
 bool OrientedBoxOverlaps(Vector center, Vector halfExtents, const Vector axes[3], const ArenaBox& box, float slopUu)

@@ -1,7 +1,9 @@
-// The cars' controller: what held input does to a car's velocity and spin, as plain
-// rules on numbers. The world applies them before each step (world.cpp); Bullet then
-// resolves what the car runs into. Not Bullet's raycast vehicle: a car is one box whose
-// velocity the controller sets, which keeps it cheap and predictable.
+// The car's rules as the game measures them, as plain functions on numbers: throttle,
+// brake and coast, steering and sideways grip, boost, the jump and its second jump
+// (double jump or dodge), air control, and the extra velocity a car gives the ball it
+// touches. The world (world.cpp) applies them to its Bullet bodies before each step and
+// keeps between steps what a car remembers (CarControl). Units: UU, UU/s, UU/s², rad/s,
+// rad/s²; the car's own axes are x forward, y right, z up (rotation.h).
 #pragma once
 
 #include "host/types.h"
@@ -9,77 +11,139 @@
 namespace world {
 
 // Held input of one car. Axes run -1..1; the buttons act when pressed (held now, not
-// held in the step before).
+// held in the step before), boost and handbrake while held.
 struct CarInput {
-    float throttle = 0.0f;  // +1 forward, -1 brake and reverse
-    float steer = 0.0f;     // +1 turns towards +yaw (right)
-    float pitch = 0.0f;     // in the air: +1 raises the nose
-    float yaw = 0.0f;       // in the air: +1 turns towards +yaw
+    float throttle = 0.0f;  // +1 forward, -1 brake and reverse; in the air a small push
+    float steer = 0.0f;     // on the wheels: +1 turns towards +yaw (right)
+    float pitch = 0.0f;     // in the air: +1 raises the nose; -1 with a second jump: dodge forward
+    float yaw = 0.0f;       // in the air: +1 turns towards +yaw; with a second jump: dodge sideways
     float roll = 0.0f;      // in the air: +1 lowers the right side
     bool jump = false;
-    bool dive = false;
+    bool dive = false;      // the jump pressed with the stick forward: a forward dodge
+    bool boost = false;
+    bool handbrake = false;
 };
 
-// What the controller remembers of a car between steps.
-struct CarControl {
-    bool jumpHeld = false;
-    bool diveHeld = false;
-    bool jumped = false;             // in the air after its own jump
-    float sinceJumpSeconds = 0.0f;
-    bool dived = false;
-    bool righting = false;           // turning back onto its wheels after a righting jump
-};
-
-constexpr float kMaxDriveSpeedUps = 2300.0f;
-constexpr float kThrottleAccelerationUps2 = 1600.0f;
-constexpr float kBrakeDecelerationUps2 = 3500.0f;
-constexpr float kCoastDecelerationUps2 = 525.0f;
-// Slower than this along its forward axis a car stands: the engine's contacts leave a
-// resting car creeping at a few millionths of a UU/s either way, which must not read as
-// rolling against the throttle (and brake it to a standstill for ever).
+// Driving on the wheels.
+constexpr float kThrottleAccelerationUps2 = 1600.0f;  // times ThrottleFactor(speed)
+constexpr float kThrottleFallSpeedUps = 1400.0f;      // the factor falls to 0.1 here...
+constexpr float kThrottleFactorAtFall = 0.1f;
+constexpr float kMaxThrottleSpeedUps = 1410.0f;       // ...and to 0 here
+constexpr float kBrakeDecelerationUps2 = 3500.0f;     // throttle against the motion
+constexpr float kCoastDecelerationUps2 = 525.0f;      // no throttle
+constexpr float kCoastStopSpeedUps = 25.0f;           // coasting slower than this brakes
+constexpr float kThrottleDeadZone = 0.01f;            // less throttle than this is none
+// Slower than this along its forward axis a car stands: throttle either way drives
+// rather than brakes (the engine leaves a resting car creeping by millionths).
 constexpr float kStandstillUps = 1.0f;
-constexpr float kSideGripUps2 = 3000.0f;         // how fast sideways sliding is taken out
-constexpr float kTurnRadiusAtRestUu = 150.0f;    // the tightest turn, at walking pace
-constexpr float kTurnRadiusAtTopUu = 1100.0f;    // the widest, at top speed
-constexpr float kJumpUps = 500.0f;               // along the car's up
-constexpr float kRightingJumpUps = 450.0f;       // straight up, for a car on its roof
-constexpr float kRightingGainPerSecond = 6.0f;   // spin back per radian from upright
-constexpr float kDiveWindowSeconds = 1.5f;       // after a jump
-constexpr float kJumpLeaveSeconds = 0.1f;        // wheels still touching just after a jump
-constexpr float kDiveLungeUps = 500.0f;          // forward, flat
-constexpr float kDiveDownUps = 500.0f;           // added to any fall
-constexpr float kDiveSpinRadps = 5.5f;           // a front flip
-constexpr float kAirPitchRadps2 = 12.0f;
-constexpr float kAirYawRadps2 = 9.0f;
-constexpr float kAirRollRadps2 = 24.0f;
-constexpr float kAirSpinDampingPerSecond = 4.0f;  // on an axis whose input is let go
+constexpr float kMaxCarSpeedUps = 2300.0f;
+constexpr float kWheelBaseUu = 85.0f;                 // front axle 51.25 ahead, back 33.75 behind
+constexpr float kMinSideGrip = 0.2f;                  // sideways grip of a wheel sliding sideways
+constexpr float kHandbrakeGrip = 0.1f;                // the handbrake's share of the grip
+constexpr float kStickyShareOfGravity = 0.5f;
+
+// Boost: along the car's forward; throttle counts as full while boosting.
+constexpr float kBoostOnWheelsUps2 = 991.67f;
+constexpr float kBoostInAirUps2 = 1058.33f;
+constexpr float kMinBoostSeconds = 0.1f;
+
+// Jump, second jump, dodge.
+constexpr float kJumpUps = 291.67f;              // along the car's up, at the press
+constexpr float kJumpHoldUps2 = 1458.33f;        // along up while held
+constexpr float kMaxJumpHoldSeconds = 0.2f;
+constexpr float kMinJumpHoldSeconds = 0.025f;
+constexpr int kJumpStickySteps = 3;              // the sticky force still acts this many steps
+constexpr float kSecondJumpWindowSeconds = 1.25f;  // after the first jump's hold ended
+constexpr float kDodgeDeadZone = 0.5f;           // |pitch| + |yaw| + |roll| below: a double jump
+constexpr float kDodgeUps = 500.0f;
+constexpr float kDodgeSideSpeedScale = 0.9f;     // sideways: x (1 + this * |forward speed| / 2300)
+constexpr float kDodgeBackScale = 16.0f / 15.0f; // backwards: x this...
+constexpr float kDodgeBackSpeedScale = 1.5f;     // ...x (1 + this * |forward speed| / 2300)
+constexpr float kFlipPitchRadps2 = 224.0f;       // about the right axis, front or back flip
+constexpr float kFlipRollRadps2 = 260.0f;        // about the forward axis, side flip
+constexpr float kFlipSeconds = 0.65f;
+constexpr float kFlipDampStartSeconds = 0.15f;   // vertical velocity x kFlipDamping each step...
+constexpr float kFlipDampRisingEndSeconds = 0.21f;  // ...while rising, until this
+constexpr float kFlipDamping = 0.65f;
+
+// In the air.
+constexpr Vector kAirTorqueRadps2{12.46f, 9.11f, 38.34f};     // pitch, yaw, roll at full stick
+constexpr Vector kAirDampingPerSecond{-2.876f, -1.917f, -4.794f};  // pitch, yaw, roll
+constexpr float kAirThrottleUps2 = 66.67f;
 constexpr float kMaxCarSpinRadps = 5.5f;
-constexpr float kWheelReachUu = 14.0f;           // below the box: wheels' reach
+
+// A car on its roof or side jumps back onto its wheels: straight up, turning upright.
+constexpr float kRightingJumpUps = 450.0f;
+constexpr float kRightingGainPerSecond = 6.0f;   // spin back per radian from upright
 
 // Each input axis clamped to -1..1; a non-finite one counts as 0.
 CarInput SanitizedInput(const CarInput& input);
 
-// Speed along the car's forward axis after one step of throttle, brake or coasting.
+// The share of the throttle's acceleration at a forward speed (either way): 1 at rest,
+// 0.1 at 1400 UU/s, 0 from 1410.
+float ThrottleFactor(float speed);
+// Speed along the car's forward axis after one step on the wheels of throttle, brake or
+// coasting (no boost; a boosting car's throttle is 1).
 float DriveSpeedAfter(float forwardSpeed, float throttle, float dt);
-// Yaw rate (rad/s) about the ground's normal while on wheels: the turn's radius
-// widens from kTurnRadiusAtRestUu to kTurnRadiusAtTopUu with speed; reversing
-// turns the other way, as a car does.
+// How far the front wheels turn at full steer, at a forward speed (either way).
+float MaxSteerAngle(float speed);
+// Yaw rate (rad/s, about the ground's normal) of a car on its wheels at `forwardSpeed`
+// with its front wheels turned by `steer` times MaxSteerAngle: the front and back axles
+// rolling without sliding (reversing turns the other way, as a car does).
 float SteerYawRate(float forwardSpeed, float steer);
-// Air control: the car's spin about its own axes (x forward, y right, z up; rad/s,
-// right-handed) after one step of pitch, yaw and roll input.
-Vector AirSpinAfter(Vector localSpin, const CarInput& input, float dt);
+// The share of the sideways velocity the wheels take out in a step: 1 rolling straight,
+// falling to kMinSideGrip sliding sideways, a tenth of that with the handbrake.
+float SideGrip(float forwardSpeed, float sideSpeed, bool handbrake);
+// Air control: angular acceleration about the car's own axes (x forward, y right, z up)
+// for a spin about those axes and the input held.
+Vector AirAngularAcceleration(Vector localSpin, const CarInput& input);
 
-// World-frame spin (rad/s) that turns a car whose up axis is `up` back onto its
-// wheels, for the flight after a righting jump: about the level axis across `up`,
-// faster the further it is from upright.
+// The direction of a dodge from the stick, in the car's flat frame (x forward, y right),
+// unit length; {0, 0} for a centred stick (a double jump).
+struct Flat {
+    float forward = 0.0f;
+    float right = 0.0f;
+};
+// A held dive is a forward dodge whatever the stick.
+Flat DodgeDirection(const CarInput& input);
+// The dodge's velocity change in the car's flat frame for that direction and the car's
+// speed along its forward axis.
+Flat DodgeVelocityChange(Flat direction, float forwardSpeed);
+// The flip's angular acceleration about the car's own axes for a dodge direction.
+Vector FlipAngularAcceleration(Flat direction);
+
+// The extra velocity the ball gets from a car's touch (car and ball as they met).
+Vector TouchExtraVelocity(Vector carLocation, Vector carForward, Vector carVelocity, Vector ballLocation,
+                          Vector ballVelocity);
+constexpr float kTouchZScale = 0.35f;            // the offset's height counts this much
+constexpr float kTouchForwardCut = 0.35f;        // of the offset's part along the car's forward
+constexpr float kTouchMaxSpeedUps = 4600.0f;
+constexpr int kTouchExtraEverySteps = 2;         // at most once in this many steps for a car
+// The share of the closing speed the extra velocity has: 0.65 up to 500 UU/s, 0.55 at
+// 2300, 0.30 at 4600.
+float TouchExtraFactor(float closingSpeed);
+
+// World-frame spin (rad/s) that turns a car whose up axis is `up` back onto its wheels
+// after a righting jump: about the level axis across `up`, faster the further it is
+// from upright.
 Vector RightingSpin(Vector up);
 
-enum class Press { None, Jump, RightingJump, Dive };
-// What a jump or dive press does now: a jump from the wheels, a righting jump for a
-// car lying on its roof, side, nose or tail, a dive within the window after the car's
-// own jump (once).
-Press PressNow(const CarInput& input, const CarControl& control, bool onWheels, bool lying);
-// The controller's memory after a step with this input and press.
-CarControl ControlAfter(CarControl control, const CarInput& input, Press press, bool onWheels, float dt);
+// What a car remembers between steps: the buttons held, the jump and its hold, the
+// second jump, the flip under way, the boost.
+struct CarControl {
+    bool jumpHeld = false;
+    bool diveHeld = false;
+    bool jumped = false;              // in the air after its own jump
+    bool holding = false;             // the jump's hold still pushes
+    int jumpSteps = 0;                // steps since the jump was pressed
+    int sinceHoldEndSteps = 0;
+    bool secondJumpUsed = false;      // a double jump or a dodge since leaving the wheels
+    bool flipping = false;
+    int flipSteps = 0;                // since the dodge
+    Flat flipDirection;
+    bool boosting = false;
+    int boostSteps = 0;               // since the boost started, while it lasts
+    bool righting = false;            // turning back onto its wheels after a righting jump
+};
 
 } // namespace world

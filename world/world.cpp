@@ -19,27 +19,47 @@ namespace {
 constexpr float kContactBreakingUu = 0.5f;
 // Slower approaches than this do not bounce.
 constexpr float kRestitutionThresholdUps = 20.0f;
-// A rolling ball keeps (1 - this) of its speed each second; Bullet's rolling friction
-// does nothing at this scale.
-constexpr float kBallLinearDamping = 0.15f;
-constexpr float kBallFriction = 0.5f;
-constexpr float kArenaFriction = 1.0f;
-constexpr float kCarFriction = 0.5f;
-// Restitution multiplies: the arena's 1 leaves the ball's own to its bounces, a car's 0
-// makes it land without bouncing; a car and the ball bounce apart with kCarBallRestitution.
-constexpr float kArenaRestitution = 1.0f;
-constexpr float kCarRestitution = 0.0f;
-constexpr float kCarBallRestitution = 0.6f;
-constexpr float kMaxBallSpinRadps = kMaxBallSpeedUps / kBallRadiusUu;  // rolling at top speed
+// Two cars' boxes meeting.
+constexpr float kCarCarRestitution = 0.3f;
+constexpr float kCarCarFriction = 0.6f;
 // Collision pools sized for a handful of bodies: a world is made often, and Bullet's
 // default pools (4096 entries each) make that many times slower.
 constexpr int kManifoldPoolSize = 64;
 constexpr int kAlgorithmPoolSize = 64;
 // A body placed this deep into a wall still counts as touching it.
 constexpr float kPlacementSlopUu = 1.0f;
+// Beyond the box's sides: how far a lying car feels for the arena; and how far from
+// upright it must be (its up axis's height), so that an upright car in the air beside
+// a wall jumps again rather than rights itself.
+constexpr float kLyingReachUu = 14.0f;
+constexpr float kLyingUpZ = 0.7071f;
 
+// Bodies' tags (Bullet's user index): a car's is its id.
 constexpr int kBallTag = -2;
-constexpr int kArenaTag = -3;
+constexpr int kArenaTag = -3;      // the arena as cars meet it
+constexpr int kBallArenaTag = -4;  // the arena as the ball meets it, kBallArenaSkinUu nearer
+
+// Collision groups: the ball meets the cars and its own arena, cars meet the cars' arena,
+// the ball and each other.
+constexpr int kCarArenaGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kBallArenaGroup = 64;
+constexpr int kCarGroup = 128;
+constexpr int kBallGroup = 256;
+
+// Whole steps in a span of seconds (the rules' spans are whole steps or close).
+constexpr int StepsOf(float seconds)
+{
+    return static_cast<int>(seconds * static_cast<float>(kStepsPerSecond) + 0.999f);
+}
+constexpr int kMaxJumpHoldSteps = StepsOf(kMaxJumpHoldSeconds);
+constexpr int kMinJumpHoldSteps = StepsOf(kMinJumpHoldSeconds);
+constexpr int kSecondJumpWindowSteps = StepsOf(kSecondJumpWindowSeconds);
+constexpr int kFlipSteps = StepsOf(kFlipSeconds);
+constexpr int kFlipDampStartSteps = StepsOf(kFlipDampStartSeconds);
+constexpr int kFlipDampRisingEndSteps = StepsOf(kFlipDampRisingEndSeconds);
+constexpr int kMinBoostSteps = StepsOf(kMinBoostSeconds);
+// Back on its wheels this long after its jump, a car may jump afresh.
+constexpr int kJumpLeaveSteps = 12;
 
 btVector3 ToBullet(Vector v) { return {v.X, v.Y, v.Z}; }
 Vector FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -101,6 +121,7 @@ struct CarSlot {
     bool onWheels = false;
     bool touching = false;  // touched the ball in the last step
     bool leftOut = false;   // its contact with the ball is not resolved (the ball's velocity was set)
+    std::int64_t lastExtraStep = -kTouchExtraEverySteps;  // when its touch last gave the ball extra velocity
     btPersistentManifold* ballManifold = nullptr;  // during the touch phase
 };
 
@@ -108,16 +129,16 @@ struct World::Impl {
     explicit Impl(World& owner);
     ~Impl();
 
-    std::unique_ptr<btRigidBody> MakeBody(btCollisionShape* shape, float mass, float friction, float restitution,
-                                          int tag);
+    std::unique_ptr<btRigidBody> MakeBody(btCollisionShape* shape, float mass, int tag);
+    void AddArenaBody(btCollisionShape* shape, const btTransform& transform, int tag, int group, int mask);
+    void AddBallBody();
     void Place(btRigidBody& body, const BodyState& state);
     BodyState StateOf(const btRigidBody& body) const;
     CarSlot* Find(CarId car);
     const CarSlot* Find(CarId car) const;
     CarId AddCarBody(CarId id, const BodyState& state);
     void Drive(CarSlot& car);
-    // The arena's surface normal where the ray from `from` to `to` first meets it.
-    bool RayHitsArena(const btVector3& from, const btVector3& to, Vector* normal) const;
+    bool Lying(const btRigidBody& body, const Axes& axes) const;
     void TouchPhase();
 
     World& self;
@@ -126,15 +147,18 @@ struct World::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     TouchPhaseWorld dynamics{&dispatcher, &broadphase, &solver, &configuration, *this};
-    std::vector<std::unique_ptr<btBoxShape>> arenaShapes;
+    std::vector<std::unique_ptr<btCollisionShape>> arenaShapes;
     std::vector<std::unique_ptr<btRigidBody>> arenaBodies;
     btSphereShape ballShape{kBallRadiusUu};
-    btBoxShape carShape{ToBullet(kCarHalfExtentsUu)};
+    btBoxShape carBox{ToBullet(kCarHalfExtentsUu)};
+    btCompoundShape carShape{false, 1};
+    btVector3 carInertia;
     std::unique_ptr<btRigidBody> ball;
     std::vector<CarSlot> cars;  // in id order
     CarId nextCar = 0;
     bool ballVelocitySet = false;
     bool inTouchPhase = false;
+    Vector touchExtra;  // the extra velocity the step's touches give the ball
     TouchCallback callback = nullptr;
     void* context = nullptr;
     std::int64_t steps = 0;
@@ -152,16 +176,32 @@ void TouchPhaseWorld::solveConstraints(btContactSolverInfo& info)
 
 World::Impl::Impl(World& owner) : self(owner)
 {
-    dynamics.setGravity(btVector3(0.0f, 0.0f, -kGravityUps2));
+    // The world adds each step's gravity to the velocities itself, before collision
+    // detection, so that a touch reads the velocities of the step it happens in.
+    dynamics.setGravity(btVector3(0.0f, 0.0f, 0.0f));
     dynamics.getSolverInfo().m_restitutionVelocityThreshold = kRestitutionThresholdUps;
     const ArenaBox* boxes = ArenaBoxes();
+    const btTransform identity = btTransform::getIdentity();
     for (int i = 0; i < kArenaBoxCount; ++i) {
+        btTransform at(btMatrix3x3::getIdentity(), ToBullet(boxes[i].centerUu));
         arenaShapes.push_back(std::make_unique<btBoxShape>(ToBullet(boxes[i].halfExtentsUu)));
-        auto body = MakeBody(arenaShapes.back().get(), 0.0f, kArenaFriction, kArenaRestitution, kArenaTag);
-        body->getWorldTransform().setOrigin(ToBullet(boxes[i].centerUu));
-        dynamics.addRigidBody(body.get());
-        arenaBodies.push_back(std::move(body));
+        AddArenaBody(arenaShapes.back().get(), at, kArenaTag, kCarArenaGroup, kCarGroup);
+        // The ball's: as large by the skin, its edges rounded by it.
+        auto skinned = std::make_unique<btBoxShape>(ToBullet(boxes[i].halfExtentsUu) + btVector3(kBallArenaSkinUu, kBallArenaSkinUu, kBallArenaSkinUu));
+        skinned->setMargin(kBallArenaSkinUu);
+        arenaShapes.push_back(std::move(skinned));
+        AddArenaBody(arenaShapes.back().get(), at, kBallArenaTag, kBallArenaGroup, kBallGroup);
     }
+    for (int i = 0; i < kArenaCornerCount; ++i) {
+        const ArenaPlane& plane = ArenaCorners()[i];
+        arenaShapes.push_back(std::make_unique<btStaticPlaneShape>(ToBullet(plane.normal), plane.offset));
+        AddArenaBody(arenaShapes.back().get(), identity, kArenaTag, kCarArenaGroup, kCarGroup);
+        arenaShapes.push_back(std::make_unique<btStaticPlaneShape>(ToBullet(plane.normal), plane.offset + kBallArenaSkinUu));
+        AddArenaBody(arenaShapes.back().get(), identity, kBallArenaTag, kBallArenaGroup, kBallGroup);
+    }
+    carShape.addChildShape(btTransform(btMatrix3x3::getIdentity(), ToBullet(kCarBoxOffsetUu)), &carBox);
+    // Turning about the origin as a box of the car's size turns about its centre.
+    carBox.calculateLocalInertia(kCarMass, carInertia);
 }
 
 World::Impl::~Impl()
@@ -172,19 +212,38 @@ World::Impl::~Impl()
     for (auto& body : arenaBodies) dynamics.removeRigidBody(body.get());
 }
 
-std::unique_ptr<btRigidBody> World::Impl::MakeBody(btCollisionShape* shape, float mass, float friction,
-                                                   float restitution, int tag)
+std::unique_ptr<btRigidBody> World::Impl::MakeBody(btCollisionShape* shape, float mass, int tag)
 {
     btVector3 inertia(0.0f, 0.0f, 0.0f);
-    if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
+    if (tag >= 0) inertia = carInertia;
+    else if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-    info.m_friction = friction;
-    info.m_restitution = restitution;
+    // Restitution and friction are set for each pair in the touch phase.
+    info.m_friction = 1.0f;
+    info.m_restitution = 0.0f;
     auto body = std::make_unique<btRigidBody>(info);
     body->setUserIndex(tag);
+    // The rules give the cars' turning in full; Bullet adds no gyroscopic torque.
+    body->setFlags(0);
     // Sleeping would freeze a resting ball that a handler means to move.
     if (mass > 0.0f) body->setActivationState(DISABLE_DEACTIVATION);
     return body;
+}
+
+void World::Impl::AddArenaBody(btCollisionShape* shape, const btTransform& transform, int tag, int group, int mask)
+{
+    auto body = MakeBody(shape, 0.0f, tag);
+    body->setWorldTransform(transform);
+    dynamics.addRigidBody(body.get(), group, mask);
+    arenaBodies.push_back(std::move(body));
+}
+
+void World::Impl::AddBallBody()
+{
+    ball = MakeBody(&ballShape, kBallMass, kBallTag);
+    // Bullet's damping takes this share away per second, whatever the step.
+    ball->setDamping(kBallDragPerSecond, 0.0f);
+    dynamics.addRigidBody(ball.get(), kBallGroup, kCarGroup | kBallArenaGroup);
 }
 
 void World::Impl::Place(btRigidBody& body, const BodyState& state)
@@ -222,77 +281,179 @@ CarId World::Impl::AddCarBody(CarId id, const BodyState& state)
 {
     CarSlot slot;
     slot.id = id;
-    slot.body = MakeBody(&carShape, kCarMass, kCarFriction, kCarRestitution, id);
+    slot.body = MakeBody(&carShape, kCarMass, id);
     Place(*slot.body, state);
-    dynamics.addRigidBody(slot.body.get());
+    dynamics.addRigidBody(slot.body.get(), kCarGroup, kCarArenaGroup | kBallGroup | kCarGroup);
     cars.push_back(std::move(slot));
     return id;
 }
 
-bool World::Impl::RayHitsArena(const btVector3& from, const btVector3& to, Vector* normal) const
+// Lying on its roof, side, nose or tail: the arena within reach that way.
+bool World::Impl::Lying(const btRigidBody& body, const Axes& axes) const
 {
-    btCollisionWorld::ClosestRayResultCallback hit(from, to);
-    hit.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
-    dynamics.rayTest(from, to, hit);
-    if (hit.hasHit()) *normal = FromBullet(hit.m_hitNormalWorld);
-    return hit.hasHit();
+    const btTransform& t = body.getWorldTransform();
+    const Vector center = FromBullet(t * ToBullet(kCarBoxOffsetUu));
+    const struct {
+        Vector direction;
+        float reach;
+    } ways[] = {{axes.up, kCarHalfExtentsUu.Z}, {axes.forward, kCarHalfExtentsUu.X},
+                {Scale(axes.forward, -1.0f), kCarHalfExtentsUu.X}, {axes.right, kCarHalfExtentsUu.Y},
+                {Scale(axes.right, -1.0f), kCarHalfExtentsUu.Y}};
+    float distance = 0.0f;
+    Vector normal;
+    for (const auto& way : ways)
+        if (RayHitsArena(center, way.direction, way.reach + kLyingReachUu, &distance, &normal)) return true;
+    return false;
 }
 
-// The controller's rules applied to one car's body (controller.h).
+// The car's rules (controller.h) applied to its body for the coming step: gravity, the
+// wheels' springs, driving or air control, boost, jumps and dodges, all as changes of
+// velocity now, before Bullet finds the step's contacts.
 void World::Impl::Drive(CarSlot& car)
 {
     btRigidBody& body = *car.body;
-    const Axes axes = AxesOfBasis(body.getWorldTransform().getBasis());
-    const btVector3 center = body.getWorldTransform().getOrigin();
-    const float reach = kCarHalfExtentsUu.Z + kWheelReachUu;
-    Vector ground = axes.up;
-    car.onWheels = RayHitsArena(center, center - ToBullet(axes.up) * reach, &ground);
-    // Lying on its roof, side, nose or tail: something within reach that way.
-    Vector unused;
-    const btVector3 along = ToBullet(axes.forward) * (kCarHalfExtentsUu.X + kWheelReachUu);
-    const btVector3 across = ToBullet(axes.right) * (kCarHalfExtentsUu.Y + kWheelReachUu);
-    const bool lying = !car.onWheels && (RayHitsArena(center, center + ToBullet(axes.up) * reach, &unused) ||
-                                         RayHitsArena(center, center + along, &unused) ||
-                                         RayHitsArena(center, center - along, &unused) ||
-                                         RayHitsArena(center, center + across, &unused) ||
-                                         RayHitsArena(center, center - across, &unused));
+    const btTransform& transform = body.getWorldTransform();
+    const Axes axes = AxesOfBasis(transform.getBasis());
+    const btVector3 origin = transform.getOrigin();
+    const btVector3 down = -ToBullet(axes.up);
     const CarInput& input = car.input;
-    const Press press = PressNow(input, car.control, car.onWheels, lying);
+    CarControl& c = car.control;
+    const float dt = kStepSeconds;
 
-    Vector velocity = FromBullet(body.getLinearVelocity());
-    Vector spin = FromBullet(body.getAngularVelocity());
+    // The wheels: each ray's spring pushes the car at the point it meets the arena, all
+    // from the velocities the car starts the step with.
+    int touching = 0;
+    btVector3 groundNormal(0.0f, 0.0f, 0.0f);
+    btVector3 pushes[kWheelCount], arms[kWheelCount];
+    for (const Wheel& wheel : kWheels) {
+        const float rest = wheel.restLengthUu - kSuspensionMaxTravelUu;
+        const float reach = rest + wheel.radiusUu;
+        const btVector3 from = transform * ToBullet(wheel.hardPointUu);
+        float distance = 0.0f;
+        Vector hitNormal;
+        if (!RayHitsArena(FromBullet(from), FromBullet(down), reach, &distance, &hitNormal)) continue;
+        const btVector3 normal = ToBullet(hitNormal);
+        groundNormal += normal;
+        const float compression = std::fmin(rest - (distance - wheel.radiusUu), kSuspensionMaxTravelUu);
+        const btVector3 arm = from + down * distance - origin;
+        const float closing = normal.dot(body.getVelocityInLocalPoint(arm));  // < 0 compressing
+        const float damping = closing < 0.0f ? kSuspensionDampingCompressing : kSuspensionDampingRelaxing;
+        const float force = wheel.forceScale * (kSuspensionStiffness * compression - damping * closing);
+        pushes[touching] = normal * (std::fmax(force, 0.0f) * dt);
+        arms[touching] = arm;
+        ++touching;
+    }
+    car.onWheels = touching >= kWheelsOnGround;
+    const btVector3 up = ToBullet(axes.up);
+    groundNormal = touching > 0 ? groundNormal.normalized() : up;
+    const bool jumpPressed = input.jump && !c.jumpHeld;
+    const bool divePressed = input.dive && !c.diveHeld;
+    body.setLinearVelocity(body.getLinearVelocity() + btVector3(0.0f, 0.0f, -kGravityUps2 * dt));
+    // A jump leaves the springs at once: they do not push in the step it is pressed.
+    if (!(jumpPressed && car.onWheels))
+        for (int i = 0; i < touching; ++i) body.applyImpulse(pushes[i], arms[i]);
+
+    // Landing: back on the wheels a while after a jump, the jump is spent.
+    if (car.onWheels && (!c.jumped || c.jumpSteps >= kJumpLeaveSteps)) {
+        c.jumped = c.holding = c.secondJumpUsed = c.flipping = false;
+        c.righting = false;
+    }
+    if (c.holding && ((!input.jump && c.jumpSteps >= kMinJumpHoldSteps) || c.jumpSteps >= kMaxJumpHoldSteps)) {
+        c.holding = false;
+        c.sinceHoldEndSteps = 0;
+    }
+    const bool boosting = input.boost || (c.boosting && c.boostSteps < kMinBoostSteps);
+    if (boosting && !c.boosting) c.boostSteps = 0;
+    c.boosting = boosting;
+
+    btVector3 velocity = body.getLinearVelocity();
+    btVector3 spin = body.getAngularVelocity();
+    const btVector3 forward = ToBullet(axes.forward);
+    const float throttle = boosting ? 1.0f : input.throttle;
+    const bool sticky = car.onWheels || (c.jumped && c.jumpSteps < kJumpStickySteps);
+    if (sticky) velocity -= groundNormal * (kStickyShareOfGravity * kGravityUps2 * dt);
     if (car.onWheels) {
-        const float forward = DriveSpeedAfter(Dot(velocity, axes.forward), input.throttle, kStepSeconds);
-        const float side = Approach(Dot(velocity, axes.right), 0.0f, kSideGripUps2 * kStepSeconds);
-        velocity = Add(Add(Scale(axes.forward, forward), Scale(axes.right, side)), Scale(axes.up, Dot(velocity, axes.up)));
-        // Steering sets the turn about the ground's normal; tipping (the ground's
-        // contacts setting the car flat) is left to the engine.
-        spin = Add(Sub(spin, Scale(ground, Dot(spin, ground))), Scale(ground, SteerYawRate(forward, input.steer)));
+        // Driving along the ground: the car's forward and right laid on it.
+        btVector3 along = forward - groundNormal * forward.dot(groundNormal);
+        along = along.length2() > 0.0f ? along.normalized() : forward;
+        const btVector3 side = groundNormal.cross(along);
+        const float forwardSpeed = velocity.dot(along);
+        const float sideSpeed = velocity.dot(side);
+        const float driven = DriveSpeedAfter(forwardSpeed, throttle, dt) + (boosting ? kBoostOnWheelsUps2 * dt : 0.0f);
+        const float slid = sideSpeed * (1.0f - SideGrip(forwardSpeed, sideSpeed, input.handbrake));
+        velocity += along * (driven - forwardSpeed) + side * (slid - sideSpeed);
+        // Steering sets the turn about the ground's normal; tipping is the springs'.
+        const float yawRate = SteerYawRate(forwardSpeed, input.steer);
+        spin += groundNormal * (yawRate - spin.dot(groundNormal));
     } else {
-        const Vector local{Dot(spin, axes.forward), Dot(spin, axes.right), Dot(spin, axes.up)};
-        const Vector after = AirSpinAfter(local, input, kStepSeconds);
-        spin = Add(Add(Scale(axes.forward, after.X), Scale(axes.right, after.Y)), Scale(axes.up, after.Z));
-        if (car.control.righting) spin = RightingSpin(axes.up);
+        velocity += forward * ((kAirThrottleUps2 * throttle + (boosting ? kBoostInAirUps2 : 0.0f)) * dt);
+        const btVector3 right = ToBullet(axes.right);
+        const Vector local{spin.dot(forward), spin.dot(right), spin.dot(up)};
+        const Vector acceleration = c.flipping ? FlipAngularAcceleration(c.flipDirection)
+                                               : AirAngularAcceleration(local, input);
+        spin += (forward * acceleration.X + right * acceleration.Y + up * acceleration.Z) * dt;
+        if (c.righting) spin = ToBullet(RightingSpin(axes.up));
     }
-    if (press == Press::Jump) {
-        velocity = Add(velocity, Scale(axes.up, kJumpUps));
-    } else if (press == Press::RightingJump) {
-        velocity.Z += kRightingJumpUps;
-        spin = RightingSpin(axes.up);
-    } else if (press == Press::Dive) {
-        const Vector flat{axes.forward.X, axes.forward.Y, 0.0f};
-        const float flatLength = Length(flat);
-        if (flatLength > 0.0f) velocity = Add(velocity, Scale(flat, kDiveLungeUps / flatLength));
-        velocity.Z = std::fmin(velocity.Z, 0.0f) - kDiveDownUps;
-        spin = Scale(axes.right, kDiveSpinRadps);
+
+    // The jump: a kick along the car's up, then a push while held.
+    if (jumpPressed && car.onWheels) {
+        velocity += up * kJumpUps;
+        c.jumped = c.holding = true;
+        c.jumpSteps = 0;
+        c.secondJumpUsed = c.flipping = false;
+    } else if (jumpPressed && !car.onWheels && axes.up.Z < kLyingUpZ && Lying(body, axes)) {
+        velocity.setZ(velocity.z() + kRightingJumpUps);
+        c.righting = true;
+    } else if ((jumpPressed || divePressed) && !car.onWheels) {
+        const bool secondJump = !c.secondJumpUsed && (!c.jumped || (c.jumpSteps >= kMinJumpHoldSteps &&
+                                                                   (c.holding || c.sinceHoldEndSteps <= kSecondJumpWindowSteps)));
+        if (secondJump) {
+            c.holding = false;
+            c.secondJumpUsed = true;
+            const Flat direction = DodgeDirection(input);  // forward for a dive
+            if (direction.forward == 0.0f && direction.right == 0.0f) {
+                velocity += up * kJumpUps;
+            } else {
+                // In the car's level frame: its heading, whatever its pitch and roll.
+                btVector3 flatForward(forward.x(), forward.y(), 0.0f);
+                if (flatForward.length2() < 1e-6f) flatForward = btVector3(-up.x(), -up.y(), 0.0f);
+                flatForward = flatForward.length2() > 0.0f ? flatForward.normalized() : btVector3(1.0f, 0.0f, 0.0f);
+                const btVector3 flatRight(-flatForward.y(), flatForward.x(), 0.0f);
+                const Flat change = DodgeVelocityChange(direction, velocity.dot(forward));
+                velocity += flatForward * change.forward + flatRight * change.right;
+                c.flipping = true;
+                c.flipSteps = 0;
+                c.flipDirection = direction;
+            }
+        }
     }
-    car.control = ControlAfter(car.control, input, press, car.onWheels, kStepSeconds);
-    body.setLinearVelocity(ToBullet(ClampLength(velocity, kMaxDriveSpeedUps)));
-    body.setAngularVelocity(ToBullet(ClampLength(spin, kMaxCarSpinRadps)));
+    if (c.holding) velocity += up * (kJumpHoldUps2 * dt);
+    if (c.flipping && c.flipSteps >= kFlipDampStartSteps &&
+        ((velocity.z() > 0.0f && c.flipSteps < kFlipDampRisingEndSteps) || velocity.z() < 0.0f))
+        velocity.setZ(velocity.z() * kFlipDamping);
+
+    body.setLinearVelocity(ToBullet(ClampLength(FromBullet(velocity), kMaxCarSpeedUps)));
+    body.setAngularVelocity(spin);
+    c.jumpHeld = input.jump;
+    c.diveHeld = input.dive;
 }
 
-// After collision detection, before the solve: which cars touch the ball, the handler
-// for each touch that begins, and contacts left out after the ball's velocity was set.
+namespace {
+
+// After the step: the clocks of the jump, flip and boost move on.
+void AdvanceControl(CarControl& c)
+{
+    if (c.jumped) ++c.jumpSteps;
+    if (c.jumped && !c.holding) ++c.sinceHoldEndSteps;
+    if (c.flipping && ++c.flipSteps >= kFlipSteps) c.flipping = false;
+    if (c.boosting) ++c.boostSteps;
+}
+
+} // namespace
+
+// After collision detection, before the solve: each pair's restitution and friction,
+// which cars touch the ball, the handler for each touch that begins, contacts left out
+// after the ball's velocity was set, and the touches' extra velocity for the ball.
 void World::Impl::TouchPhase()
 {
     for (CarSlot& car : cars) car.ballManifold = nullptr;
@@ -301,10 +462,25 @@ void World::Impl::TouchPhase()
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         const int tag0 = manifold->getBody0()->getUserIndex();
         const int tag1 = manifold->getBody1()->getUserIndex();
+        if (manifold->getNumContacts() == 0) continue;
         const bool ballPair = (tag0 == kBallTag && tag1 >= 0) || (tag1 == kBallTag && tag0 >= 0);
-        if (!ballPair || manifold->getNumContacts() == 0) continue;
-        for (int p = 0; p < manifold->getNumContacts(); ++p)
-            manifold->getContactPoint(p).m_combinedRestitution = kCarBallRestitution;
+        float restitution = kArenaRestitution, friction = kArenaFriction;  // a car on the arena
+        if (tag0 == kBallArenaTag || tag1 == kBallArenaTag) {
+            restitution = kBallRestitution;
+            friction = kBallFriction;
+        } else if (ballPair) {
+            restitution = kCarBallRestitution;
+            friction = kCarBallFriction;
+        } else if (tag0 >= 0 && tag1 >= 0) {
+            restitution = kCarCarRestitution;
+            friction = kCarCarFriction;
+        }
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            btManifoldPoint& point = manifold->getContactPoint(p);
+            point.m_combinedRestitution = restitution;
+            point.m_combinedFriction = friction;
+        }
+        if (!ballPair) continue;
         if (CarSlot* car = Find(tag0 >= 0 ? tag0 : tag1)) car->ballManifold = manifold;
     }
     inTouchPhase = true;
@@ -314,10 +490,19 @@ void World::Impl::TouchPhase()
         car.touching = touching;
     }
     inTouchPhase = false;
+    touchExtra = Vector{};
     for (CarSlot& car : cars) {
         if (ballVelocitySet && car.touching) car.leftOut = true;
         if (!car.touching) car.leftOut = false;
         if (car.leftOut) car.ballManifold->clearManifold();
+        if (!car.touching || car.leftOut || steps - car.lastExtraStep < kTouchExtraEverySteps) continue;
+        const btTransform& t = car.body->getWorldTransform();
+        const Vector extra = TouchExtraVelocity(FromBullet(t.getOrigin()), FromBullet(t.getBasis().getColumn(0)),
+                                                FromBullet(car.body->getLinearVelocity()),
+                                                FromBullet(ball->getWorldTransform().getOrigin()),
+                                                FromBullet(ball->getLinearVelocity()));
+        touchExtra = Add(touchExtra, extra);
+        car.lastExtraStep = steps;
     }
     ballVelocitySet = false;
 }
@@ -338,10 +523,9 @@ std::unique_ptr<World> World::Copy() const
         into.setInterpolationAngularVelocity(from.getAngularVelocity());
     };
     if (impl_->ball) {
-        to.ball = to.MakeBody(&to.ballShape, kBallMass, kBallFriction, kBallRestitution, kBallTag);
-        to.ball->setDamping(kBallLinearDamping, 0.0f);
+        to.AddBallBody();
         copyBody(*impl_->ball, *to.ball);
-        to.dynamics.addRigidBody(to.ball.get());
+        to.dynamics.updateSingleAabb(to.ball.get());
     }
     for (const CarSlot& car : impl_->cars) {
         to.AddCarBody(car.id, BodyState{});
@@ -353,6 +537,7 @@ std::unique_ptr<World> World::Copy() const
         slot.onWheels = car.onWheels;
         slot.touching = car.touching;
         slot.leftOut = car.leftOut;
+        slot.lastExtraStep = car.lastExtraStep;
     }
     to.nextCar = impl_->nextCar;
     to.ballVelocitySet = impl_->ballVelocitySet;
@@ -366,15 +551,10 @@ Placement World::PlaceBall(const BodyState& state)
 {
     const Placement placement = CheckBallPlacement(state);
     if (placement != Placement::Ok || impl_->inTouchPhase) return placement;
-    if (!impl_->ball) {
-        impl_->ball = impl_->MakeBody(&impl_->ballShape, kBallMass, kBallFriction, kBallRestitution, kBallTag);
-        impl_->ball->setDamping(kBallLinearDamping, 0.0f);
-        impl_->Place(*impl_->ball, state);
-        impl_->dynamics.addRigidBody(impl_->ball.get());
-    } else {
-        impl_->Place(*impl_->ball, state);
-    }
+    if (!impl_->ball) impl_->AddBallBody();
+    impl_->Place(*impl_->ball, state);
     impl_->ball->setLinearVelocity(ToBullet(ClampLength(state.velocity, kMaxBallSpeedUps)));
+    impl_->ball->setAngularVelocity(ToBullet(ClampLength(state.angularVelocity, kMaxBallSpinRadps)));
     impl_->ballVelocitySet = true;
     return Placement::Ok;
 }
@@ -428,7 +608,7 @@ bool World::SetCarVelocity(CarId car, Vector velocity)
 {
     CarSlot* slot = impl_->Find(car);
     if (!slot || !IsFinite(velocity)) return false;
-    slot->body->setLinearVelocity(ToBullet(ClampLength(velocity, kMaxDriveSpeedUps)));
+    slot->body->setLinearVelocity(ToBullet(ClampLength(velocity, kMaxCarSpeedUps)));
     return true;
 }
 
@@ -466,24 +646,37 @@ bool World::CarOnWheels(CarId car) const
     return slot && slot->onWheels;
 }
 
+CarControl World::CarControlOf(CarId car) const
+{
+    const CarSlot* slot = impl_->Find(car);
+    return slot ? slot->control : CarControl{};
+}
+
 void World::Step(TouchCallback callback, void* context)
 {
     for (CarSlot& car : impl_->cars) impl_->Drive(car);
+    if (impl_->ball)
+        impl_->ball->setLinearVelocity(impl_->ball->getLinearVelocity() + btVector3(0.0f, 0.0f, -kGravityUps2 * kStepSeconds));
     impl_->callback = callback;
     impl_->context = context;
+    impl_->touchExtra = Vector{};
     // A variable step of exactly kStepSeconds: one Bullet step, no interpolation.
     impl_->dynamics.stepSimulation(kStepSeconds, 0);
     impl_->callback = nullptr;
     impl_->context = nullptr;
     if (impl_->ball) {
         btRigidBody& ball = *impl_->ball;
-        ball.setLinearVelocity(ToBullet(ClampLength(FromBullet(ball.getLinearVelocity()), kMaxBallSpeedUps)));
+        const Vector velocity = Add(FromBullet(ball.getLinearVelocity()), impl_->touchExtra);
+        ball.setLinearVelocity(ToBullet(ClampLength(velocity, kMaxBallSpeedUps)));
         ball.setAngularVelocity(ToBullet(ClampLength(FromBullet(ball.getAngularVelocity()), kMaxBallSpinRadps)));
     }
+    // Caps on what the step leaves: a car turns faster than its spin cap within a step
+    // of a flip, and the cap holds the spin it carries on with.
     for (CarSlot& car : impl_->cars) {
         btRigidBody& body = *car.body;
-        body.setLinearVelocity(ToBullet(ClampLength(FromBullet(body.getLinearVelocity()), kMaxDriveSpeedUps)));
+        body.setLinearVelocity(ToBullet(ClampLength(FromBullet(body.getLinearVelocity()), kMaxCarSpeedUps)));
         body.setAngularVelocity(ToBullet(ClampLength(FromBullet(body.getAngularVelocity()), kMaxCarSpinRadps)));
+        AdvanceControl(car.control);
     }
     ++impl_->steps;
 }
@@ -495,19 +688,33 @@ Placement CheckBallPlacement(const BodyState& state)
     if (!Finite(state)) return Placement::NotFinite;
     if (!InsideArena(state.location)) return Placement::OutsideArena;
     for (int i = 0; i < kArenaBoxCount; ++i)
-        if (SphereBoxPenetration(state.location, kBallRadiusUu, ArenaBoxes()[i]) > kPlacementSlopUu)
+        if (SphereBoxPenetration(state.location, kBallRestHeightUu, ArenaBoxes()[i]) > kPlacementSlopUu)
+            return Placement::InsideWall;
+    for (int i = 0; i < kArenaCornerCount; ++i)
+        if (SpherePlanePenetration(state.location, kBallRestHeightUu, ArenaCorners()[i]) > kPlacementSlopUu)
             return Placement::InsideWall;
     return Placement::Ok;
+}
+
+Vector CarBoxCenter(const BodyState& car)
+{
+    const Axes a = AxesOf(car.rotation);
+    return Add(car.location, Add(Add(Scale(a.forward, kCarBoxOffsetUu.X), Scale(a.right, kCarBoxOffsetUu.Y)),
+                                 Scale(a.up, kCarBoxOffsetUu.Z)));
 }
 
 Placement CheckCarPlacement(const BodyState& state)
 {
     if (!Finite(state)) return Placement::NotFinite;
-    if (!InsideArena(state.location)) return Placement::OutsideArena;
+    const Vector center = CarBoxCenter(state);
+    if (!InsideArena(center)) return Placement::OutsideArena;
     const Axes a = AxesOf(state.rotation);
     const Vector axes[3] = {a.forward, a.right, a.up};
     for (int i = 0; i < kArenaBoxCount; ++i)
-        if (OrientedBoxOverlaps(state.location, kCarHalfExtentsUu, axes, ArenaBoxes()[i], kPlacementSlopUu))
+        if (OrientedBoxOverlaps(center, kCarHalfExtentsUu, axes, ArenaBoxes()[i], kPlacementSlopUu))
+            return Placement::InsideWall;
+    for (int i = 0; i < kArenaCornerCount; ++i)
+        if (OrientedBoxPlanePenetration(center, kCarHalfExtentsUu, axes, ArenaCorners()[i]) > kPlacementSlopUu)
             return Placement::InsideWall;
     return Placement::Ok;
 }

@@ -27,20 +27,67 @@ constexpr int kStepsPerSecond = 120;
 constexpr float kStepSeconds = 1.0f / static_cast<float>(kStepsPerSecond);
 constexpr float kGravityUps2 = 650.0f;  // downwards
 
-constexpr float kBallRadiusUu = 92.75f;
+// The ball: a sphere of this radius (against cars), resting with its centre this high
+// on flat floor (against the arena it reaches kBallArenaSkinUu further).
+constexpr float kBallRadiusUu = 91.25f;
+constexpr float kBallRestHeightUu = 93.15f;
+constexpr float kBallArenaSkinUu = kBallRestHeightUu - kBallRadiusUu;
 constexpr float kBallMass = 30.0f;
-constexpr float kBallRestitution = 0.6f;
+constexpr float kBallRestitution = 0.6f;  // against the arena, whatever the arena's own
+constexpr float kBallFriction = 0.35f;
+constexpr float kBallDragPerSecond = 0.03f;  // velocity x (1 - this) each second
 constexpr float kMaxBallSpeedUps = 6000.0f;
-constexpr Vector kCarHalfExtentsUu{59.0f, 42.0f, 18.0f};  // half length, width, height
+constexpr float kMaxBallSpinRadps = 6.0f;
+
+// The car: its location is its origin (what the host reports); the collision box sits
+// kCarBoxOffsetUu from it along the car's own axes; four wheels hold it up.
+constexpr Vector kCarHalfExtentsUu{60.2535f, 43.3497f, 19.32955f};  // half length, width, height
+constexpr Vector kCarBoxOffsetUu{13.8757f, 0.0f, 20.755f};
 constexpr float kCarMass = 180.0f;
+constexpr float kCarRestHeightUu = 17.01f;  // the origin over flat floor, at rest on its wheels
+
+// A wheel: a suspension ray from its hard point (in the car's axes) along the car's
+// down. The spring's force is kForceScale * (kSuspensionStiffness * compression -
+// damping * compression speed), compression measured from kRestLength - kMaxTravel.
+struct Wheel {
+    Vector hardPointUu;
+    float radiusUu;
+    float restLengthUu;
+    float forceScale;
+};
+constexpr int kWheelCount = 4;
+constexpr Wheel kWheels[kWheelCount] = {
+    {{51.25f, 25.90f, 20.755f}, 12.5f, 38.755f, 35.75f},  // front right
+    {{51.25f, -25.90f, 20.755f}, 12.5f, 38.755f, 35.75f},
+    {{-33.75f, 29.50f, 20.755f}, 15.0f, 37.055f, 54.265f},  // back right
+    {{-33.75f, -29.50f, 20.755f}, 15.0f, 37.055f, 54.265f},
+};
+constexpr float kSuspensionStiffness = 500.0f;
+constexpr float kSuspensionDampingCompressing = 25.0f;
+constexpr float kSuspensionDampingRelaxing = 40.0f;
+constexpr float kSuspensionMaxTravelUu = 12.0f;
+// A car is on its wheels with at least this many touching a surface.
+constexpr int kWheelsOnGround = 3;
+
+// The arena's own restitution and friction (a car's box against it).
+constexpr float kArenaRestitution = 0.3f;
+constexpr float kArenaFriction = 0.6f;
+// Where a car's box meets the ball.
+constexpr float kCarBallRestitution = 0.0f;
+constexpr float kCarBallFriction = 2.0f;
 
 // One body's state as the host reads and sets it.
 struct BodyState {
-    Vector location;         // UU, the body's centre
+    Vector location;         // UU: the ball's centre, the car's origin
     Vector velocity;         // UU/s
     Rotator rotation;        // the ball's too: it spins
     Vector angularVelocity;  // rad/s, world axes
 };
+
+// The centre of a car's collision box for a car state: kCarBoxOffsetUu from its origin
+// along the car's axes. A car is in the arena when this is (its origin may dip below
+// the floor when it lands hard: the box's bottom is only 1.43 UU above it).
+Vector CarBoxCenter(const BodyState& car);
 
 // Why a state cannot be placed. Callers check before placing; the world refuses the
 // same states itself, so that Bullet never sees a non-finite number.
@@ -96,9 +143,13 @@ public:
     CarInput CarInputOf(CarId car) const;
     // Whether the car's wheels were on a surface at the start of the last step.
     bool CarOnWheels(CarId car) const;
+    // What the car remembers of its jump, second jump, flip and boost.
+    CarControl CarControlOf(CarId car) const;
 
-    // One step of kStepSeconds: the controller sets the cars' velocities, Bullet finds
-    // contacts, `callback` hears of each touch that begins, Bullet resolves the rest.
+    // One step of kStepSeconds: the step's gravity, the wheels' forces and the controls
+    // go into the bodies' velocities, Bullet finds contacts, `callback` hears of each
+    // touch that begins (the velocities it reads are the ones car and ball meet with in
+    // this step), Bullet resolves the rest, the ball gets the touches' extra velocity.
     void Step(TouchCallback callback = nullptr, void* context = nullptr);
     template <class Handler>
     void StepWith(Handler& handler)

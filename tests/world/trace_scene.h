@@ -1,5 +1,6 @@
 // A fixed scene: the ball and eight cars, each driven by its own rules of input
-// (throttle, steering, jumps, dives, air control) from the world's state.
+// (throttle, steering, boost, handbrake, jumps, double jumps, dodges, dives, air
+// control) from the world's state.
 // The trace program prints it; the determinism test plays it twice.
 #pragma once
 
@@ -22,16 +23,18 @@ inline std::vector<world::CarId> SetUpTraceScene(world::World& w)
     for (int i = 0; i < 8; ++i) {
         world::BodyState car;
         const float side = (i % 2 == 0) ? -1.0f : 1.0f;
-        car.location = {-2800.0f + 800.0f * static_cast<float>(i), side * 2500.0f, 18.0f};
+        car.location = {-2800.0f + 800.0f * static_cast<float>(i), side * 2500.0f, world::kCarRestHeightUu};
         car.rotation.Yaw = side < 0.0f ? 16384 : -16384;  // facing the middle
         cars.push_back(w.AddCar(car));
     }
     return cars;
 }
 
-// The input car `index` holds in the coming step: it chases the ball, jumps at it when
-// close and sometimes dives, backs off now and then, and tries to right itself when
-// stuck. Depends only on the world's state and the step number.
+// The input car `index` holds in the coming step: it chases the ball, boosting when far,
+// jumps at it when close and then dives, dodges sideways or jumps again, backs off now
+// and then with the handbrake held, and presses jump when off its wheels (a second
+// jump, or a righting jump when stuck). Depends only on the world's state and the step
+// number.
 inline world::CarInput TraceSceneInput(const world::World& w, world::CarId car, int index)
 {
     const std::int64_t step = w.StepCount();
@@ -51,6 +54,14 @@ inline world::CarInput TraceSceneInput(const world::World& w, world::CarId car, 
     input.dive = close && sinceClose >= 30 && sinceClose < 34 && index % 2 == 0;
     input.pitch = sinceClose >= 10 && sinceClose < 28 ? (index % 2 == 0 ? -1.0f : 0.5f) : 0.0f;
     input.yaw = index % 4 == 1 ? input.steer : 0.0f;
+    // Odd cars jump again when close: a sideways dodge for some, a double jump for others.
+    if (close && index % 2 == 1 && sinceClose >= 30 && sinceClose < 33) {
+        input.jump = true;
+        input.pitch = 0.0f;
+        input.yaw = index % 4 == 1 ? 1.0f : 0.0f;
+    }
+    input.boost = !close && phase < 600 && distance > 1500.0f && phase % 240 < 150;
+    input.handbrake = phase >= 600 && index % 3 == 0;
     input.roll = index % 4 == 3 && sinceClose < 20 ? 0.5f : 0.0f;
     return input;
 }

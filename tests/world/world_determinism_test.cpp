@@ -1,11 +1,13 @@
 // The same calls on new worlds give the same bits; a copy holds the same state and
 // two copies play out alike.
+#include <cstdint>
 #include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "tests/world/trace_scene.h"
 #include "tests/world/world_scene.h"
+#include "world/arena.h"
 
 namespace {
 
@@ -59,6 +61,80 @@ TEST(WorldDeterminism, ACopyHoldsTheStateAndCopiesPlayOutAlike)
     }
     EXPECT_TRUE(SameBits(States(*copy1), States(*copy2)));
     EXPECT_EQ(copy1->AddCar(world_test::CarOnFloor(0.0f, 0.0f)), static_cast<CarId>(cars.size())) << "numbering goes on";
+}
+
+} // namespace
+
+namespace {
+
+using namespace world;
+
+// Random placements up to the speed and spin caps and random held inputs for up to
+// eight cars, ten simulated seconds each (a fixed seed): every body stays finite and
+// inside the arena after every step (a car's box: its origin may dip below the floor
+// when it lands hard), and every car's state can be placed again.
+TEST(WorldRobustness, RandomScenesStayFiniteAndInsideTheArena)
+{
+    std::uint32_t seed = 7u;
+    auto random = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto randomVector = [&](float length) {
+        Vector v{random(-1.0f, 1.0f), random(-1.0f, 1.0f), random(-1.0f, 1.0f)};
+        const float l = Length(v);
+        return l > 1e-3f ? Scale(v, length / l) : Vector{};
+    };
+    auto randomState = [&](float maxSpeed, float maxSpin) {
+        BodyState s;
+        s.location = {random(-4000.0f, 4000.0f), random(-5900.0f, 5900.0f), random(0.0f, 2044.0f)};
+        s.velocity = randomVector(random(0.0f, maxSpeed));
+        s.rotation = Rotator{static_cast<std::int32_t>(random(-16000.0f, 16000.0f)),
+                             static_cast<std::int32_t>(random(-32768.0f, 32767.0f)),
+                             static_cast<std::int32_t>(random(-32768.0f, 32767.0f))};
+        s.angularVelocity = randomVector(random(0.0f, maxSpin));
+        return s;
+    };
+    for (int scene = 0; scene < 12; ++scene) {
+        World w;
+        BodyState ball;
+        do ball = randomState(kMaxBallSpeedUps, kMaxBallSpinRadps);
+        while (w.PlaceBall(ball) != Placement::Ok);
+        const int carCount = 1 + scene % 8;
+        std::vector<CarId> cars;
+        while (static_cast<int>(cars.size()) < carCount) {
+            const CarId car = w.AddCar(randomState(kMaxCarSpeedUps, kMaxCarSpinRadps));
+            if (car != kNoCar) cars.push_back(car);
+        }
+        for (int step = 0; step < 10 * kStepsPerSecond; ++step) {
+            if (step % 60 == 0)
+                for (CarId car : cars) {
+                    CarInput input;
+                    input.throttle = random(-1.0f, 1.0f);
+                    input.steer = random(-1.0f, 1.0f);
+                    input.pitch = random(-1.0f, 1.0f);
+                    input.yaw = random(-1.0f, 1.0f);
+                    input.roll = random(-1.0f, 1.0f);
+                    input.jump = random(0.0f, 1.0f) < 0.5f;
+                    input.boost = random(0.0f, 1.0f) < 0.5f;
+                    input.handbrake = random(0.0f, 1.0f) < 0.3f;
+                    input.dive = random(0.0f, 1.0f) < 0.2f;
+                    w.SetCarInput(car, input);
+                }
+            w.Step();
+            const BodyState b = w.Ball();
+            ASSERT_TRUE(IsFinite(b.location) && IsFinite(b.velocity) && IsFinite(b.angularVelocity))
+                << "scene " << scene << " step " << step;
+            ASSERT_TRUE(InsideArena(b.location)) << "ball, scene " << scene << " step " << step;
+            for (CarId car : cars) {
+                const BodyState c = w.Car(car);
+                ASSERT_TRUE(IsFinite(c.location) && IsFinite(c.velocity) && IsFinite(c.angularVelocity))
+                    << "car " << car << ", scene " << scene << " step " << step;
+                ASSERT_TRUE(InsideArena(CarBoxCenter(c))) << "car " << car << ", scene " << scene << " step " << step;
+                ASSERT_NE(CheckCarPlacement(c), Placement::OutsideArena) << "car " << car << ", scene " << scene << " step " << step;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -23,12 +23,12 @@ inline world::BodyState At(Vector location, Vector velocity = {}, Rotator rotati
 }
 
 // A ball resting on the floor at (x, y).
-inline world::BodyState BallOnFloor(float x, float y) { return At({x, y, world::kBallRadiusUu}); }
+inline world::BodyState BallOnFloor(float x, float y) { return At({x, y, world::kBallRestHeightUu}); }
 // A car on its wheels at (x, y), facing `yaw`, moving forward at `speed`.
 inline world::BodyState CarOnFloor(float x, float y, std::int32_t yaw = 0, float speed = 0.0f)
 {
     const float radians = world::RadiansOf(yaw);
-    return At({x, y, world::kCarHalfExtentsUu.Z}, {speed * std::cos(radians), speed * std::sin(radians), 0.0f},
+    return At({x, y, world::kCarRestHeightUu}, {speed * std::cos(radians), speed * std::sin(radians), 0.0f},
               Rotator{0, yaw, 0});
 }
 

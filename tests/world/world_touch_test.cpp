@@ -1,8 +1,11 @@
 // Touches: raised once when a car's contact with the ball begins, before the engine
 // resolves it, in car order; a ball velocity set in the handler is kept; a touch the
 // handler leaves alone is the engine's.
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
+#include "tests/vector_matchers.h"
 #include "tests/world/world_scene.h"
 #include "world/arena.h"
 
@@ -36,7 +39,11 @@ TEST(WorldTouch, CarDrivenIntoARestingBallMovesIt)
     }
     ASSERT_EQ(log.touches.size(), 1u);
     EXPECT_EQ(log.touches[0].car, car);
-    EXPECT_EQ(Speed(log.touches[0].ballState.velocity), 0.0f) << "the handler sees the ball before the hit";
+    // The handler sees the ball before the hit: at rest but for this step's gravity.
+    const Vector seen = log.touches[0].ballState.velocity;
+    EXPECT_EQ(seen.X, 0.0f);
+    EXPECT_EQ(seen.Y, 0.0f);
+    EXPECT_NEAR(seen.Z, -kGravityUps2 * kStepSeconds, 0.01f);
     const float carSpeed = log.touches[0].carState.velocity.X;
     EXPECT_GT(carSpeed, 900.0f);
     // Knocked forward and up by the car's front edge (the ball's centre is above the
@@ -50,7 +57,7 @@ TEST(WorldTouch, CarDrivenIntoARestingBallMovesIt)
 TEST(WorldTouch, AGrazeDeflectsTheBall)
 {
     World w;
-    w.PlaceBall(At({0.0f, 0.0f, kBallRadiusUu}, {0.0f, 0.0f, 0.0f}));
+    w.PlaceBall(BallOnFloor(0.0f, 0.0f));
     // The car's right side passes the ball's left: the ball is pushed towards +Y.
     const CarId car = w.AddCar(CarOnFloor(-800.0f, -100.0f, 0, 1500.0f));
     CarInput input;
@@ -63,25 +70,22 @@ TEST(WorldTouch, AGrazeDeflectsTheBall)
     EXPECT_GT(w.Ball().velocity.X, 100.0f);
 }
 
-// A car that jumps, then dives down onto a ball resting on the floor.
+// A car in the air behind and above a ball resting on the floor, falling, dives (a
+// forward dodge) and comes down onto it.
 struct DiveScene {
     World w;
     CarId car = kNoCar;
     DiveScene()
     {
         w.PlaceBall(BallOnFloor(0.0f, 0.0f));
-        car = w.AddCar(CarOnFloor(-1000.0f, 0.0f, 0, 1000.0f));
+        car = w.AddCar(At({-200.0f, 0.0f, 240.0f}, {800.0f, 0.0f, -500.0f}));
     }
-    void Play(TouchLog& log, int steps)
+    void Step(TouchLog& log, int step)
     {
         CarInput input;
-        input.throttle = 1.0f;
-        for (int i = 0; i < steps; ++i) {
-            input.jump = i < 5;
-            input.dive = i >= 75 && i < 80;
-            w.SetCarInput(car, input);
-            w.StepWith(log);
-        }
+        input.dive = step < 3;
+        w.SetCarInput(car, input);
+        w.StepWith(log);
     }
 };
 
@@ -89,55 +93,54 @@ TEST(WorldTouch, ADiveOntoALowBallIsSeenComingDownAndTheSetVelocityIsKept)
 {
     DiveScene scene;
     const Vector shot{3500.0f, 1200.0f, 900.0f};
-    float speedAfterStep = -1.0f;
+    Vector afterStep;
     TouchLog log;
     log.onTouch = [&](World& w, CarId) { EXPECT_TRUE(w.SetBallVelocity(shot)); };
-    CarInput input;
-    input.throttle = 1.0f;
     for (int i = 0; i < 240; ++i) {
-        input.jump = i < 5;
-        input.dive = i >= 75 && i < 80;
-        scene.w.SetCarInput(scene.car, input);
         const std::size_t before = log.touches.size();
-        scene.w.StepWith(log);
-        if (log.touches.size() == 1 && before == 0) speedAfterStep = Speed(scene.w.Ball().velocity);
+        scene.Step(log, i);
+        if (log.touches.size() == 1 && before == 0) afterStep = scene.w.Ball().velocity;
     }
     ASSERT_EQ(log.touches.size(), 1u) << "one touch for one contact, the car pressing on or not";
     const auto& touch = log.touches[0];
-    EXPECT_LT(touch.carState.velocity.Z, -400.0f) << "read before the engine resolved the contact";
+    EXPECT_LT(touch.carState.velocity.Z, -500.0f) << "read before the engine resolved the contact";
     EXPECT_GT(touch.carState.location.Z, touch.ballState.location.Z) << "coming down onto the ball";
-    EXPECT_LT(touch.ballState.location.Z, 2.0f * kBallRadiusUu);
-    // Within one step's gravity (and the ball's slight damping) of what was set.
-    const float oneStepOfGravity = kGravityUps2 * kStepSeconds;
-    EXPECT_NEAR(speedAfterStep, Speed(shot), oneStepOfGravity + 0.01f * Speed(shot) * kStepSeconds);
+    EXPECT_LT(touch.ballState.velocity.Z, 0.0f) << "a ball resting on the floor is not rising";
+    // Kept as set: the step's gravity and drag came before the touch.
+    EXPECT_THAT(afterStep, VectorNear(shot, 1e-3f));
 }
 
 TEST(WorldTouch, WithoutAHandlerTheDivingCarBouncesTheBall)
 {
     DiveScene scene;
     TouchLog log;
-    scene.Play(log, 120);
+    for (int i = 0; i < 120; ++i) scene.Step(log, i);
     ASSERT_GE(log.touches.size(), 1u);
     EXPECT_GT(Speed(scene.w.Ball().velocity), 300.0f);
 }
 
 TEST(WorldTouch, ALongContactRaisesOneEvent)
 {
-    // A car pushes the ball along the floor for two seconds.
+    // A car creeps into a ball resting on the floor; the handler holds the ball still,
+    // so the engine leaves that contact out while it lasts and the car drives on through
+    // the ball for about a second: one event.
     World w;
     w.PlaceBall(BallOnFloor(0.0f, 0.0f));
-    const CarId car = w.AddCar(CarOnFloor(-152.0f, 0.0f, 0, 0.0f));
+    const float front = kCarBoxOffsetUu.X + kCarHalfExtentsUu.X;
+    const float back = kCarBoxOffsetUu.X - kCarHalfExtentsUu.X;
+    const CarId car = w.AddCar(CarOnFloor(-front - kBallRadiusUu - 5.0f, 0.0f));
     CarInput input;
     input.throttle = 0.3f;
     w.SetCarInput(car, input);
     TouchLog log;
-    int touchingSteps = 0;
-    for (int i = 0; i < 240; ++i) {
+    log.onTouch = [](World& world, CarId) { world.SetBallVelocity({}); };
+    int overlappingSteps = 0;
+    for (int i = 0; i < 360; ++i) {
         w.StepWith(log);
-        const float gap = w.Ball().location.X - w.Car(car).location.X - kCarHalfExtentsUu.X - kBallRadiusUu;
-        if (gap < 1.0f) ++touchingSteps;
+        const float x = w.Car(car).location.X;
+        if (x + front > -kBallRadiusUu + 5.0f && x + back < kBallRadiusUu - 5.0f) ++overlappingSteps;
     }
-    EXPECT_GT(touchingSteps, 30);
+    EXPECT_GT(overlappingSteps, 90);
     EXPECT_EQ(log.touches.size(), 1u);
 }
 
@@ -169,7 +172,7 @@ TEST(WorldTouch, ABallPinchedAgainstASideWallStaysInAndLeavesWithTheSetVelocity)
     for (bool handler : {false, true}) {
         World w;
         const float wallX = kArenaHalfWidthUu;
-        w.PlaceBall(BallOnFloor(wallX - kBallRadiusUu - 0.5f, 0.0f));
+        w.PlaceBall(BallOnFloor(wallX - kBallRestHeightUu - 0.5f, 0.0f));
         const CarId car = w.AddCar(CarOnFloor(wallX - 900.0f, 0.0f, 0, 1800.0f));
         CarInput input;
         input.throttle = 1.0f;
@@ -180,19 +183,146 @@ TEST(WorldTouch, ABallPinchedAgainstASideWallStaysInAndLeavesWithTheSetVelocity)
         float farthest = 0.0f;
         for (int i = 0; i < 120; ++i) {
             w.StepWith(log);
-            farthest = std::fmax(farthest, w.Ball().location.X + kBallRadiusUu);
+            farthest = std::fmax(farthest, w.Ball().location.X + kBallRestHeightUu);
             if (handler && log.touches.size() == 1 && log.touches[0].step == i) {
                 EXPECT_NEAR(Speed(w.Ball().velocity), Speed(shot), kGravityUps2 * kStepSeconds + 1.0f);
             }
         }
         ASSERT_GE(log.touches.size(), 1u) << "handler " << handler;
         // Squeezed, the ball may end a step inside the wall by up to the car's travel.
-        EXPECT_LE(farthest, wallX + kMaxDriveSpeedUps * kStepSeconds) << "handler " << handler;
+        EXPECT_LE(farthest, wallX + kMaxCarSpeedUps * kStepSeconds) << "handler " << handler;
         EXPECT_LT(w.Ball().location.X, wallX) << "handler " << handler;
         if (handler) {
             EXPECT_LT(w.Ball().location.X, wallX - 1000.0f) << "sent back across the field";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace world;
+using world_test::At;
+using world_test::BallOnFloor;
+using world_test::TouchLog;
+
+TEST(WorldTouchRule, TheExtraVelocityFollowsTheGamesRuleWorkedByHand)
+{
+    // r = ball - car with its height times 0.35, made unit; less 0.35 of its part along
+    // the car's forward; made unit again: n. s = |ball velocity - car velocity| (at most
+    // 4600); the extra is n * s * F(s), F 0.65 to 500, 0.55 at 2300, 0.30 at 4600.
+    const struct {
+        const char* what;
+        Vector car, forward, carVelocity, ball, ballVelocity;
+        Vector extra;
+    } cases[] = {
+        // r = (150, 50, 35) / 161.941 = (0.92626, 0.30875, 0.21613); less 0.32419 along
+        // x: (0.60207, 0.30875, 0.21613) / 0.71030 = (0.84763, 0.43468, 0.30428);
+        // s = 1000, F = 0.65 - 0.1 * 500 / 1800 = 0.62222.
+        {"a corner of the front, at 1000", {0, 0, 17}, {1, 0, 0}, {1000, 0, 0}, {150, 50, 117}, {0, 0, 0},
+         {527.41f, 270.47f, 189.33f}},
+        // Straight below, forward across: n = (0, 0, -1); s = 300, F = 0.65.
+        {"from straight above", {0, 0, 100}, {0, 1, 0}, {0, 0, -300}, {0, 0, 0}, {0, 0, 0}, {0, 0, -195}},
+        // r = (100, 0, -70) / 122.066; less 0.28673 along x: (0.53251, 0, -0.57346) /
+        // 0.78257 = (0.68045, 0, -0.73279); s = 2300, F = 0.55: forward and down.
+        {"diving onto it at 2300", {0, 0, 300}, {1, 0, 0}, {0, 0, -2300}, {100, 0, 100}, {0, 0, 0},
+         {860.77f, 0.0f, -926.98f}},
+        // Head on at 5000 closing: s is held to 4600, F = 0.30.
+        {"head on, closing at 5000", {0, 0, 0}, {1, 0, 0}, {3000, 0, 0}, {200, 0, 0}, {-2000, 0, 0}, {1380, 0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_THAT(TouchExtraVelocity(c.car, c.forward, c.carVelocity, c.ball, c.ballVelocity), VectorNear(c.extra, 0.02f))
+            << c.what;
+    EXPECT_FLOAT_EQ(TouchExtraFactor(0.0f), 0.65f);
+    EXPECT_FLOAT_EQ(TouchExtraFactor(1400.0f), 0.60f);
+    EXPECT_FLOAT_EQ(TouchExtraFactor(3450.0f), 0.425f);
+}
+
+// A car in the air flying into a ball in the air, the box's front face square on.
+struct HeadOn {
+    World w;
+    CarId car;
+    explicit HeadOn(float speed)
+    {
+        const float faceHeight = 600.0f + kCarBoxOffsetUu.Z;
+        w.PlaceBall(At({300.0f, 0.0f, faceHeight}));
+        car = w.AddCar(At({300.0f - kCarBoxOffsetUu.X - kCarHalfExtentsUu.X - kBallRadiusUu - 5.0f, 0.0f, 600.0f},
+                          {speed, 0.0f, 0.0f}));
+    }
+};
+
+TEST(WorldTouchRule, TheBallLeavesATouchWithTheContactsVelocityAndTheExtra)
+{
+    for (float speed : {400.0f, 1200.0f, 2200.0f}) {
+        HeadOn scene(speed);
+        TouchLog log;
+        Vector extra, after;
+        for (int i = 0; i < 20 && log.touches.empty(); ++i) {
+            scene.w.StepWith(log);
+            after = scene.w.Ball().velocity;
+        }
+        ASSERT_EQ(log.touches.size(), 1u) << speed;
+        const auto& t = log.touches[0];
+        extra = TouchExtraVelocity(t.carState.location, AxesOf(t.carState.rotation).forward, t.carState.velocity,
+                                   t.ballState.location, t.ballState.velocity);
+        ASSERT_GT(extra.X, 0.55f * speed) << "mostly forward, most of the closing speed";
+        // What the contact gave, without restitution: at most the common velocity of the
+        // car (180) and the ball (30) along the normal, and not nothing.
+        const float closing = t.carState.velocity.X - t.ballState.velocity.X;
+        const float contact = after.X - extra.X - t.ballState.velocity.X;
+        EXPECT_GT(contact, 0.5f * closing) << speed;
+        EXPECT_LE(contact, closing * 180.0f / 210.0f + 0.5f) << speed;
+    }
+}
+
+TEST(WorldTouchRule, AHandlerThatSetsTheVelocityTakesThePlaceOfTheExtra)
+{
+    HeadOn scene(1500.0f);
+    TouchLog log;
+    const Vector shot{-100.0f, 2000.0f, 300.0f};
+    log.onTouch = [&](World& w, CarId) { w.SetBallVelocity(shot); };
+    for (int i = 0; i < 20 && log.touches.empty(); ++i) scene.w.StepWith(log);
+    ASSERT_EQ(log.touches.size(), 1u);
+    EXPECT_THAT(scene.w.Ball().velocity, VectorNear(shot, 1e-3f));
+}
+
+// A spread of cars coming down onto a ball resting or rolling on the floor, picked at
+// random with a fixed seed: at every touch the ball reads as falling by this step's
+// gravity at most, never as rising (the plugin tests "not rising" as a strict > 0).
+TEST(WorldTouchRule, ABallOnTheFloorNeverReadsAsRisingAtATouch)
+{
+    std::uint32_t seed = 20261213u;
+    auto random = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int touches = 0;
+    for (int i = 0; i < 40; ++i) {
+        World w;
+        const bool rolling = i % 2 == 1;
+        const float heading = random(-3.14f, 3.14f);
+        const float speed = rolling ? random(100.0f, 1500.0f) : 0.0f;
+        w.PlaceBall(At({0.0f, 0.0f, kBallRestHeightUu}, {speed * std::cos(heading), speed * std::sin(heading), 0.0f}));
+        for (int k = 0; k < kStepsPerSecond; ++k) w.Step();  // settled: rolling, or at rest
+        const BodyState ball = w.Ball();
+        // A car over it, falling onto it, moving with it give or take.
+        const Vector above{ball.location.X - kCarBoxOffsetUu.X + random(-40.0f, 40.0f),
+                           ball.location.Y + random(-40.0f, 40.0f), ball.location.Z + random(80.0f, 160.0f)};
+        const Vector velocity{ball.velocity.X + random(-300.0f, 300.0f), ball.velocity.Y + random(-300.0f, 300.0f),
+                              random(-900.0f, -200.0f)};
+        const Rotator facing{0, static_cast<std::int32_t>(random(-32000.0f, 32000.0f)), 0};
+        const CarId car = w.AddCar(At(above, velocity, facing));
+        ASSERT_NE(car, kNoCar) << i;
+        TouchLog log;
+        for (int k = 0; k < kStepsPerSecond && log.touches.empty(); ++k) w.StepWith(log);
+        ASSERT_EQ(log.touches.size(), 1u) << "case " << i;
+        const float vz = log.touches[0].ballState.velocity.Z;
+        EXPECT_LT(vz, 0.0f) << "case " << i << (rolling ? " rolling" : " resting");
+        EXPECT_GT(vz, -kGravityUps2 * kStepSeconds - 0.05f) << "case " << i;
+        ++touches;
+    }
+    EXPECT_EQ(touches, 40);
 }
 
 } // namespace
