@@ -13,9 +13,9 @@ namespace {
 
 using namespace world;
 using world_test::At;
+using world_test::kDt;
 using world_test::Speed;
 
-constexpr double kDt = 1.0 / 120.0;
 
 TEST(WorldBall, DragTakesThreePercentOfItsVelocityEachSecondInFlight)
 {

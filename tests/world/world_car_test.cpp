@@ -17,9 +17,9 @@ namespace {
 
 using namespace world;
 using world_test::At;
+using world_test::kDt;
 using world_test::CarOnFloor;
 
-constexpr double kDt = 1.0 / 120.0;
 constexpr double kG = 650.0;
 
 // One car in the world, holding an input for a number of steps.

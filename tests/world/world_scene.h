@@ -11,6 +11,9 @@
 
 namespace world_test {
 
+// One step in seconds, in double: the hand-worked figures the rules are checked against.
+inline constexpr double kDt = 1.0 / 120.0;
+
 inline float Speed(Vector v) { return world::Length(v); }
 
 inline world::BodyState At(Vector location, Vector velocity = {}, Rotator rotation = {})
