@@ -38,6 +38,17 @@ foreach(library LinearMath BulletCollision BulletDynamics)
   target_compile_options(slamforge_bullet_${library} PRIVATE ${_slamforge_bullet_quiet} ${_slamforge_bullet_force_include})
   target_include_directories(slamforge_bullet_${library} PRIVATE ${PROJECT_SOURCE_DIR})
   set_target_properties(slamforge_bullet_${library} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  if(NOT MSVC)
+    # Optimised in Debug builds too: nobody steps through the solver, and the suites
+    # (sanitized and under valgrind above all) spend most of their time in it. The
+    # world's results do not depend on it (the Release Windows build's trace is the
+    # Debug Linux build's, byte for byte).
+    target_compile_options(slamforge_bullet_${library} PRIVATE $<$<CONFIG:Debug>:-O1>)
+  endif()
+  if(SLAMFORGE_BUILD_FUZZERS)
+    # No coverage feedback from inside the solver: its branches are not ours to fuzz.
+    target_compile_options(slamforge_bullet_${library} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
 endforeach()
 # The world's own math, which Bullet's calls are renamed to (world/CMakeLists.txt).
 target_link_libraries(slamforge_bullet_LinearMath PUBLIC slamforge_world_math)
