@@ -191,7 +191,7 @@ TEST(LineByLineRun, PrintsAsAWholeRunKeepsTheConsoleAndWaitsThroughTheProgram)
     run.Stop();
     EXPECT_FALSE(run.Busy());
     EXPECT_EQ(run.RunLine("ball 0 0", number, error), hostscript::kExitBadInput);
-    EXPECT_EQ(error, "line 8: expected ball X Y Z VX VY VZ or ball off");
+    EXPECT_EQ(error, "line 8: expected ball X Y Z VX VY VZ [spin WX WY WZ] or ball off");
     EXPECT_TRUE(run.Unload(error)) << error;
     EXPECT_EQ(run.Plugin(), nullptr);
 }
@@ -207,21 +207,21 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
         {"bounce\n",
          "error: line 1: unknown command 'bounce'; expected one of console ball car car2 hold camera server canvas hit "
          "frame page simulate state wait unload load lead-in cut\n"},
-        {"# set-up\n\nball 1 2 3\n", "error: line 3: expected ball X Y Z VX VY VZ or ball off\n"},
-        {"ball 1 2 3 4 5 6 7\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
-        {"ball off now\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
-        {"ball 1 2 3 4 5 1,5\n", "error: line 1: '1,5' is not a number; expected ball X Y Z VX VY VZ or ball off\n"},
+        {"# set-up\n\nball 1 2 3\n", "error: line 3: expected ball X Y Z VX VY VZ [spin WX WY WZ] or ball off\n"},
+        {"ball 1 2 3 4 5 6 7\n", "error: line 1: expected ball X Y Z VX VY VZ [spin WX WY WZ] or ball off\n"},
+        {"ball off now\n", "error: line 1: expected ball X Y Z VX VY VZ [spin WX WY WZ] or ball off\n"},
+        {"ball 1 2 3 4 5 1,5\n", "error: line 1: '1,5' is not a number; expected ball X Y Z VX VY VZ [spin WX WY WZ] or ball off\n"},
         // Control bytes and the backslash are shown escaped, as they were read.
         {"ball 1 2 3 4 5 \x1b[31m\n",
-         "error: line 1: '\\x1b[31m' is not a number; expected ball X Y Z VX VY VZ or ball off\n"},
+         "error: line 1: '\\x1b[31m' is not a number; expected ball X Y Z VX VY VZ [spin WX WY WZ] or ball off\n"},
         {"h\x7f\\t\n",
          "error: line 1: unknown command 'h\\x7f\\\\t'; expected one of console ball car car2 hold camera server canvas hit "
          "frame page simulate state wait unload load lead-in cut\n"},
-        {"car 0 -120 180 0 600\n", "error: line 1: expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]\n"},
+        {"car 0 -120 180 0 600\n", "error: line 1: expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [spin WX WY WZ] [hold INPUT...]\n"},
         {"car 0 -120 180 0 600 1e40\n",
          "error: line 1: '1e40' is too large for a 32-bit float; expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] "
-         "[hold INPUT...]\n"},
-        {"car2 0 120 18 0 600 0 0\n", "error: line 1: expected car2 X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]\n"},
+         "[spin WX WY WZ] [hold INPUT...]\n"},
+        {"car2 0 120 18 0 600 0 0\n", "error: line 1: expected car2 X Y Z VX VY VZ [rotation PITCH YAW ROLL] [spin WX WY WZ] [hold INPUT...]\n"},
         {"camera 0 0 300 0 16384\n",
          "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off or camera follow "
          "ball|car|car2\n"},
