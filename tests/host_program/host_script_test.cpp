@@ -19,11 +19,13 @@
 
 #include "tests/comma_locale.h"
 #include "tests/host_program/script_run.h"
+#include "script/grammar.h"
 #include "script/pictures.h"
 #include "script/run.h"
 #include "script/script_file.h"
 #include "script/transcript.h"
 #include "script/words.h"
+#include "world/world.h"
 
 namespace {
 
@@ -263,6 +265,42 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
         EXPECT_EQ(run.status, hostscript::kExitBadInput) << c.script;
         EXPECT_EQ(run.err, c.error) << c.script;
         EXPECT_EQ(run.out, kLoadedLine) << c.script;  // the help line after it never ran
+    }
+}
+
+// A replay recorded on another world's version than this one is told in one line on
+// standard error before it plays, and plays all the same: the same output as the lines
+// without their header. One recorded on this world's version, or a script that is no
+// replay, is told nothing.
+TEST(ScriptRun, AReplayOfAnotherWorldVersionIsToldAndStillPlays)
+{
+    const std::string lines = "ball 0 0 93.15 0 0 0\ncar 0 -600 17.01 0 0 0 rotation 0 16384 0 hold throttle=1\n"
+                              "simulate 1 1\nstate\n";
+    const std::string header = std::string(hostscript::kReplayTitle) + "\n# date: 2026-12-13 07:20:00\n";
+    const std::string here = std::to_string(world::kWorldVersion);
+    const std::string other = std::to_string(world::kWorldVersion + 1);
+    const std::string plays = ", so it may not play out as it was recorded\n";
+    hostscript::RunOptions options;
+    options.pace = hostscript::Pace::None;
+    const RunResult plain = RunScriptWith(lines, options);
+    ASSERT_EQ(plain.status, hostscript::kExitOk) << plain.err;
+    ASSERT_EQ(LinesStartingWith(plain.out, "state: ").size(), 2u) << plain.out;
+    const struct {
+        std::string script;
+        std::string err;
+    } cases[] = {
+        {header + "# world: " + here + "\n" + lines, ""},
+        {header + "# world: " + other + "\n# the whole session\n" + lines,
+         "note: this replay was recorded on world version " + other + "; this is world version " + here + plays},
+        {header + lines, "note: this replay was recorded on a world before version " + here +
+                             " (its header names none); this is world version " + here + plays},
+        {"# world: " + other + "\n" + lines, ""},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunScriptWith(c.script, options);
+        EXPECT_EQ(run.status, hostscript::kExitOk) << c.script;
+        EXPECT_EQ(run.err, c.err) << c.script;
+        EXPECT_EQ(run.out, plain.out) << c.script;
     }
 }
 
