@@ -170,6 +170,27 @@ TEST(ScriptWorld, StateShowsTheBodiesAsTheyStand)
     EXPECT_NEAR(ball[8], 3.0f, 1e-4f) << run.out;
 }
 
+// A spin up to the world's cap is placed as given: the ball's 6 rad/s, the car's 5.5,
+// in any direction.
+TEST(ScriptWorld, SpinsUpToTheWorldsCapsArePlacedAsGiven)
+{
+    const struct {
+        const char* line;
+        const char* state;
+    } cases[] = {
+        {"ball 0 0 400 0 0 0 spin 0 0 6", "state: ball 0 0 400 0 0 0 0 0 6"},
+        {"ball 0 0 400 0 0 0 spin 0 -3.6 4.8", "state: ball 0 0 400 0 0 0 0 -3.5999999 4.80000019"},
+        {"car 0 0 300 0 0 0 spin -5.5 0 0", "state: car 1 0 0 300 0 0 0 0 0 0 -5.5 0 0"},
+        {"car 0 0 300 0 0 0 rotation 0 8192 0 spin 0 3.3 -4.4 hold boost",
+         "state: car 1 0 0 300 0 0 0 0 8192 0 0 3.29999995 -4.4000001"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunInWorld(std::string(c.line) + "\nstate\n");
+        ASSERT_EQ(run.status, hostscript::kExitOk) << c.line << ": " << run.err;
+        EXPECT_EQ(LinesStartingWith(run.out, "state: "), std::vector<std::string>{c.state}) << c.line;
+    }
+}
+
 // A car's state line's numbers: its speed along +Y, and how fast it slides across its
 // nose (the velocity's part along the car's right, the yaw in rotation units).
 float SpeedAlongY(const std::vector<float>& car) { return car[4]; }
