@@ -471,14 +471,16 @@ std::string ReplayHeaderReader::Next(std::string_view line)
     }
     if (text.empty() || text[0] == '#') {
         int version = 0;
-        if (text.substr(0, heading.size()) == heading && ParseScriptInt(After(text, heading), version))
+        if (text.substr(0, heading.size()) == heading && ParseScriptInt(After(text, heading), version)) {
             version_ = version;
+            named_ = true;
+        }
         return std::string();
     }
     part_ = Part::Past;
-    if (version_ == world::kWorldVersion) return std::string();
+    if (named_ && version_ == world::kWorldVersion) return std::string();
     const std::string here = ToText(world::kWorldVersion);
-    const std::string recorded = version_ != 0 ? "on world version " + ToText(version_)
+    const std::string recorded = named_ ? "on world version " + ToText(version_)
                                                : "on a world before version " + here + " (its header names none)";
     return "note: this replay was recorded " + recorded + "; this is world version " + here +
            ", so it may not play out as it was recorded";

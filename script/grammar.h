@@ -192,7 +192,8 @@ public:
 private:
     enum class Part { First, ReplayHeader, Past };
     Part part_ = Part::First;
-    int version_ = 0;  // as the header names it; 0 for none
+    bool named_ = false;  // the header names a version...
+    int version_ = 0;     // ...this one
 };
 
 } // namespace hostscript

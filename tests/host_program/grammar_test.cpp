@@ -435,6 +435,9 @@ TEST(ScriptGrammar, AReplayOfAnotherWorldVersionIsToldOnceBeforeItPlays)
         {{"# A pinch", other, "ball 0 0 93.15 0 0 0"}, -1, ""},  // not a replay: its comments are its own
         {{"ball 0 0 93.15 0 0 0", title, other, "simulate 1"}, -1, ""},
         {{title, "#world: 1", "# world: one", "hit"}, 3, unnamed},  // no version it can read
+        {{title, "# world: 0", "hit"}, 2,
+         "note: this replay was recorded on world version 0; this is world version " +
+             std::to_string(world::kWorldVersion) + ", so it may not play out as it was recorded"},
     };
     for (const auto& c : cases) {
         const HeaderNotes notes = NotesOf(c.lines);
