@@ -158,7 +158,7 @@ void Recorder::AfterStep(const WorldSnapshot& world)
     for (int i = 0; i < 2; ++i) {
         if (!world.hasCar[i])
             settled_[i] = kSettledSteps;
-        else if (world.onWheels[i] && !known_[i].jump && !known_[i].dive && !scriptPlaying_)
+        else if (world.onWheels[i] && !known_[i].jump && !known_[i].dive && !known_[i].boost && !scriptPlaying_)
             settled_[i] = std::min(settled_[i] + 1, kSettledSteps);
         else
             settled_[i] = 0;
@@ -237,9 +237,10 @@ std::string Recorder::Replay(int seconds, const ReplayHeader& header) const
         if (event.step < cut && (event.kind == Kind::Setting || event.kind == Kind::SettingsKnown))
             settings = event.settings;
 
-    std::string out = "# Slamforge replay, recorded by slamforge-playground\n";
+    std::string out = std::string(hostscript::kReplayTitle) + '\n';
     out += "# date: " + header.dateTime + '\n';
     out += "# module: " + header.module + '\n';
+    out += hostscript::FormatWorldVersionLine() + '\n';
     out += SettingsComment(settings);
     if (cut == 0) {
         out += "# the whole session: " + std::to_string(steps_) + " steps of 1/120 s";

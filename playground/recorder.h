@@ -42,10 +42,13 @@ using PageSettings = standin::PageSettings;
 struct ReplayHeader {
     std::string dateTime;  // "2026-12-13 07:20:00"
     std::string module;    // the module's name and version, as its record gives them
+    // The world's version follows them (world::kWorldVersion): a replay plays out as it
+    // was recorded only on that world.
 };
 
-// A car that stood on its wheels holding neither jump nor dive this many steps has no
-// jump, dive or righting under way: a situation placed then makes the world anew whole.
+// A car that stood on its wheels holding neither jump, dive nor boost this many steps has
+// no jump, dive, righting or boost under way (a boost lasts a little past its release):
+// a situation placed then makes the world anew whole.
 constexpr int kSettledSteps = world::kStepsPerSecond / 4;
 
 class Recorder {

@@ -35,6 +35,7 @@ bool ScriptPlayer::StartNextLine()
         error_ = hostscript::TooLongLineError(number_);
     }
     if (read != hostscript::LineRead::Line) return false;
+    if (const std::string note = replayHeader_.Next(line); !note.empty()) notes_ << note << std::endl;
     status_ = run_.StartLine(line, number_, error_);
     if (status_ != hostscript::kExitOk) return false;
     recorder_.ScriptLine(line);

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <istream>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "host/types.h"
+#include "script/grammar.h"
 #include "script/run.h"
 
 // The script player: a script of slamforge-host's language played in the window. The
@@ -19,10 +20,11 @@ class Recorder;
 class ScriptPlayer {
 public:
     // `trail` is the playground's: a ball placed anew has another flight ahead of it;
-    // `recorder` keeps each line started, as the world the session starts from.
+    // `recorder` keeps each line started, as the world the session starts from. A replay
+    // recorded on another world's version is told on `notes` before it plays.
     ScriptPlayer(hostscript::ScriptRun& run, std::istream& script, std::string path, std::vector<Vector>& trail,
-                 Recorder& recorder)
-        : run_(run), script_(script), path_(std::move(path)), trail_(trail), recorder_(recorder)
+                 Recorder& recorder, std::ostream& notes = std::cerr)
+        : run_(run), script_(script), path_(std::move(path)), trail_(trail), recorder_(recorder), notes_(notes)
     {
     }
 
@@ -45,6 +47,8 @@ private:
     std::string path_;
     std::vector<Vector>& trail_;
     Recorder& recorder_;
+    std::ostream& notes_;
+    hostscript::ReplayHeaderReader replayHeader_;
     bool finished_ = false;
     long long number_ = 1;  // of the next line
     int status_ = hostscript::kExitOk;

@@ -28,6 +28,24 @@ bool HoldsInput(const Words& words)
 
 bool Is(const Words& words, LineKind kind) { return words[0] == LineWord(kind); }
 
+// The words a `car` or `car2` line may take next, its place read: `rotation`, `spin` and
+// `hold`, each only after those before it in the line's form and once its numbers are all
+// there.
+std::vector<std::string> CarWordsAfter(const Words& words)
+{
+    std::size_t at = kAfterPlace;
+    std::vector<std::string> choices = {kRotationWord, kSpinWord, kHoldWord};
+    if (at < words.size() && words[at] == kRotationWord) {
+        at += 1 + kRotationNumbers;
+        choices = {kSpinWord, kHoldWord};
+    }
+    if (at < words.size() && words[at] == kSpinWord) {
+        at += 1 + kSpinNumbers;
+        choices = {kHoldWord};
+    }
+    return at == words.size() ? choices : std::vector<std::string>();
+}
+
 } // namespace
 
 std::vector<std::string> CompleteScriptWord(std::string_view typed, const std::vector<std::string>& consoleCommands)
@@ -57,11 +75,10 @@ std::vector<std::string> CompleteScriptWord(std::string_view typed, const std::v
         choices = cars;
     } else if ((Is(words, LineKind::Hold) && words.size() >= 2) || HoldsInput(words)) {
         choices = InputWordChoices();
-    } else if (IsCarWord(words[0]) && words.size() == kAfterPlace) {
-        choices = {kRotationWord, kHoldWord};
-    } else if (IsCarWord(words[0]) && words.size() == kAfterPlace + 1 + kRotationNumbers &&
-               words[kAfterPlace] == kRotationWord) {
-        choices = {kHoldWord};
+    } else if (Is(words, LineKind::Ball) && words.size() == kAfterPlace) {
+        choices = {kSpinWord};
+    } else if (IsCarWord(words[0]) && words.size() >= kAfterPlace) {
+        choices = CarWordsAfter(words);
     }
     std::vector<std::string> matches;
     for (const std::string& choice : choices)

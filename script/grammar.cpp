@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 
 #include "script/steps.h"
 #include "world/vector_math.h"
@@ -67,9 +68,9 @@ std::string SimulateSeconds(int steps)
 
 const LineForm kLineForms[18] = {
     {LineKind::Console, "console", "console WORDS..."},
-    {LineKind::Ball, "ball", "ball X Y Z VX VY VZ or ball off"},
-    {LineKind::Car, "car", "car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]"},
-    {LineKind::Car2, "car2", "car2 X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]"},
+    {LineKind::Ball, "ball", "ball X Y Z VX VY VZ [spin WX WY WZ] or ball off"},
+    {LineKind::Car, "car", "car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [spin WX WY WZ] [hold INPUT...]"},
+    {LineKind::Car2, "car2", "car2 X Y Z VX VY VZ [rotation PITCH YAW ROLL] [spin WX WY WZ] [hold INPUT...]"},
     {LineKind::Hold, "hold", "hold car|car2 [INPUT...]"},
     {LineKind::Camera, "camera",
      "camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off or camera follow ball|car|car2"},
@@ -124,7 +125,12 @@ const InputAxisWord kInputAxes[5] = {
     {"throttle", &world::CarInput::throttle}, {"steer", &world::CarInput::steer}, {"pitch", &world::CarInput::pitch},
     {"yaw", &world::CarInput::yaw},           {"roll", &world::CarInput::roll},
 };
-const InputButtonWord kInputButtons[2] = {{"jump", &world::CarInput::jump}, {"dive", &world::CarInput::dive}};
+const InputButtonWord kInputButtons[4] = {
+    {"jump", &world::CarInput::jump},
+    {"boost", &world::CarInput::boost},
+    {"handbrake", &world::CarInput::handbrake},
+    {"dive", &world::CarInput::dive},
+};
 
 std::vector<std::string> InputWordChoices()
 {
@@ -136,7 +142,8 @@ std::vector<std::string> InputWordChoices()
 
 namespace {
 
-// "(throttle=V steer=V pitch=V yaw=V roll=V jump dive)": what an input word may be.
+// "(throttle=V steer=V pitch=V yaw=V roll=V jump boost handbrake dive)": what an input
+// word may be.
 std::string InputWordsList()
 {
     std::string list;
@@ -224,16 +231,50 @@ bool ReadPlace(const Words& args, world::BodyState& body, std::string& error)
     return true;
 }
 
-std::string PlaceWords(const world::BodyState& body)
+// `spin WX WY WZ` at words[first...], when that is the word there: the spin (rad/s,
+// world axes), finite. `first` moves past it.
+LineParse ReadSpin(const Words& args, std::size_t& first, world::BodyState& body, std::string& error)
 {
-    const float values[kPlaceNumbers] = {body.location.X, body.location.Y, body.location.Z,
-                                         body.velocity.X, body.velocity.Y, body.velocity.Z};
+    if (first >= args.size() || args[first] != kSpinWord) return LineParse::Ok;
+    if (args.size() < first + 1 + kSpinNumbers) return LineParse::BadShape;
+    float w[kSpinNumbers];
+    if (!ReadFloats(args, first + 1, kSpinNumbers, w, error)) return LineParse::BadWord;
+    for (std::size_t i = 0; i < kSpinNumbers; ++i) {
+        if (!std::isfinite(w[i])) {
+            error = Quoted(args[first + 1 + i]) + " is not a finite number";
+            return LineParse::BadWord;
+        }
+    }
+    body.angularVelocity = Vector{w[0], w[1], w[2]};
+    first += 1 + kSpinNumbers;
+    return LineParse::Ok;
+}
+
+std::string NumberWords(std::initializer_list<float> values)
+{
     std::string words;
     for (float value : values) {
         if (!words.empty()) words += ' ';
         words += ShortestFloat(value);
     }
     return words;
+}
+
+std::string PlaceWords(const world::BodyState& body)
+{
+    return NumberWords({body.location.X, body.location.Y, body.location.Z, body.velocity.X, body.velocity.Y,
+                        body.velocity.Z});
+}
+
+// " spin WX WY WZ" for a spinning body (any component not 0, a negative zero too, so that
+// it reads back to the bit); nothing for one that does not spin.
+std::string SpinWords(const world::BodyState& body)
+{
+    const Vector& w = body.angularVelocity;
+    const bool spins = w.X != 0.0f || w.Y != 0.0f || w.Z != 0.0f || std::signbit(w.X) || std::signbit(w.Y) ||
+                       std::signbit(w.Z);
+    if (!spins) return std::string();
+    return std::string(" ") + kSpinWord + ' ' + NumberWords({w.X, w.Y, w.Z});
 }
 
 // `car` or `car2` as the word of a line: which car, or false for another word.
@@ -256,11 +297,17 @@ LineParse ReadBallLine(const Words& args, BallLine& line, std::string& error)
         line.off = true;
         return LineParse::Ok;
     }
-    if (args.size() != kPlaceNumbers) return LineParse::BadShape;
-    return ReadPlace(args, line.body, error) ? LineParse::Ok : LineParse::BadWord;
+    const bool spins = args.size() == kPlaceNumbers + 1 + kSpinNumbers && args[kPlaceNumbers] == kSpinWord;
+    if (args.size() != kPlaceNumbers && !spins) return LineParse::BadShape;
+    if (!ReadPlace(args, line.body, error)) return LineParse::BadWord;
+    std::size_t next = kPlaceNumbers;
+    return ReadSpin(args, next, line.body, error);
 }
 
-std::string FormatBallLine(const world::BodyState& body) { return std::string(LineWord(LineKind::Ball)) + ' ' + PlaceWords(body); }
+std::string FormatBallLine(const world::BodyState& body)
+{
+    return std::string(LineWord(LineKind::Ball)) + ' ' + PlaceWords(body) + SpinWords(body);
+}
 
 LineParse ReadCarLine(const Words& args, CarLine& line, std::string& error)
 {
@@ -276,6 +323,7 @@ LineParse ReadCarLine(const Words& args, CarLine& line, std::string& error)
         line.rotated = true;
         next += 1 + kRotationNumbers;
     }
+    if (const LineParse spin = ReadSpin(args, next, line.body, error); spin != LineParse::Ok) return spin;
     if (next < args.size()) {
         if (args[next] != kHoldWord) return LineParse::BadShape;
         if (!ReadInputWords(args, next + 1, line.input, error)) return LineParse::BadWord;
@@ -287,7 +335,7 @@ std::string FormatCarLine(Body car, const world::BodyState& body, const world::C
 {
     const Rotator& r = body.rotation;
     std::string line = std::string(kBodyWords[static_cast<int>(car)]) + ' ' + PlaceWords(body) + ' ' + kRotationWord +
-                       ' ' + ToText(r.Pitch) + ' ' + ToText(r.Yaw) + ' ' + ToText(r.Roll);
+                       ' ' + ToText(r.Pitch) + ' ' + ToText(r.Yaw) + ' ' + ToText(r.Roll) + SpinWords(body);
     const std::string held = InputWords(input);
     if (!held.empty()) line += std::string(" ") + kHoldWord + ' ' + held;
     return line;
@@ -379,9 +427,63 @@ std::string Unplaceable(Body body, const world::BodyState& state)
     const world::Placement placement = ball ? world::CheckBallPlacement(state) : world::CheckCarPlacement(state);
     if (placement != world::Placement::Ok)
         return std::string("the ") + (ball ? "ball" : "car") + " would be " + world::PlacementName(placement);
-    if (ball && std::sqrt(world::Dot(state.velocity, state.velocity)) > world::kMaxBallSpeedUps)
+    if (ball && world::Length(state.velocity) > world::kMaxBallSpeedUps)
         return "the ball would be faster than the world's " + ShortestFloat(world::kMaxBallSpeedUps) + " UU/s";
+    const float maxSpin = ball ? world::kMaxBallSpinRadps : world::kMaxCarSpinRadps;
+    if (world::Length(state.angularVelocity) > maxSpin)
+        return std::string("the ") + (ball ? "ball" : "car") + " would spin faster than the world's " +
+               ShortestFloat(maxSpin) + " rad/s";
     return std::string();
+}
+
+// ---- A replay's header ----
+
+std::string FormatWorldVersionLine() { return kWorldVersionHeading + ToText(world::kWorldVersion); }
+
+namespace {
+
+// The line without the blanks and tabs it starts with.
+std::string_view Unindented(std::string_view line)
+{
+    const std::size_t start = line.find_first_not_of(" \t");
+    return start == std::string_view::npos ? std::string_view() : line.substr(start);
+}
+
+// The line after `start`, without the blanks and tabs around it.
+std::string_view After(std::string_view line, std::string_view start)
+{
+    std::string_view rest = line.substr(start.size());
+    const std::size_t end = rest.find_last_not_of(" \t\r");
+    return end == std::string_view::npos ? std::string_view() : Unindented(rest.substr(0, end + 1));
+}
+
+} // namespace
+
+std::string ReplayHeaderReader::Next(std::string_view line)
+{
+    if (part_ == Part::Past) return std::string();
+    const std::string_view text = Unindented(line);
+    const std::string_view title = kReplayTitle;
+    const std::string_view heading = kWorldVersionHeading;
+    if (part_ == Part::First) {
+        part_ = text.substr(0, title.size()) == title ? Part::ReplayHeader : Part::Past;
+        return std::string();
+    }
+    if (text.empty() || text[0] == '#') {
+        int version = 0;
+        if (text.substr(0, heading.size()) == heading && ParseScriptInt(After(text, heading), version)) {
+            version_ = version;
+            named_ = true;
+        }
+        return std::string();
+    }
+    part_ = Part::Past;
+    if (named_ && version_ == world::kWorldVersion) return std::string();
+    const std::string here = ToText(world::kWorldVersion);
+    const std::string recorded = named_ ? "on world version " + ToText(version_)
+                                               : "on a world before version " + here + " (its header names none)";
+    return "note: this replay was recorded " + recorded + "; this is world version " + here +
+           ", so it may not play out as it was recorded";
 }
 
 } // namespace hostscript

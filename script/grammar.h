@@ -63,10 +63,13 @@ constexpr const char* kOnWord = "on";              // `server on`
 constexpr const char* kFollowWord = "follow";      // `camera follow BODY`
 constexpr const char* kFovWord = "fov";            // `camera ... fov DEGREES`
 constexpr const char* kRotationWord = "rotation";  // a car line's `rotation PITCH YAW ROLL`
+constexpr const char* kSpinWord = "spin";          // a body line's `spin WX WY WZ`
 constexpr const char* kHoldWord = "hold";          // a car line's `hold INPUT...`
-// A body's place is its location and velocity: six numbers; a rotation is three.
+// A body's place is its location and velocity: six numbers; a rotation is three, and so
+// is a spin (angular velocity, rad/s about the world axes).
 constexpr std::size_t kPlaceNumbers = 6;
 constexpr std::size_t kRotationNumbers = 3;
+constexpr std::size_t kSpinNumbers = 3;
 
 // ---- Input words ----
 
@@ -81,7 +84,7 @@ struct InputButtonWord {
     bool world::CarInput::*button;
 };
 extern const InputAxisWord kInputAxes[5];
-extern const InputButtonWord kInputButtons[2];
+extern const InputButtonWord kInputButtons[4];
 // Every axis takes a value in this range.
 constexpr float kInputLowest = -1.0f;
 constexpr float kInputHighest = 1.0f;
@@ -106,22 +109,25 @@ enum class LineParse {
     BadWord,   // `error` names the word in error and why
 };
 
-// `ball X Y Z VX VY VZ` or `ball off`.
+// `ball X Y Z VX VY VZ [spin WX WY WZ]` or `ball off`.
 struct BallLine {
     bool off = false;
-    world::BodyState body;  // location and velocity
+    world::BodyState body;  // location, velocity and spin (none unless given)
 };
 LineParse ReadBallLine(const Words& args, BallLine& line, std::string& error);
+// With `spin` only when the body spins.
 std::string FormatBallLine(const world::BodyState& body);
 
-// `car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]`, and the same for `car2`.
+// `car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [spin WX WY WZ] [hold INPUT...]`, and the
+// same for `car2`.
 struct CarLine {
     world::BodyState body;
     bool rotated = false;  // a rotation was given (else the runner turns the car to face its travel)
     world::CarInput input;
 };
 LineParse ReadCarLine(const Words& args, CarLine& line, std::string& error);
-// Always with its rotation; with `hold` only when an input is held. `car` is Car or SecondCar.
+// Always with its rotation; with `spin` only when the car spins, with `hold` only when an
+// input is held. `car` is Car or SecondCar.
 std::string FormatCarLine(Body car, const world::BodyState& body, const world::CarInput& input);
 
 // `hold car|car2 [INPUT...]`.
@@ -159,7 +165,35 @@ std::string FormatFollowLine(Body body);
 // ---- Where a body line may place a body ----
 
 // Why a `ball` or `car` line could not place the body there (outside the arena, in a
-// wall, the ball faster than the world allows), for the line's error; empty when it can.
+// wall, the ball faster than the world allows, a body spinning faster than the world lets
+// it spin), for the line's error; empty when it can.
 std::string Unplaceable(Body body, const world::BodyState& state);
+
+// ---- A replay's header ----
+
+// A replay written by the playground starts with comment lines: this title, then among
+// the others the world's version it was recorded on ("# world: 2").
+constexpr const char* kReplayTitle = "# Slamforge replay, recorded by slamforge-playground";
+constexpr const char* kWorldVersionHeading = "# world: ";
+// The header line naming this world's version.
+std::string FormatWorldVersionLine();
+
+// Watches a script's first lines, each before it runs, for a replay recorded on another
+// world's version than this one (world::kWorldVersion): such a replay still plays, but
+// may not play out as it was recorded. The header is the comment and blank lines before
+// the first other line.
+class ReplayHeaderReader {
+public:
+    // The next line of the script, before it runs. At the first line after the header of
+    // a replay of another world version (or of one naming none), one line to tell the
+    // person on standard error, without its newline; empty for every other line.
+    std::string Next(std::string_view line);
+
+private:
+    enum class Part { First, ReplayHeader, Past };
+    Part part_ = Part::First;
+    bool named_ = false;  // the header names a version...
+    int version_ = 0;     // ...this one
+};
 
 } // namespace hostscript

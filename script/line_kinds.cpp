@@ -57,7 +57,7 @@ Outcome RunBall(Session& session, const Words& args, std::string& error)
     }
     error = Unplaceable(Body::Ball, line.body);
     if (!error.empty()) return Outcome::BadWord;
-    session.host.SetBall(line.body.location, line.body.velocity);
+    session.host.SetBall(line.body);
     return Outcome::Done;
 }
 
@@ -72,9 +72,9 @@ Outcome PlaceCar(Session& session, standin::ObjectAddress& slot, const Words& ar
     error = Unplaceable(Body::Car, state);
     if (!error.empty()) return Outcome::BadWord;
     if (slot == 0)
-        slot = session.host.AddCar(state.location, state.velocity, state.rotation);
+        slot = session.host.AddCar(state);
     else
-        session.host.Place(slot, state.location, state.velocity, state.rotation);
+        session.host.Place(slot, state);
     session.host.SetCarInput(slot, line.input);
     return Outcome::Done;
 }
@@ -112,11 +112,13 @@ Outcome RunState(Session& session, const Words& args, std::string& /*error*/)
     if (!args.empty()) return Outcome::BadShape;
     if (session.leadIn) return Outcome::Done;
     const standin::Host& host = session.host;
-    if (const standin::ObjectAddress ball = host.Ball()) WriteBallState(session.out, host.Location(ball), host.Velocity(ball));
+    if (const standin::ObjectAddress ball = host.Ball())
+        WriteBallState(session.out, host.Location(ball), host.Velocity(ball), host.AngularVelocity(ball));
     const standin::ObjectAddress cars[] = {session.car, session.secondCar};
     for (int i = 0; i < 2; ++i) {
         if (cars[i] != 0)
-            WriteCarState(session.out, i + 1, host.Location(cars[i]), host.Velocity(cars[i]), host.Rotation(cars[i]));
+            WriteCarState(session.out, i + 1, host.Location(cars[i]), host.Velocity(cars[i]), host.Rotation(cars[i]),
+                          host.AngularVelocity(cars[i]));
     }
     return Outcome::Done;
 }

@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "script/grammar.h"
 #include "script/line_kinds.h"
 #include "script/pictures.h"
 #include "script/script_file.h"
@@ -80,6 +81,7 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
     }
 
     std::string line, readError;
+    ReplayHeaderReader replayHeader;  // a replay of another world's version is told before it plays
     bool anyBadLine = false;  // at a terminal, where a bad line does not end the session
     long long number = 1;
     for (;; ++number) {
@@ -102,6 +104,10 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
             for (LineRead rest = read; options.interactive && rest == LineRead::TooLong;)
                 rest = ReadScriptLine(script, line, readError);
         } else {
+            if (const std::string note = replayHeader.Next(line); !note.empty()) {
+                out.flush();
+                err << note << '\n';
+            }
             status = RunWholeLine(session, line, number, error);
         }
         if (status == kExitOk) {

@@ -22,20 +22,23 @@ void WriteVector(std::ostream& out, Vector v)
 
 } // namespace
 
-void WriteBallState(std::ostream& out, Vector location, Vector velocity)
+void WriteBallState(std::ostream& out, Vector location, Vector velocity, Vector spin)
 {
     out << "state: ball";
     WriteVector(out, location);
     WriteVector(out, velocity);
+    WriteVector(out, spin);
     out << '\n';
 }
 
-void WriteCarState(std::ostream& out, int number, Vector location, Vector velocity, Rotator rotation)
+void WriteCarState(std::ostream& out, int number, Vector location, Vector velocity, Rotator rotation, Vector spin)
 {
     out << "state: car " << ToText(number);
     WriteVector(out, location);
     WriteVector(out, velocity);
-    out << ' ' << ToText(rotation.Pitch) << ' ' << ToText(rotation.Yaw) << ' ' << ToText(rotation.Roll) << '\n';
+    out << ' ' << ToText(rotation.Pitch) << ' ' << ToText(rotation.Yaw) << ' ' << ToText(rotation.Roll);
+    WriteVector(out, spin);
+    out << '\n';
 }
 
 void WriteCanvasCall(std::ostream& out, const standin::CanvasCall& call)

@@ -16,11 +16,12 @@ void WriteConsoleLine(std::ostream& out, const std::string& text);
 // `ball: VX VY VZ`: the ball's velocity after a touch, each component with `%.9g`.
 void WriteBallLine(std::ostream& out, Vector velocity);
 
-// `state: ball X Y Z VX VY VZ` and `state: car N X Y Z VX VY VZ PITCH YAW ROLL`: a body
-// as it stands (N is 1 for the first car, 2 for the second), numbers with `%.9g`, the
-// rotation in rotation units.
-void WriteBallState(std::ostream& out, Vector location, Vector velocity);
-void WriteCarState(std::ostream& out, int number, Vector location, Vector velocity, Rotator rotation);
+// `state: ball X Y Z VX VY VZ WX WY WZ` and `state: car N X Y Z VX VY VZ PITCH YAW ROLL
+// WX WY WZ`: a body as it stands (N is 1 for the first car, 2 for the second), numbers
+// with `%.9g`, the rotation in rotation units, the spin (angular velocity) in rad/s
+// about the world axes.
+void WriteBallState(std::ostream& out, Vector location, Vector velocity, Vector spin);
+void WriteCarState(std::ostream& out, int number, Vector location, Vector velocity, Rotator rotation, Vector spin);
 
 // One canvas call as its `draw:` line of the output, newline included.
 void WriteCanvasCall(std::ostream& out, const standin::CanvasCall& call);

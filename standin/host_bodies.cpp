@@ -87,8 +87,17 @@ ObjectAddress Host::AddCar(Vector location, Vector velocity)
 
 ObjectAddress Host::AddCar(Vector location, Vector velocity, Rotator rotation)
 {
+    world::BodyState state;
+    state.location = location;
+    state.velocity = velocity;
+    state.rotation = rotation;
+    return AddCar(state);
+}
+
+ObjectAddress Host::AddCar(const world::BodyState& state)
+{
     const ObjectAddress car = AddObject(ObjectKind::Car);
-    Place(car, location, velocity, rotation);
+    Place(car, state);
     return car;
 }
 
@@ -102,8 +111,16 @@ std::vector<ObjectAddress> Host::Cars() const
 
 ObjectAddress Host::SetBall(Vector location, Vector velocity)
 {
+    world::BodyState state;
+    state.location = location;
+    state.velocity = velocity;
+    return SetBall(state);
+}
+
+ObjectAddress Host::SetBall(const world::BodyState& state)
+{
     if (ball_ == 0) ball_ = AddObject(ObjectKind::Ball);
-    Place(ball_, location, velocity);
+    Place(ball_, state);
     return ball_;
 }
 
@@ -134,6 +151,12 @@ Rotator Host::Rotation(ObjectAddress object) const
     return found != nullptr ? StateOf(*found).rotation : Rotator{};
 }
 
+Vector Host::AngularVelocity(ObjectAddress object) const
+{
+    const Object* found = Find(object);
+    return found != nullptr ? StateOf(*found).angularVelocity : Vector{};
+}
+
 void Host::Place(ObjectAddress object, Vector location, Vector velocity)
 {
     const Object* found = Find(object);
@@ -143,12 +166,17 @@ void Host::Place(ObjectAddress object, Vector location, Vector velocity)
 
 void Host::Place(ObjectAddress object, Vector location, Vector velocity, Rotator rotation)
 {
-    Object* found = Find(object);
-    if (found == nullptr || (found->kind != ObjectKind::Ball && found->kind != ObjectKind::Car)) return;
     world::BodyState state;
     state.location = location;
     state.velocity = velocity;
     state.rotation = rotation;
+    Place(object, state);
+}
+
+void Host::Place(ObjectAddress object, const world::BodyState& state)
+{
+    Object* found = Find(object);
+    if (found == nullptr || (found->kind != ObjectKind::Ball && found->kind != ObjectKind::Car)) return;
     PlaceBody(*found, state);
 }
 

@@ -135,11 +135,15 @@ public:
     // A car without a rotation faces its travel (FacingTravel).
     ObjectAddress AddCar(Vector location, Vector velocity);
     ObjectAddress AddCar(Vector location, Vector velocity, Rotator rotation);
+    // A car placed with its whole state: its spin too.
+    ObjectAddress AddCar(const world::BodyState& state);
     // Every car added so far, in the order added.
     std::vector<ObjectAddress> Cars() const;
     void SetServer(bool present);
     // Places the server's ball, creating it on first use.
     ObjectAddress SetBall(Vector location, Vector velocity);
+    // The same with its whole state: its spin too (its rotation is the ball's own).
+    ObjectAddress SetBall(const world::BodyState& state);
     // Takes the ball off the world; its object goes with the last handle to it.
     void RemoveBall();
     void SetCamera(Vector location, Rotator rotation, float fovDegrees = kDefaultFovDegrees);
@@ -156,9 +160,13 @@ public:
     Vector Velocity(ObjectAddress object) const;
     // A car's or the ball's orientation in the world, a camera's as set.
     Rotator Rotation(ObjectAddress object) const;
+    // A car's or the ball's angular velocity (rad/s, world axes).
+    Vector AngularVelocity(ObjectAddress object) const;
     // Places a body again (spin stopped); a car without a rotation faces its travel.
     void Place(ObjectAddress object, Vector location, Vector velocity);
     void Place(ObjectAddress object, Vector location, Vector velocity, Rotator rotation);
+    // Places a body again with its whole state, spin and all.
+    void Place(ObjectAddress object, const world::BodyState& state);
     Rotator CameraRotation() const;
     float CameraFovDegrees() const;
 

@@ -23,6 +23,13 @@
 
 namespace world {
 
+// The world's version, which a replay's header names: the same lines play out the same
+// only on the world they were recorded on. Raise it with any change that makes a script
+// play out otherwise (a rule, a figure, the order of a step's work). Replays written
+// before replays named it come from the worlds before version 2, the first to follow the
+// game's measured car and ball.
+constexpr int kWorldVersion = 2;
+
 constexpr int kStepsPerSecond = 120;
 constexpr float kStepSeconds = 1.0f / static_cast<float>(kStepsPerSecond);
 constexpr float kGravityUps2 = 650.0f;  // downwards

@@ -43,11 +43,19 @@ TEST(ScriptCompletion, OffersTheWordsThatCanStandThere)
         {"# con", {}},                 // a comment
         {"hold ", {"car", "car2"}},
         {"hold car2 thr", {"throttle="}},
-        {"hold car jump ", {"dive", "jump", "pitch=", "roll=", "steer=", "throttle=", "yaw="}},
-        {"car 0 -500 18 0 0 0 ", {"hold", "rotation"}},
-        {"car2 0 -500 18 0 0 0 rotation 0 16384 0 ", {"hold"}},
-        {"car 0 -500 18 0 0 0 hold d", {"dive"}},
+        {"hold car jump ", {"boost", "dive", "handbrake", "jump", "pitch=", "roll=", "steer=", "throttle=", "yaw="}},
+        {"hold car b", {"boost"}},
+        {"car 0 -500 17.01 0 0 0 ", {"hold", "rotation", "spin"}},
+        {"car2 0 -500 17.01 0 0 0 rotation 0 16384 0 ", {"hold", "spin"}},
+        {"car2 0 -500 17.01 0 0 0 rotation 0 16384 0 s", {"spin"}},
+        {"car 0 -500 17.01 0 0 0 spin 0 0 1 ", {"hold"}},
+        {"car 0 -500 17.01 0 0 0 rotation 0 0 0 spin 0 0 1 ", {"hold"}},
+        {"car 0 -500 17.01 0 0 0 spin 0 0 ", {}},  // a number of the spin still to come
+        {"car 0 -500 17.01 0 0 0 hold d", {"dive"}},
+        {"car 0 -500 17.01 0 0 0 hold h", {"handbrake"}},
         {"car 0 -500 ", {}},
+        {"ball 0 0 93.15 0 0 0 ", {"spin"}},
+        {"ball 0 0 93.15 0 0 0 spin ", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(hostscript::CompleteScriptWord(c.typed, commands), c.words) << c.typed;
     // The commands offered are the ones registered now: none after an unload.

@@ -44,11 +44,12 @@ hostscript::Words ArgsOf(const std::string& line, LineKind kind)
 
 void ExpectSameBody(const world::BodyState& read, const world::BodyState& written, const std::string& line)
 {
-    const float a[6] = {read.location.X, read.location.Y, read.location.Z,
-                        read.velocity.X, read.velocity.Y, read.velocity.Z};
-    const float b[6] = {written.location.X, written.location.Y, written.location.Z,
-                        written.velocity.X, written.velocity.Y, written.velocity.Z};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(Bits(a[i]), Bits(b[i])) << "number " << i << " of " << line;
+    const float a[9] = {read.location.X, read.location.Y, read.location.Z, read.velocity.X, read.velocity.Y,
+                        read.velocity.Z, read.angularVelocity.X, read.angularVelocity.Y, read.angularVelocity.Z};
+    const float b[9] = {written.location.X, written.location.Y, written.location.Z, written.velocity.X,
+                        written.velocity.Y, written.velocity.Z, written.angularVelocity.X, written.angularVelocity.Y,
+                        written.angularVelocity.Z};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(Bits(a[i]), Bits(b[i])) << "number " << i << " of " << line;
 }
 
 void ExpectSameInput(const world::CarInput& read, const world::CarInput& written, const std::string& line)
@@ -143,6 +144,10 @@ TEST(ScriptGrammar, BodyLinesReadBackAsWritten)
         body.location = Vector{kNumbers[n], kNumbers[(n + 1) % 16], kNumbers[(n + 2) % 16]};
         body.velocity = Vector{kNumbers[(n + 3) % 16], kNumbers[(n + 4) % 16], kNumbers[(n + 5) % 16]};
         body.rotation = Rotator{static_cast<int>(n) - 8, 16384 * static_cast<int>(n), -32768 + static_cast<int>(n)};
+        // Every other body spins (a negative zero alone is a spin too, to the bit); the
+        // others are written without `spin`, as lines were before bodies could spin.
+        if (n % 2 == 1)
+            body.angularVelocity = Vector{kNumbers[(n + 6) % 16], kNumbers[(n + 7) % 16], kNumbers[(n + 8) % 16]};
 
         const std::string ball = hostscript::FormatBallLine(body);
         hostscript::BallLine ballRead;
@@ -150,6 +155,7 @@ TEST(ScriptGrammar, BodyLinesReadBackAsWritten)
         ASSERT_EQ(hostscript::ReadBallLine(ArgsOf(ball, LineKind::Ball), ballRead, error), LineParse::Ok) << ball << error;
         EXPECT_FALSE(ballRead.off);
         ExpectSameBody(ballRead.body, body, ball);
+        EXPECT_EQ(ball.find(" spin ") != std::string::npos, n % 2 == 1) << ball;
 
         for (int c = 0; c < 2; ++c) {
             const world::CarInput& input = inputs[n % inputs.size()];
@@ -200,7 +206,8 @@ TEST(ScriptGrammar, InputWordsHoldTheirRange)
         world::CarInput input;
         std::string error;
         EXPECT_FALSE(hostscript::ReadInputWords({word}, 0, input, error)) << word;
-        EXPECT_EQ(error, "'" + word + "' is not an input (throttle=V steer=V pitch=V yaw=V roll=V jump dive)");
+        EXPECT_EQ(error,
+                  "'" + word + "' is not an input (throttle=V steer=V pitch=V yaw=V roll=V jump boost handbrake dive)");
     }
 }
 
@@ -312,6 +319,29 @@ TEST(ScriptGrammar, HeldInputInTheWordsOfAHoldLine)
     EXPECT_EQ(hostscript::InputWords(input), "pitch=-1 roll=0.25 jump dive");
     EXPECT_EQ(hostscript::FormatHoldLine(Body::SecondCar, input), "hold car2 pitch=-1 roll=0.25 jump dive");
     EXPECT_EQ(hostscript::FormatHoldLine(Body::Car, world::CarInput{}), "hold car");
+    world::CarInput driving;
+    driving.throttle = 1.0f;
+    driving.steer = -0.5f;
+    driving.handbrake = true;
+    driving.boost = true;
+    EXPECT_EQ(hostscript::FormatHoldLine(Body::Car, driving), "hold car throttle=1 steer=-0.5 boost handbrake");
+}
+
+// A body that does not spin is written as lines were before bodies could: no `spin`.
+TEST(ScriptGrammar, BodyLinesWriteSpinOnlyWhenTheBodySpins)
+{
+    world::BodyState body;
+    body.location = Vector{0.0f, -500.0f, 17.01f};
+    body.velocity = Vector{0.0f, 1000.0f, 0.0f};
+    body.rotation = Rotator{0, 16384, 0};
+    world::CarInput input;
+    input.boost = true;
+    EXPECT_EQ(hostscript::FormatBallLine(body), "ball 0 -500 17.01 0 1000 0");
+    EXPECT_EQ(hostscript::FormatCarLine(Body::Car, body, input), "car 0 -500 17.01 0 1000 0 rotation 0 16384 0 hold boost");
+    body.angularVelocity = Vector{0.0f, -2.5f, 5.5f};
+    EXPECT_EQ(hostscript::FormatBallLine(body), "ball 0 -500 17.01 0 1000 0 spin 0 -2.5 5.5");
+    EXPECT_EQ(hostscript::FormatCarLine(Body::SecondCar, body, world::CarInput{}),
+              "car2 0 -500 17.01 0 1000 0 rotation 0 16384 0 spin 0 -2.5 5.5");
 }
 
 // The completion's first words and input words are the table's.
@@ -322,7 +352,7 @@ TEST(ScriptGrammar, CompletionOffersTheTablesWords)
     std::sort(kinds.begin(), kinds.end());
     EXPECT_EQ(hostscript::CompleteScriptWord("", {}), kinds);
     std::vector<std::string> inputs = hostscript::InputWordChoices();
-    ASSERT_EQ(inputs.size(), 7u);
+    ASSERT_EQ(inputs.size(), 9u);
     std::sort(inputs.begin(), inputs.end());
     EXPECT_EQ(hostscript::CompleteScriptWord("hold car2 ", {}), inputs);
     EXPECT_EQ(hostscript::CompleteScriptWord("car2 1 2 3 4 5 6 hold ", {}), inputs);
@@ -353,3 +383,68 @@ TEST(ScriptGrammar, SimulateLinesKeepTheirFrameRate)
 }
 
 } // namespace
+
+namespace {
+
+// The lines of a script as the reader meets them: the note it gives at each (empty for
+// none), and where the first one came.
+struct HeaderNotes {
+    std::vector<std::string> notes;
+    int firstAt = -1;
+};
+HeaderNotes NotesOf(const std::vector<std::string>& lines)
+{
+    hostscript::ReplayHeaderReader reader;
+    HeaderNotes result;
+    for (const std::string& line : lines) {
+        std::string note = reader.Next(line);
+        if (!note.empty() && result.firstAt < 0) result.firstAt = static_cast<int>(result.notes.size());
+        result.notes.push_back(std::move(note));
+    }
+    return result;
+}
+
+} // namespace
+
+// A replay's header names the world's version it was recorded on; one recorded on
+// another (or naming none, as before versions were named) is told once, at its first
+// line that plays, and no other script is.
+TEST(ScriptGrammar, AReplayOfAnotherWorldVersionIsToldOnceBeforeItPlays)
+{
+    const std::string here = hostscript::FormatWorldVersionLine();
+    ASSERT_EQ(here, "# world: " + std::to_string(world::kWorldVersion));
+    const std::string other = "# world: " + std::to_string(world::kWorldVersion + 1);
+    const std::string title = hostscript::kReplayTitle;
+    const std::string older = "note: this replay was recorded on world version " +
+                              std::to_string(world::kWorldVersion + 1) + "; this is world version " +
+                              std::to_string(world::kWorldVersion) + ", so it may not play out as it was recorded";
+    const std::string unnamed = "note: this replay was recorded on a world before version " +
+                                std::to_string(world::kWorldVersion) + " (its header names none); this is world version " +
+                                std::to_string(world::kWorldVersion) + ", so it may not play out as it was recorded";
+    const struct {
+        std::vector<std::string> lines;
+        int noteAt;  // -1: none
+        std::string note;
+    } cases[] = {
+        {{title, "# date: 2026-12-13 07:32:15", "# module: Slamforge 1.0", here, "# the whole session", "ball 0 0 93.15 0 0 0",
+          "simulate 1"},
+         -1, ""},
+        {{title, "# date: 2026-12-13 07:32:15", other, "", "  # settings at the start", "lead-in", "simulate 1"}, 5, older},
+        {{title, "# module: Slamforge 1.0", "console sf_setspeed 200", "simulate 1", other}, 2, unnamed},
+        {{title, other}, -1, ""},  // nothing after the header: nothing plays
+        {{"# A pinch", other, "ball 0 0 93.15 0 0 0"}, -1, ""},  // not a replay: its comments are its own
+        {{"ball 0 0 93.15 0 0 0", title, other, "simulate 1"}, -1, ""},
+        {{title, "#world: 1", "# world: one", "hit"}, 3, unnamed},  // no version it can read
+        {{title, "# world: 0", "hit"}, 2,
+         "note: this replay was recorded on world version 0; this is world version " +
+             std::to_string(world::kWorldVersion) + ", so it may not play out as it was recorded"},
+    };
+    for (const auto& c : cases) {
+        const HeaderNotes notes = NotesOf(c.lines);
+        EXPECT_EQ(notes.firstAt, c.noteAt) << c.lines[0] << " ... " << c.lines.back();
+        if (c.noteAt < 0) continue;
+        EXPECT_EQ(notes.notes[static_cast<std::size_t>(c.noteAt)], c.note);
+        for (std::size_t i = static_cast<std::size_t>(c.noteAt) + 1; i < notes.notes.size(); ++i)
+            EXPECT_EQ(notes.notes[i], "") << "told once: " << c.lines[i];
+    }
+}

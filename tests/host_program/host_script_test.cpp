@@ -19,11 +19,13 @@
 
 #include "tests/comma_locale.h"
 #include "tests/host_program/script_run.h"
+#include "script/grammar.h"
 #include "script/pictures.h"
 #include "script/run.h"
 #include "script/script_file.h"
 #include "script/transcript.h"
 #include "script/words.h"
+#include "world/world.h"
 
 namespace {
 
@@ -191,7 +193,7 @@ TEST(LineByLineRun, PrintsAsAWholeRunKeepsTheConsoleAndWaitsThroughTheProgram)
     run.Stop();
     EXPECT_FALSE(run.Busy());
     EXPECT_EQ(run.RunLine("ball 0 0", number, error), hostscript::kExitBadInput);
-    EXPECT_EQ(error, "line 8: expected ball X Y Z VX VY VZ or ball off");
+    EXPECT_EQ(error, "line 8: expected ball X Y Z VX VY VZ [spin WX WY WZ] or ball off");
     EXPECT_TRUE(run.Unload(error)) << error;
     EXPECT_EQ(run.Plugin(), nullptr);
 }
@@ -207,21 +209,21 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
         {"bounce\n",
          "error: line 1: unknown command 'bounce'; expected one of console ball car car2 hold camera server canvas hit "
          "frame page simulate state wait unload load lead-in cut\n"},
-        {"# set-up\n\nball 1 2 3\n", "error: line 3: expected ball X Y Z VX VY VZ or ball off\n"},
-        {"ball 1 2 3 4 5 6 7\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
-        {"ball off now\n", "error: line 1: expected ball X Y Z VX VY VZ or ball off\n"},
-        {"ball 1 2 3 4 5 1,5\n", "error: line 1: '1,5' is not a number; expected ball X Y Z VX VY VZ or ball off\n"},
+        {"# set-up\n\nball 1 2 3\n", "error: line 3: expected ball X Y Z VX VY VZ [spin WX WY WZ] or ball off\n"},
+        {"ball 1 2 3 4 5 6 7\n", "error: line 1: expected ball X Y Z VX VY VZ [spin WX WY WZ] or ball off\n"},
+        {"ball off now\n", "error: line 1: expected ball X Y Z VX VY VZ [spin WX WY WZ] or ball off\n"},
+        {"ball 1 2 3 4 5 1,5\n", "error: line 1: '1,5' is not a number; expected ball X Y Z VX VY VZ [spin WX WY WZ] or ball off\n"},
         // Control bytes and the backslash are shown escaped, as they were read.
         {"ball 1 2 3 4 5 \x1b[31m\n",
-         "error: line 1: '\\x1b[31m' is not a number; expected ball X Y Z VX VY VZ or ball off\n"},
+         "error: line 1: '\\x1b[31m' is not a number; expected ball X Y Z VX VY VZ [spin WX WY WZ] or ball off\n"},
         {"h\x7f\\t\n",
          "error: line 1: unknown command 'h\\x7f\\\\t'; expected one of console ball car car2 hold camera server canvas hit "
          "frame page simulate state wait unload load lead-in cut\n"},
-        {"car 0 -120 180 0 600\n", "error: line 1: expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]\n"},
+        {"car 0 -120 180 0 600\n", "error: line 1: expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [spin WX WY WZ] [hold INPUT...]\n"},
         {"car 0 -120 180 0 600 1e40\n",
          "error: line 1: '1e40' is too large for a 32-bit float; expected car X Y Z VX VY VZ [rotation PITCH YAW ROLL] "
-         "[hold INPUT...]\n"},
-        {"car2 0 120 18 0 600 0 0\n", "error: line 1: expected car2 X Y Z VX VY VZ [rotation PITCH YAW ROLL] [hold INPUT...]\n"},
+         "[spin WX WY WZ] [hold INPUT...]\n"},
+        {"car2 0 120 18 0 600 0 0\n", "error: line 1: expected car2 X Y Z VX VY VZ [rotation PITCH YAW ROLL] [spin WX WY WZ] [hold INPUT...]\n"},
         {"camera 0 0 300 0 16384\n",
          "error: line 1: expected camera X Y Z PITCH YAW ROLL [fov DEGREES] or camera off or camera follow "
          "ball|car|car2\n"},
@@ -263,6 +265,42 @@ TEST(ScriptRun, ABadLineStopsTheRunWithWhatWasExpected)
         EXPECT_EQ(run.status, hostscript::kExitBadInput) << c.script;
         EXPECT_EQ(run.err, c.error) << c.script;
         EXPECT_EQ(run.out, kLoadedLine) << c.script;  // the help line after it never ran
+    }
+}
+
+// A replay recorded on another world's version than this one is told in one line on
+// standard error before it plays, and plays all the same: the same output as the lines
+// without their header. One recorded on this world's version, or a script that is no
+// replay, is told nothing.
+TEST(ScriptRun, AReplayOfAnotherWorldVersionIsToldAndStillPlays)
+{
+    const std::string lines = "ball 0 0 93.15 0 0 0\ncar 0 -600 17.01 0 0 0 rotation 0 16384 0 hold throttle=1\n"
+                              "simulate 1 1\nstate\n";
+    const std::string header = std::string(hostscript::kReplayTitle) + "\n# date: 2026-12-13 07:20:00\n";
+    const std::string here = std::to_string(world::kWorldVersion);
+    const std::string other = std::to_string(world::kWorldVersion + 1);
+    const std::string plays = ", so it may not play out as it was recorded\n";
+    hostscript::RunOptions options;
+    options.pace = hostscript::Pace::None;
+    const RunResult plain = RunScriptWith(lines, options);
+    ASSERT_EQ(plain.status, hostscript::kExitOk) << plain.err;
+    ASSERT_EQ(LinesStartingWith(plain.out, "state: ").size(), 2u) << plain.out;
+    const struct {
+        std::string script;
+        std::string err;
+    } cases[] = {
+        {header + "# world: " + here + "\n" + lines, ""},
+        {header + "# world: " + other + "\n# the whole session\n" + lines,
+         "note: this replay was recorded on world version " + other + "; this is world version " + here + plays},
+        {header + lines, "note: this replay was recorded on a world before version " + here +
+                             " (its header names none); this is world version " + here + plays},
+        {"# world: " + other + "\n" + lines, ""},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunScriptWith(c.script, options);
+        EXPECT_EQ(run.status, hostscript::kExitOk) << c.script;
+        EXPECT_EQ(run.err, c.err) << c.script;
+        EXPECT_EQ(run.out, plain.out) << c.script;
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "playground/drive.h"
 #include "playground/recorder.h"
+#include "playground/script_player.h"
 #include "playground/situations.h"
 #include "playground/snapshot.h"
 #include "playground/touches.h"
@@ -415,5 +416,48 @@ TEST_F(RecordedSession, ThePageItReadsShowsExactlyTheStandInsLabels)
     EXPECT_EQ(gClipboardWrites, 0);
 }
 
-} // namespace
+// The playground's script player tells, as slamforge-host does, a replay recorded on
+// another world's version, once, before it plays; it plays it all the same.
+TEST(ScriptPlayerReplay, AReplayOfAnotherWorldVersionIsToldBeforeItPlays)
+{
+    const std::string lines = "ball 0 0 400 0 0 0\nsimulate 0.5\nstate\n";
+    const std::string title = std::string(hostscript::kReplayTitle) + "\n";
+    const std::string other = std::to_string(world::kWorldVersion + 1);
+    const struct {
+        std::string script;
+        bool told;
+    } cases[] = {
+        {title + hostscript::FormatWorldVersionLine() + "\n" + lines, false},
+        {title + "# world: " + other + "\n" + lines, true},
+    };
+    std::vector<std::string> states;
+    for (const auto& c : cases) {
+        std::ostringstream out, notes;
+        hostscript::RunOptions options;
+        options.modulePath = SLAMFORGE_MODULE_PATH;
+        options.pace = hostscript::Pace::None;
+        hostscript::ScriptRun run(out, options);
+        std::string error;
+        ASSERT_TRUE(run.Load(error)) << error;
+        std::istringstream script(c.script);
+        std::vector<Vector> trail;
+        Recorder recorder;
+        playground::ScriptPlayer player(run, script, "replay.sfs", trail, recorder, notes);
+        for (int frame = 0; frame < 1000 && player.Advance(hostscript::Clock::now()); ++frame) {
+        }
+        EXPECT_TRUE(player.Finished());
+        EXPECT_EQ(player.Status(), hostscript::kExitOk) << player.Error();
+        EXPECT_TRUE(run.Unload(error)) << error;
+        const std::string expected =
+            c.told ? "note: this replay was recorded on world version " + other + "; this is world version " +
+                         std::to_string(world::kWorldVersion) + ", so it may not play out as it was recorded\n"
+                   : "";
+        EXPECT_EQ(notes.str(), expected) << c.script;
+        const std::size_t state = out.str().find("state: ball ");
+        ASSERT_NE(state, std::string::npos) << out.str();
+        states.push_back(out.str().substr(state));
+    }
+    EXPECT_EQ(states[0], states[1]) << "played the same";
+}
 
+} // namespace

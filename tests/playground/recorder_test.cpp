@@ -21,6 +21,7 @@
 #include "playground/replay_files.h"
 #include "playground/situations.h"
 #include "tests/playground/replay_helpers.h"
+#include "script/grammar.h"
 #include "standin/gui_host.h"
 
 namespace {
@@ -65,6 +66,9 @@ std::vector<std::string> ScriptLines(const std::string& replay)
 const std::vector<const char*> kSituation = {"ball 0 0 92.75 0 0 0", "car 0 -300 18 0 300 0 hold jump",
                                              "camera 0 -2700 420 -1400 16384 0"};
 const std::vector<const char*> kReset = {"ball 0 0 92.75 0 0 0", "car 0 -1500 18 0 0 0 rotation 0 16384 0"};
+
+// A car on its wheels holding nothing this many steps has nothing under way.
+constexpr int kSettledStepsForTest = playground::kSettledSteps;
 
 // A session from the start: the situation's lines (its camera left to the replay's own),
 // the held input at the step it changes, typed lines where they were typed, a page
@@ -128,6 +132,93 @@ TEST(Recorder, HeaderTellsTheDateTheModuleAndTheSettings)
                           "150 UU, blend 0.85\n"),
               std::string::npos)
         << replay;
+}
+
+// The replay with the world's version line naming the version before this one.
+std::string OtherVersion(std::string replay, const std::string& versionLine)
+{
+    replay.replace(replay.find(versionLine), versionLine.size(),
+                   "# world: " + std::to_string(world::kWorldVersion - 1) + "\n");
+    return replay;
+}
+
+// The header names the world's version the replay was recorded on, where the script
+// reader looks for it: played on this world it says nothing; with another version in its
+// place the reader tells so at the replay's first line that plays.
+TEST(Recorder, HeaderNamesTheWorldsVersion)
+{
+    Recorder recorder;
+    recorder.PageDrawn(Defaults());
+    recorder.Start();
+    Steps(recorder, 3, world::CarInput{});
+    const std::string replay = recorder.Replay(0, kHeader);
+    const std::string version = "# world: " + std::to_string(world::kWorldVersion) + "\n";
+    ASSERT_NE(replay.find(version), std::string::npos) << replay;
+    EXPECT_LT(replay.find(version), replay.find("\nconsole ")) << "in the header: " << replay;
+
+    const std::string other = OtherVersion(replay, version);
+    for (const std::string* text : {&replay, &other}) {
+        hostscript::ReplayHeaderReader reader;
+        std::istringstream in(*text);
+        std::vector<std::string> told;
+        int line = 0, toldAt = -1, firstPlayed = -1;
+        for (std::string read; std::getline(in, read); ++line) {
+            const std::string note = reader.Next(read);
+            if (!note.empty()) {
+                told.push_back(note);
+                toldAt = line;
+            }
+            if (firstPlayed < 0 && !read.empty() && read[0] != '#') firstPlayed = line;
+        }
+        if (text == &replay) {
+            EXPECT_TRUE(told.empty()) << told.front();
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u) << *text;
+        EXPECT_EQ(toldAt, firstPlayed) << "told as its first line plays:\n" << *text;
+        EXPECT_EQ(told[0].find("note: this replay was recorded on world version " +
+                               std::to_string(world::kWorldVersion - 1) + ";"),
+                  0u)
+            << told[0];
+    }
+}
+
+// Boost and the handbrake are recorded as they change, as every input word is; a boost
+// lasts a little past its release, so a situation placed soon after one does not make
+// the world anew whole, and a cut replay starts from an earlier making.
+TEST(Recorder, BoostAndHandbrakeAreRecordedAndABoostUnderWayKeepsAWorldFromBeingWhole)
+{
+    world::CarInput boosting;
+    boosting.boost = true;
+    boosting.handbrake = true;
+    world::CarInput throttle;
+    throttle.throttle = 1.0f;
+    const struct {
+        world::CarInput held;  // for the 40 steps before the second situation...
+        int released;          // ...and nothing held for this many steps after them
+        const char* from;      // where the cut replay's lead-in starts
+    } cases[] = {
+        {boosting, 5, "the situation Reset"},
+        {boosting, kSettledStepsForTest, "the situation Pinch from above"},
+        {throttle, 5, "the situation Pinch from above"},
+    };
+    for (const auto& c : cases) {
+        Recorder recorder;
+        recorder.PageDrawn(Defaults());
+        recorder.Start();
+        recorder.PlaceSituation("Reset", kReset, WorldWith());
+        Steps(recorder, 40, c.held);
+        Steps(recorder, c.released, world::CarInput{});
+        recorder.PlaceSituation("Pinch from above", kSituation, WorldWith());
+        Steps(recorder, 2 * world::kStepsPerSecond, world::CarInput{});
+        const std::string whole = recorder.Replay(0, kHeader);
+        const std::string held = hostscript::FormatHoldLine(hostscript::Body::Car, c.held);
+        const std::vector<std::string> lines = ScriptLines(whole);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), held), lines.end()) << held << " in\n" << whole;
+        const std::string cut = recorder.Replay(1, kHeader);
+        EXPECT_NE(cut.find(std::string("steps from ") + c.from + ","), std::string::npos)
+            << hostscript::InputWords(c.held) << ", released for " << c.released << " steps:\n" << cut;
+    }
 }
 
 // A cut replay starts from the last situation before the cut that made the world anew
