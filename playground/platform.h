@@ -22,7 +22,7 @@ struct PlayerInput {
     bool resetKey = false;       // R pressed
     bool saveReplayKey = false;  // F5 pressed: the last seconds as a replay
     bool saveClipKey = false;    // F6 pressed: the last seconds as a replay and its clip
-    bool orbitDrag = false;      // the right button dragged, or the left one on the scene
+    bool orbitDrag = false;      // the middle button dragged over the scene
     float dragXPixels = 0.0f, dragYPixels = 0.0f;  // the drag's move in this frame
     float wheelSteps = 0.0f;
 };
