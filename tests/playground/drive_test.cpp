@@ -44,6 +44,11 @@ TEST(Drive, TheHandsBecomeTheCarsHeldInputOnTheWheelsAndInTheAir)
         input.pad = axes;
         return input;
     };
+    auto withStick = [](DriveInput input, float x, float y) {
+        input.pad.leftX = x;
+        input.pad.leftY = y;
+        return input;
+    };
     // throttle, steer, pitch, yaw, roll, jump, dive, boost, handbrake
     const struct {
         const char* name;
@@ -73,7 +78,8 @@ TEST(Drive, TheHandsBecomeTheCarsHeldInputOnTheWheelsAndInTheAir)
         {"the right trigger in the air still throttles", pad({0.8f}), false, {0.8f, 0, 0, 0, 0, false, false, false, false}},
         {"left stick across on the wheels: steer", pad({0, 0, 0.6f, 0.9f}), true, {0, 0.6f, 0, 0, 0, false, false, false, false}},
         {"left stick in the air: forward lowers the nose", pad({0, 0, 0.6f, 0.9f}), false, {0, 0, -0.9f, 0.6f, 0, false, false, false, false}},
-        {"the stick and the keys add up to at most full", [] { DriveInput k; k.Hold(Control::Brake).Hold(Control::Right); k.pad.leftX = 0.9f; k.pad.leftY = -0.9f; return k; }(), false, {0, 0, 1, 1, 0, false, false, false, false}},
+        {"the stick and the keys add up to at most full", withStick(keys("SD"), 0.9f, -0.9f), false,
+         {0, 0, 1, 1, 0, false, false, false, false}},
         {"sticks and triggers within the dead zone", pad({0.1f, 0.1f, 0.1f, -0.1f}), false, {}},
     };
     for (const auto& c : cases) {

@@ -217,8 +217,8 @@ playground::DriveInput Hands(bool forward, bool jump, bool left = false)
     return hands;
 }
 
-// A hand on the handbrake alone: the situation's held jump let go, the car left to roll.
-playground::DriveInput Handbrake() { return playground::DriveInput{}.Hold(playground::Control::Handbrake); }
+// A hand on Q alone (air roll left: nothing on the wheels): the situation's held jump let go.
+playground::DriveInput LetGo() { return playground::DriveInput{}.Hold(playground::Control::RollLeft); }
 
 // Driven into the ball (a touch left alone), a jump, the pinch situation's jump coming
 // down onto the ball (boosted), a typed speed, another pinch: the replay of the whole session gives
@@ -233,7 +233,7 @@ TEST_F(RecordedSession, ItsReplayPlaysTheSameTouches)
     Play(60, Hands(false, false));
     Place("Pinch from above");
     Play(230, Hands(false, false));  // the jump comes down onto the ball: a pinch
-    Play(10, Handbrake());           // the jump let go: the next situation's jump is its own
+    Play(10, LetGo());  // the jump let go: the next situation's jump is its own
     Play(10, Hands(false, false));   // hands off before the next situation, as a hand leaves the keys
     Type("sf_setspeed 120");
     Place("Pinch from above");
@@ -286,7 +286,7 @@ TEST_F(RecordedSession, ACutReplayPlaysEveryTouchAfterItsCut)
     while (recorder.Steps() < cut + 20 * world::kStepsPerSecond - 700) {
         Place("Pinch from above");
         Play(220, Hands(false, false));  // the jump onto the ball
-        Play(10, Handbrake());           // let go: the next situation's jump is its own
+        Play(10, LetGo());  // let go: the next situation's jump is its own
         Play(10, Hands(false, false));
     }
     Place("Reset");
