@@ -38,7 +38,8 @@ DriveInput ReadDrive(GLFWwindow* window, bool keys, bool mouse)
 {
     DriveInput input;
     GLFWgamepadstate pad;
-    const bool hasPad = glfwJoystickIsGamepad(GLFW_JOYSTICK_1) && glfwGetGamepadState(GLFW_JOYSTICK_1, &pad);
+    // The pad counts as the keys do: not while a GUI window has the keyboard.
+    const bool hasPad = keys && glfwJoystickIsGamepad(GLFW_JOYSTICK_1) && glfwGetGamepadState(GLFW_JOYSTICK_1, &pad);
     // Q alone: with Ctrl it closes the window.
     const bool ctrl = glfwGetKey(window, GLFW_KEY_LEFT_CONTROL) == GLFW_PRESS ||
                       glfwGetKey(window, GLFW_KEY_RIGHT_CONTROL) == GLFW_PRESS;

@@ -14,7 +14,7 @@ namespace playground {
 // The player's hands in one frame. Keys and gamepad count only while no GUI window
 // takes the keyboard, the mouse only while none takes it.
 struct PlayerInput {
-    DriveInput drive;            // W/S/A/D or the arrows, Q/E, Space, Shift; or the gamepad
+    DriveInput drive;            // the Controls table's keys, mouse buttons and gamepad
     bool cameraKey = false;      // C pressed: follow or orbit
     bool pauseKey = false;       // P pressed
     bool stepKey = false;        // N pressed, repeating while held
