@@ -217,8 +217,12 @@ FrameScene SceneOf(const Host& host)
     }
     for (ObjectAddress car : host.Cars()) {
         CarBox box;
-        box.center = host.Location(car);
-        box.rotation = host.Rotation(car);
+        // The box the world collides, not the car's origin: it sits forward and up of it.
+        world::BodyState state;
+        state.location = host.Location(car);
+        state.rotation = host.Rotation(car);
+        box.center = world::CarBoxCenter(state);
+        box.rotation = state.rotation;
         box.colour = kCarColours[scene.cars.size() % std::size(kCarColours)];
         scene.cars.push_back(box);
         GroundShadow shadow = CarShadow(box);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 namespace playground {
 namespace {
 
@@ -15,33 +18,67 @@ float Axis(float value) { return std::clamp(value, -1.0f, 1.0f); }
 
 } // namespace
 
+const std::vector<ControlBinding>& Controls()
+{
+    // The game's default keyboard and mouse (W/S/A/D, right button jump, left button
+    // boost, Left Shift powerslide and air roll, Q/E directional air roll) and gamepad
+    // (A jump, B boost, X powerslide and air roll). The arrow keys and Space are the
+    // playground's own: a hand on the arrows, a jump without the mouse. The shoulders
+    // roll, as a directional air roll bound to them does.
+    static const std::vector<ControlBinding> table = {
+        {Control::Throttle, "throttle (air: nose down)", {GLFW_KEY_W, GLFW_KEY_UP}, -1, -1, "W, Up", "right trigger"},
+        {Control::Brake, "brake, reverse (air: nose up)", {GLFW_KEY_S, GLFW_KEY_DOWN}, -1, -1, "S, Down",
+         "left trigger"},
+        {Control::Left, "steer left (air: yaw left)", {GLFW_KEY_A, GLFW_KEY_LEFT}, -1, -1, "A, Left",
+         "left stick left"},
+        {Control::Right, "steer right (air: yaw right)", {GLFW_KEY_D, GLFW_KEY_RIGHT}, -1, -1, "D, Right",
+         "left stick right"},
+        {Control::Jump, "jump; again in the air: dodge towards the stick", {GLFW_KEY_SPACE, -1},
+         GLFW_MOUSE_BUTTON_RIGHT, GLFW_GAMEPAD_BUTTON_A, "right mouse button, Space", "A"},
+        {Control::Boost, "boost", {-1, -1}, GLFW_MOUSE_BUTTON_LEFT, GLFW_GAMEPAD_BUTTON_B, "left mouse button", "B"},
+        {Control::Handbrake, "handbrake (air: steer keys roll)", {GLFW_KEY_LEFT_SHIFT, -1}, -1,
+         GLFW_GAMEPAD_BUTTON_X, "Left Shift", "X"},
+        {Control::RollLeft, "air roll left", {GLFW_KEY_Q, -1}, -1, GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, "Q",
+         "left shoulder"},
+        {Control::RollRight, "air roll right", {GLFW_KEY_E, -1}, -1, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, "E",
+         "right shoulder"},
+    };
+    return table;
+}
+
 bool HandsOff(const DriveInput& input)
 {
     const PadAxes& pad = input.pad;
-    const bool keys = input.forward || input.back || input.left || input.right || input.rollLeft || input.rollRight ||
-                      input.jump || input.dive;
+    const bool buttons = std::any_of(std::begin(input.held), std::end(input.held), [](bool down) { return down; });
     const bool sticks = Travel(pad.throttle) != 0.0f || Travel(pad.brake) != 0.0f || Travel(pad.leftX) != 0.0f ||
-                        Travel(pad.leftY) != 0.0f || Travel(pad.rightX) != 0.0f || Travel(pad.rightY) != 0.0f;
-    return !keys && !sticks;
+                        Travel(pad.leftY) != 0.0f;
+    return !buttons && !sticks;
 }
 
 world::CarInput CarInputFor(const DriveInput& input, bool onWheels)
 {
     const PadAxes& pad = input.pad;
-    const float across = Key(input.right) - Key(input.left);
+    const float across = Key(input.Held(Control::Right)) - Key(input.Held(Control::Left)) + Travel(pad.leftX);
+    const float roll = Key(input.Held(Control::RollRight)) - Key(input.Held(Control::RollLeft));
     world::CarInput held;
     held.throttle = Travel(pad.throttle) - Travel(pad.brake);
     if (onWheels) {
-        held.throttle += Key(input.forward) - Key(input.back);
-        held.steer = Axis(across + Travel(pad.leftX));
+        held.throttle += Key(input.Held(Control::Throttle)) - Key(input.Held(Control::Brake));
+        held.steer = Axis(across);
     } else {
-        held.pitch = Axis(Key(input.back) - Key(input.forward) - Travel(pad.leftY) - Travel(pad.rightY));
-        held.yaw = Axis(across + Travel(pad.leftX) + Travel(pad.rightX));
-        held.roll = Key(input.rollRight) - Key(input.rollLeft);
+        held.pitch =
+            Axis(Key(input.Held(Control::Brake)) - Key(input.Held(Control::Throttle)) - Travel(pad.leftY));
+        if (input.Held(Control::Handbrake)) {
+            held.roll = Axis(across + roll);
+        } else {
+            held.yaw = Axis(across);
+            held.roll = roll;
+        }
     }
     held.throttle = Axis(held.throttle);
-    held.jump = input.jump;
-    held.dive = input.dive;
+    held.jump = input.Held(Control::Jump);
+    held.boost = input.Held(Control::Boost);
+    held.handbrake = input.Held(Control::Handbrake);
     return world::SanitizedInput(held);
 }
 

@@ -11,7 +11,7 @@ namespace playground {
 namespace {
 
 // Above the floor by more than this, the ball has left it; back within kLandedUu, it
-// has landed (a ball resting on the floor sits at its radius, give or take a little).
+// has landed (a ball resting on the floor sits at its rest height, give or take a little).
 constexpr float kAirborneUu = 5.0f;
 constexpr float kLandedUu = 1.0f;
 
@@ -29,7 +29,7 @@ std::vector<Vector> PreviewFlight(const world::World& now)
         ahead->Step();
         const Vector ball = ahead->Ball().location;
         points.push_back(ball);
-        const float height = ball.Z - world::kBallRadiusUu;
+        const float height = ball.Z - world::kBallRestHeightUu;
         if (airborne && height <= kLandedUu) break;
         airborne = airborne || height > kAirborneUu;
         if (!airborne && step + 1 >= rollingSteps) break;

@@ -111,6 +111,7 @@ void Windows(App& app, int width, int height)
     const std::string typed = ConsoleWindow(app.console, app.run->Host(), app.replay.note, transcript, height);
     if (!typed.empty()) RunTyped(app, typed);
     BallWindow(app.run->Host(), app.play.touches, width);
+    ControlsWindow(Controls(), width, height);
     std::string path;
     switch (ReplayWindow(app.replay, transcript, width)) {
     case ReplayAsk::SaveReplay:

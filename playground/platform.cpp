@@ -32,34 +32,31 @@ std::string NoWindow(const char* what)
            "); run it in a desktop session, or under xvfb-run: xvfb-run -a slamforge-playground";
 }
 
-DriveInput ReadDrive(GLFWwindow* window)
+// The Controls table's keys (when the GUI does not have the keyboard), mouse buttons
+// (over the scene, not over a GUI window) and gamepad buttons and axes.
+DriveInput ReadDrive(GLFWwindow* window, bool keys, bool mouse)
 {
     DriveInput input;
-    auto down = [window](int key) { return glfwGetKey(window, key) == GLFW_PRESS; };
-    input.forward = down(GLFW_KEY_W) || down(GLFW_KEY_UP);
-    input.back = down(GLFW_KEY_S) || down(GLFW_KEY_DOWN);
-    input.left = down(GLFW_KEY_A) || down(GLFW_KEY_LEFT);
-    input.right = down(GLFW_KEY_D) || down(GLFW_KEY_RIGHT);
-    // Q alone: with Ctrl it closes the window.
-    input.rollLeft = down(GLFW_KEY_Q) && !down(GLFW_KEY_LEFT_CONTROL) && !down(GLFW_KEY_RIGHT_CONTROL);
-    input.rollRight = down(GLFW_KEY_E);
-    input.jump = down(GLFW_KEY_SPACE);
-    input.dive = down(GLFW_KEY_LEFT_SHIFT) || down(GLFW_KEY_RIGHT_SHIFT);
-
     GLFWgamepadstate pad;
-    if (glfwJoystickIsGamepad(GLFW_JOYSTICK_1) && glfwGetGamepadState(GLFW_JOYSTICK_1, &pad)) {
-        auto pressed = [&pad](int button) { return pad.buttons[button] == GLFW_PRESS; };
+    // The pad counts as the keys do: not while a GUI window has the keyboard.
+    const bool hasPad = keys && glfwJoystickIsGamepad(GLFW_JOYSTICK_1) && glfwGetGamepadState(GLFW_JOYSTICK_1, &pad);
+    // Q alone: with Ctrl it closes the window.
+    const bool ctrl = glfwGetKey(window, GLFW_KEY_LEFT_CONTROL) == GLFW_PRESS ||
+                      glfwGetKey(window, GLFW_KEY_RIGHT_CONTROL) == GLFW_PRESS;
+    for (const ControlBinding& row : Controls()) {
+        bool down = false;
+        for (int key : row.keys)
+            down = down || (keys && key >= 0 && glfwGetKey(window, key) == GLFW_PRESS && !(ctrl && key == GLFW_KEY_Q));
+        down = down || (mouse && row.mouseButton >= 0 && glfwGetMouseButton(window, row.mouseButton) == GLFW_PRESS);
+        down = down || (hasPad && row.padButton >= 0 && pad.buttons[row.padButton] == GLFW_PRESS);
+        input.Hold(row.control, down);
+    }
+    if (hasPad) {
         // GLFW gives a trigger from -1 (released) to 1, and a stick's Y as -1 pushed forward.
         input.pad.throttle = (pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] + 1.0f) * 0.5f;
         input.pad.brake = (pad.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] + 1.0f) * 0.5f;
         input.pad.leftX = pad.axes[GLFW_GAMEPAD_AXIS_LEFT_X];
         input.pad.leftY = -pad.axes[GLFW_GAMEPAD_AXIS_LEFT_Y];
-        input.pad.rightX = pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_X];
-        input.pad.rightY = -pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_Y];
-        input.rollLeft = input.rollLeft || pressed(GLFW_GAMEPAD_BUTTON_LEFT_BUMPER);
-        input.rollRight = input.rollRight || pressed(GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER);
-        input.jump = input.jump || pressed(GLFW_GAMEPAD_BUTTON_A);
-        input.dive = input.dive || pressed(GLFW_GAMEPAD_BUTTON_X) || pressed(GLFW_GAMEPAD_BUTTON_B);
     }
     return input;
 }
@@ -144,8 +141,8 @@ PlayerInput ReadPlayerInput(GLFWwindow* window)
 {
     PlayerInput input;
     const ImGuiIO& io = ImGui::GetIO();
+    input.drive = ReadDrive(window, !io.WantCaptureKeyboard, !io.WantCaptureMouse);
     if (!io.WantCaptureKeyboard) {
-        input.drive = ReadDrive(window);
         // Dear ImGui 1.86 indexes its keys by GLFW's key codes.
         input.cameraKey = ImGui::IsKeyPressed(GLFW_KEY_C, false);
         input.pauseKey = ImGui::IsKeyPressed(GLFW_KEY_P, false);
@@ -157,7 +154,8 @@ PlayerInput ReadPlayerInput(GLFWwindow* window)
     input.saveReplayKey = ImGui::IsKeyPressed(GLFW_KEY_F5, false);
     input.saveClipKey = ImGui::IsKeyPressed(GLFW_KEY_F6, false);
     if (!io.WantCaptureMouse) {
-        if (ImGui::IsMouseDragging(ImGuiMouseButton_Right, 0.0f) || ImGui::IsMouseDragging(ImGuiMouseButton_Left, 2.0f)) {
+        // The middle button: the left and right ones boost and jump, as in the game.
+        if (ImGui::IsMouseDragging(ImGuiMouseButton_Middle, 0.0f)) {
             input.orbitDrag = true;
             input.dragXPixels = io.MouseDelta.x;
             input.dragYPixels = io.MouseDelta.y;

@@ -14,7 +14,7 @@ namespace playground {
 // The player's hands in one frame. Keys and gamepad count only while no GUI window
 // takes the keyboard, the mouse only while none takes it.
 struct PlayerInput {
-    DriveInput drive;            // W/S/A/D or the arrows, Q/E, Space, Shift; or the gamepad
+    DriveInput drive;            // the Controls table's keys, mouse buttons and gamepad
     bool cameraKey = false;      // C pressed: follow or orbit
     bool pauseKey = false;       // P pressed
     bool stepKey = false;        // N pressed, repeating while held
@@ -22,7 +22,7 @@ struct PlayerInput {
     bool resetKey = false;       // R pressed
     bool saveReplayKey = false;  // F5 pressed: the last seconds as a replay
     bool saveClipKey = false;    // F6 pressed: the last seconds as a replay and its clip
-    bool orbitDrag = false;      // the right button dragged, or the left one on the scene
+    bool orbitDrag = false;      // the middle button dragged over the scene
     float dragXPixels = 0.0f, dragYPixels = 0.0f;  // the drag's move in this frame
     float wheelSteps = 0.0f;
 };

@@ -6,20 +6,28 @@ namespace playground {
 
 const std::vector<Situation>& Situations()
 {
+    // The ball rests with its centre 93.15 above the floor, a car on its wheels with its
+    // origin 17.01 above it.
     static const std::vector<Situation> registry = {
         {"Reset",
-         {"ball 0 0 92.75 0 0 0", "car 0 -1500 18 0 0 0 rotation 0 16384 0", "camera 0 -2700 420 -1400 16384 0"}},
-        // Just behind the ball, jumping as it rolls forward: dive (Shift) onto it within
-        // 0.3 to 0.8 s.
-        {"Pinch from above", {"ball 0 0 92.75 0 0 0", "car 0 -300 18 0 300 0 hold jump"}},
+         {"ball 0 0 93.15 0 0 0", "car 0 -1500 17.01 0 0 0 rotation 0 16384 0", "camera 0 -2700 420 -1400 16384 0"}},
+        // Behind the ball, rolling at it and jumping: the full jump carries the car over
+        // the ball and brings it down onto its top (about 1.3 s on) faster than the
+        // plugin's least descent. A dodge on the way flattens the fall and spoils it.
+        {"Pinch from above", {"ball 0 0 93.15 0 0 0", "car 0 -450 17.01 0 300 0 hold jump"}},
         // Driving past beside the ball: a touch that is no pinch.
-        {"Graze", {"ball 0 0 92.75 0 250 0", "car -100 900 18 0 -1200 0"}},
-        {"Rolling ball", {"ball 0 0 92.75 0 -900 0", "car 0 -1500 18 0 0 0 rotation 0 16384 0"}},
+        {"Graze", {"ball 0 0 93.15 0 250 0", "car -100 900 17.01 0 -1200 0 rotation 0 -16384 0"}},
+        {"Rolling ball", {"ball 0 0 93.15 0 -900 0", "car 0 -1500 17.01 0 0 0 rotation 0 16384 0"}},
         // The pinch from above turned towards the side wall (X = 4096), the ball resting
-        // against it: dive (Shift) onto it within 0.3 to 0.8 s.
-        {"Wall pinch", {"ball 4000 0 92.75 0 0 0", "car 3700 0 18 300 0 0 hold jump"}},
+        // against it: the jump comes down onto it.
+        {"Wall pinch", {"ball 4000 0 93.15 0 0 0", "car 3550 0 17.01 300 0 0 hold jump"}},
         // Dropping from high up: too high to pinch until it comes down.
-        {"High ball", {"ball 0 0 1100 0 0 0", "car 0 -900 18 0 0 0 rotation 0 16384 0"}},
+        {"High ball", {"ball 0 0 1100 0 0 0", "car 0 -900 17.01 0 0 0 rotation 0 16384 0"}},
+        // The game's diagonal kickoff: the ball at rest on the centre spot, the car on its
+        // wheels at (-2048, -2560) facing it (yaw atan2(2560, 2048), 51.34 degrees).
+        {"Kickoff",
+         {"ball 0 0 93.15 0 0 0", "car -2048 -2560 17.01 0 0 0 rotation 0 9346 0",
+          "camera -2610 -3263 420 -1400 9346 0"}},
     };
     return registry;
 }

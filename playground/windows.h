@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "standin/standin_host.h"
 
@@ -15,6 +16,7 @@ class ScriptRun;
 namespace playground {
 
 struct ConsoleState;
+struct ControlBinding;
 struct PlayState;
 struct ReplayState;
 struct Situation;
@@ -33,6 +35,8 @@ std::string ConsoleWindow(ConsoleState& console, const standin::Host& host, cons
                           Transcript& transcript, int windowHeight);
 // The ball's speed, whether the last touch changed its velocity, the frame rate.
 void BallWindow(const standin::Host& host, const TouchWatch& touches, int windowWidth);
+// The Controls table: what each key, mouse button and gamepad button does to the car.
+void ControlsWindow(const std::vector<ControlBinding>& controls, int windowWidth, int windowHeight);
 // How much a saved replay keeps, the folder replays go to, Save replay and Save clip.
 enum class ReplayAsk { Nothing, SaveReplay, SaveClip };
 ReplayAsk ReplayWindow(ReplayState& replay, Transcript& transcript, int windowWidth);

@@ -200,8 +200,10 @@ TEST(FrameScene, BallAndCarAtTheirProjectedPlacesAndSizes)
     EXPECT_FALSE(Greyish(picture.At(cx, static_cast<int>(cy - 1.3f * radius))));
     EXPECT_FALSE(Greyish(picture.At(static_cast<int>(cx + 1.3f * radius), cy)));
 
-    // A car drives across between the camera and the ball.
-    const standin::ObjectAddress car = host.AddCar(Vector{0, -700, 92.75f}, Vector{1000, 0, 0});
+    // A car drives across between the camera and the ball, its box (above its origin) at
+    // the ball's height.
+    const standin::ObjectAddress car =
+        host.AddCar(Vector{0, -700, 92.75f - world::kCarBoxOffsetUu.Z}, Vector{1000, 0, 0});
     standin::DrawScene(picture, host);
     EXPECT_TRUE(Bluish(picture.At(cx, cy)));
     EXPECT_TRUE(Greyish(picture.At(cx, static_cast<int>(cy - 0.8f * radius))));  // the ball above the car's roof
@@ -255,6 +257,41 @@ TEST(FrameScene, CarCornersFollowTheRotation)
         EXPECT_THAT(world::Scale(world::Sub(high, low), 0.5f), VectorNear(c.extent, 1e-2f)) << c.name;
         EXPECT_NEAR((high.Z + low.Z) / 2, 300.0f, 1e-2f) << c.name;
     }
+}
+
+// A car is drawn where the world's collision box is, not at its origin: the box's centre
+// sits 13.8757 forward and 20.755 up of the origin along the car's own axes, worked here
+// by hand for a car facing +Y, one standing on its tail (nose up, its up along -X), and
+// one on its roof.
+TEST(FrameScene, TheCarsBoxIsDrawnWhereTheWorldsBoxIs)
+{
+    const float forward = 13.8757f, up = 20.755f;
+    const Vector origin{100, 200, 500};
+    const struct {
+        const char* name;
+        Rotator rotation;
+        Vector center;
+    } cases[] = {
+        {"facing +Y", Rotator{0, kYawAlongY, 0}, Vector{origin.X, origin.Y + forward, origin.Z + up}},
+        {"nose up", Rotator{kYawAlongY, 0, 0}, Vector{origin.X - up, origin.Y, origin.Z + forward}},
+        {"on its roof", Rotator{0, 0, 2 * kYawAlongY}, Vector{origin.X + forward, origin.Y, origin.Z - up}},
+    };
+    for (const auto& c : cases) {
+        standin::Host host;
+        host.AddCar(origin, Vector{}, c.rotation);
+        const standin::FrameScene scene = standin::SceneOf(host);
+        ASSERT_EQ(scene.cars.size(), 1u) << c.name;
+        EXPECT_THAT(scene.cars[0].center, VectorNear(c.center, 1e-2f)) << c.name;
+        EXPECT_THAT(scene.cars[0].halfExtents, VectorNear(Vector{60.2535f, 43.3497f, 19.32955f}, 1e-4f)) << c.name;
+    }
+    // Standing on its wheels, the box's bottom is 1.43 UU above the origin: what is drawn
+    // rests on the wheels' height, not sunk into the floor.
+    standin::Host host;
+    host.AddCar(Vector{0, 0, world::kCarRestHeightUu}, Vector{}, Rotator{});
+    Vector corners[8];
+    standin::CarBoxCorners(standin::SceneOf(host).cars[0], corners);
+    EXPECT_NEAR(corners[0].Z, world::kCarRestHeightUu + up - 19.32955f, 1e-2f);
+    EXPECT_NEAR(corners[0].X + corners[2].X, 2 * forward, 1e-2f) << "the box's middle ahead of the origin";
 }
 
 // The arena's walls and goals are solid in the scene: with them the back wall shows

@@ -16,7 +16,7 @@ TEST(Preview, FlightBouncesOffTheWallAndEndsWhereTheBallLands)
 {
     world::World w;
     world::BodyState shot;
-    shot.location = Vector{3000.0f, 0.0f, world::kBallRadiusUu};
+    shot.location = Vector{3000.0f, 0.0f, world::kBallRestHeightUu};
     shot.velocity = Vector{3000.0f, 0.0f, 650.0f};
     ASSERT_EQ(w.PlaceBall(shot), world::Placement::Ok);
     const std::vector<Vector> flight = playground::PreviewFlight(w);
@@ -27,16 +27,16 @@ TEST(Preview, FlightBouncesOffTheWallAndEndsWhereTheBallLands)
         farthest = std::max(farthest, p.X);
         top = std::max(top, p.Z);
     }
-    EXPECT_LE(farthest, world::kArenaHalfWidthUu - world::kBallRadiusUu + 30.0f);  // sunk in for a step at most
-    EXPECT_GT(farthest, world::kArenaHalfWidthUu - world::kBallRadiusUu - 5.0f) << "it reached the wall";
+    EXPECT_LE(farthest, world::kArenaHalfWidthUu - world::kBallRestHeightUu + 30.0f);  // sunk in for a step at most
+    EXPECT_GT(farthest, world::kArenaHalfWidthUu - world::kBallRestHeightUu - 5.0f) << "it reached the wall";
     EXPECT_LT(flight.back().X, farthest - 1000.0f) << "it came back off the wall";
-    EXPECT_NEAR(flight.back().Z, world::kBallRadiusUu, 1.0f);
-    EXPECT_GT(top, world::kBallRadiusUu + 200.0f);
+    EXPECT_NEAR(flight.back().Z, world::kBallRestHeightUu, 1.0f);
+    EXPECT_GT(top, world::kBallRestHeightUu + 200.0f);
     EXPECT_EQ(w.StepCount(), 0);
     EXPECT_EQ(w.Ball().location.X, shot.location.X);
 
     // A ball that stays on the floor shows where a short while takes it.
-    shot.location = Vector{0.0f, 0.0f, world::kBallRadiusUu};
+    shot.location = Vector{0.0f, 0.0f, world::kBallRestHeightUu};
     shot.velocity = Vector{0.0f, 500.0f, 0.0f};
     w.PlaceBall(shot);
     EXPECT_EQ(playground::PreviewFlight(w).size(),

@@ -23,12 +23,16 @@
 #include "playground/touches.h"
 #include "playground/transcript.h"
 #include "world/arena.h"
+#include "world/rotation.h"
+#include "world/vector_math.h"
 #include "world/world.h"
 #include "standin/standin_host.h"
 
 namespace {
 
+using playground::Control;
 using playground::DriveInput;
+
 
 // The playground's world with the built module loaded, played as the window plays it:
 // situations placed as their buttons place them, free play's steps (the player's hands
@@ -97,15 +101,15 @@ enum class FirstTouch { None, Kept, Changed };
 // leaves), when it comes, and where the ball is then.
 TEST_F(PlaygroundWorld, EachSituationPlaysOutAsItsNameSays)
 {
-    constexpr float kWallContactXUu = world::kArenaHalfWidthUu - world::kBallRadiusUu;
+    constexpr float kWallContactXUu = world::kArenaHalfWidthUu - world::kBallRestHeightUu;
     const struct {
         const char* name;
-        float diveAtSeconds;  // Shift held from then on; negative for hands off
+        float throttleAtSeconds;  // throttle and boost held from then on; negative for hands off
         float withinSeconds;  // the first touch comes before this, or none does (FirstTouch::None)
         FirstTouch touch;
         std::function<void(const Vector& ball, const Vector& car)> where;  // ball and car at the touch
     } cases[] = {
-        {"Pinch from above", 0.5f, 1.5f, FirstTouch::Changed,
+        {"Pinch from above", -1.0f, 1.5f, FirstTouch::Changed,
          [](const Vector& ball, const Vector&) { EXPECT_LT(ball.Z, 150.0f) << "a low ball"; }},
         {"Graze", -1.0f, 1.5f, FirstTouch::Kept,
          [](const Vector& ball, const Vector& car) { EXPECT_GT(std::fabs(ball.X - car.X), 80.0f) << "beside the car"; }},
@@ -114,12 +118,19 @@ TEST_F(PlaygroundWorld, EachSituationPlaysOutAsItsNameSays)
              EXPECT_LT(ball.Y, -1200.0f) << "it rolled to the car";
              EXPECT_NEAR(car.Y, -1500.0f, 20.0f) << "the car stood where it was put";
          }},
-        {"Wall pinch", 0.5f, 1.5f, FirstTouch::Changed,
+        {"Wall pinch", -1.0f, 1.5f, FirstTouch::Changed,
          [=](const Vector& ball, const Vector& car) {
              EXPECT_GT(ball.X, kWallContactXUu - 15.0f) << "the ball against the wall";
              EXPECT_LT(car.X, ball.X) << "the car on the field's side of it";
          }},
         {"High ball", -1.0f, 3.0f, FirstTouch::None, nullptr},
+        // Full throttle and boost from the kickoff spot: straight into the resting ball on
+        // the centre spot, a touch along the floor that the plugin leaves alone.
+        {"Kickoff", 0.0f, 2.5f, FirstTouch::Kept,
+         [](const Vector& ball, const Vector& car) {
+             EXPECT_LT(std::hypot(ball.X, ball.Y), 150.0f) << "the ball on the centre spot";
+             EXPECT_LT(car.Z, 40.0f) << "the car on its wheels";
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,10 +138,12 @@ TEST_F(PlaygroundWorld, EachSituationPlaysOutAsItsNameSays)
         watch = playground::TouchWatch{};
         const float startZ = Host().Location(Host().Ball()).Z;
         float lowestZ = startZ;
-        DriveInput hands;
         int steps = 0;
         for (; steps < c.withinSeconds * world::kStepsPerSecond && !watch.touched; ++steps) {
-            hands.dive = c.diveAtSeconds >= 0.0f && steps >= c.diveAtSeconds * world::kStepsPerSecond;
+            const float now = static_cast<float>(steps) / world::kStepsPerSecond;
+            DriveInput hands;
+            if (c.throttleAtSeconds >= 0.0f && now >= c.throttleAtSeconds)
+                hands.Hold(Control::Throttle).Hold(Control::Boost);
             Step(hands);
             lowestZ = std::min(lowestZ, Host().Location(Host().Ball()).Z);
         }
@@ -138,7 +151,7 @@ TEST_F(PlaygroundWorld, EachSituationPlaysOutAsItsNameSays)
             EXPECT_FALSE(watch.touched);
             // Too high to pinch (the plugin's highest is 150 UU) until it comes down.
             EXPECT_GT(startZ, 150.0f);
-            EXPECT_NEAR(lowestZ, world::kBallRadiusUu, 10.0f) << "it came down to the floor";
+            EXPECT_NEAR(lowestZ, world::kBallRestHeightUu, 10.0f) << "it came down to the floor";
             continue;
         }
         ASSERT_TRUE(watch.touched) << "no touch within " << c.withinSeconds << " s";
@@ -147,17 +160,38 @@ TEST_F(PlaygroundWorld, EachSituationPlaysOutAsItsNameSays)
     }
 }
 
+// The kickoff as the game sets up its diagonal one: the ball at rest on the centre spot,
+// the car at (-2048, -2560) standing on its wheels, its nose pointing at the ball.
+TEST_F(PlaygroundWorld, TheKickoffStandsTheCarOnTheGamesSpotFacingTheBall)
+{
+    playground::PlaceSituation(*run, Named("Kickoff"));
+    for (int i = 0; i < world::kStepsPerSecond / 4; ++i) Step(DriveInput{});
+    const Vector ball = Host().Location(Host().Ball()), car = Host().Location(run->Car());
+    EXPECT_NEAR(ball.X, 0.0f, 1e-3f);
+    EXPECT_NEAR(ball.Y, 0.0f, 1e-3f);
+    EXPECT_NEAR(ball.Z, world::kBallRestHeightUu, 0.1f);
+    EXPECT_LT(world::Length(Host().Velocity(Host().Ball())), 1.0f) << "at rest";
+    EXPECT_NEAR(car.X, -2048.0f, 1.0f);
+    EXPECT_NEAR(car.Y, -2560.0f, 1.0f);
+    EXPECT_NEAR(car.Z, world::kCarRestHeightUu, 0.5f);
+    EXPECT_TRUE(Host().CarOnWheels(run->Car()));
+    // Seen from above: the nose's heading against the line to the ball, within 0.1 degree.
+    const Vector nose = world::AxesOf(Host().Rotation(run->Car())).forward;
+    const float heading = std::atan2(nose.Y, nose.X), toBall = std::atan2(ball.Y - car.Y, ball.X - car.X);
+    EXPECT_NEAR(heading, toBall, 0.1f * 3.14159265f / 180.0f) << "facing the ball";
+}
+
 // A script whose last step is a touch: the touch is told as the script's line ends,
 // once, and free play after it tells no other.
 TEST_F(PlaygroundWorld, AScriptsLastStepIsLookedAt)
 {
-    const char* const setUp[] = {"ball 0 0 92.75 0 0 0", "car 0 -300 18 0 300 0 hold throttle=1"};
+    const char* const setUp[] = {"ball 0 0 93.15 0 0 0", "car 0 -300 17.01 0 300 0 rotation 0 16384 0 hold throttle=1"};
     // The step the car first touches the ball, found in a world of its own.
     int touchStep = 1;
     {
         standin::Host probe;
-        probe.SetBall(Vector{0, 0, world::kBallRadiusUu}, Vector{});
-        const standin::ObjectAddress car = probe.AddCar(Vector{0, -300, 18}, Vector{0, 300, 0});
+        probe.SetBall(Vector{0, 0, 93.15f}, Vector{});
+        const standin::ObjectAddress car = probe.AddCar(Vector{0, -300, 17.01f}, Vector{0, 300, 0}, Rotator{0, 16384, 0});
         world::CarInput throttle;
         throttle.throttle = 1.0f;
         probe.SetCarInput(car, throttle);
@@ -182,7 +216,7 @@ TEST_F(PlaygroundWorld, AScriptsLastStepIsLookedAt)
 // the transcript tells each touch once and keeps nothing of them.
 TEST_F(PlaygroundWorld, TheTouchesKeepNothingThatGrowsInALongSession)
 {
-    for (const char* line : {"console sf_setspeed 0", "console sf_setlift 0", "car 0 0 18 0 0 0", "ball 0 0 400 0 0 0"})
+    for (const char* line : {"console sf_setspeed 0", "console sf_setlift 0", "car 0 0 17.01 0 0 0", "ball 0 0 400 0 0 0"})
         Line(line);
     const std::size_t objects = Host().ObjectCount();
     const std::size_t maxTrail = static_cast<std::size_t>(playground::kMaxPreviewSeconds * world::kStepsPerSecond) + 1;
@@ -192,12 +226,12 @@ TEST_F(PlaygroundWorld, TheTouchesKeepNothingThatGrowsInALongSession)
     while (touches < kTouches) {
         const bool pinch = placed++ % 10 == 9;
         if (pinch) {
-            Host().Place(Host().Ball(), Vector{0, 0, world::kBallRadiusUu}, Vector{0, 100, 0});
+            Host().Place(Host().Ball(), Vector{0, 0, world::kBallRestHeightUu}, Vector{0, 100, 0});
             Host().Place(run->Car(), Vector{0, -150, 260}, Vector{0, 300, -500}, Rotator{0, 16384, 0});
         } else {
-            // Off the roof's edge (the car is 84 UU wide) and down to the floor: a short flight.
+            // Off the roof's edge (the car is 87 UU wide) and down to the floor: a short flight.
             Host().Place(Host().Ball(), Vector{95, 0, 150}, Vector{0, 0, -600});
-            Host().Place(run->Car(), Vector{0, 0, 18}, Vector{}, Rotator{0, 16384, 0});
+            Host().Place(run->Car(), Vector{0, 0, world::kCarRestHeightUu}, Vector{}, Rotator{0, 16384, 0});
         }
         const int before = touches;
         for (int i = 0; i < world::kStepsPerSecond && touches == before; ++i) {

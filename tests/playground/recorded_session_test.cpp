@@ -209,36 +209,37 @@ protected:
     std::vector<Touch> touches;
 };
 
-playground::DriveInput Hands(bool forward, bool jump, bool dive, bool left = false)
+playground::DriveInput Hands(bool forward, bool jump, bool left = false)
 {
     playground::DriveInput hands;
-    hands.forward = forward;
-    hands.jump = jump;
-    hands.dive = dive;
-    hands.left = left;
+    hands.Hold(playground::Control::Throttle, forward);
+    hands.Hold(playground::Control::Jump, jump);
+    hands.Hold(playground::Control::Left, left);
     return hands;
 }
 
-// Driven into the ball (a touch left alone), a jump, a dive onto the ball from the pinch
-// situation (boosted), a typed speed, another dive: the replay of the whole session gives
+// A hand on Q alone (air roll left: nothing on the wheels): the situation's held jump let go.
+playground::DriveInput LetGo() { return playground::DriveInput{}.Hold(playground::Control::RollLeft); }
+
+// Driven into the ball (a touch left alone), a jump, the pinch situation's jump coming
+// down onto the ball (boosted), a typed speed, another pinch: the replay of the whole session gives
 // the same touches, each velocity to the bit.
 TEST_F(RecordedSession, ItsReplayPlaysTheSameTouches)
 {
     recorder.Start();
     Place("Reset");
-    Play(30, Hands(false, false, false));
-    Play(200, Hands(true, false, false));  // into the ball on the ground
-    Play(10, Hands(false, true, false));
-    Play(60, Hands(false, false, false));
+    Play(30, Hands(false, false));
+    Play(260, Hands(true, false));  // into the ball on the ground
+    Play(10, Hands(false, true));
+    Play(60, Hands(false, false));
     Place("Pinch from above");
-    Play(60, Hands(false, false, false));
-    Play(150, Hands(false, false, true));  // the dive
-    Play(20, Hands(false, false, false));  // let go, as a hand leaves the keys for the console
+    Play(230, Hands(false, false));  // the jump comes down onto the ball: a pinch
+    Play(10, LetGo());  // the jump let go: the next situation's jump is its own
+    Play(10, Hands(false, false));   // hands off before the next situation, as a hand leaves the keys
     Type("sf_setspeed 120");
     Place("Pinch from above");
-    Play(60, Hands(false, false, false));
-    Play(150, Hands(false, false, true));
-    ASSERT_EQ(touches.size(), 3u);  // the drive's and each dive's
+    Play(210, Hands(false, false));
+    ASSERT_EQ(touches.size(), 3u) << ::testing::PrintToString(touches);  // the drive's and each pinch's
 
     const std::string replay = recorder.Replay(0, kHeader);
     Finish();
@@ -246,9 +247,9 @@ TEST_F(RecordedSession, ItsReplayPlaysTheSameTouches)
 }
 
 // Some minutes of play with changing hands: rounds of the reset, a drive into the ball,
-// a jump, the pinch from above dived onto at speeds typed meanwhile; then the pinch placed
-// with the car settled, placed again while it jumps (its jump goes on), the car jumping
-// again, and the cut with it in the air; then twenty seconds more of touches. Every touch
+// a jump, the pinch from above coming down onto the ball at speeds typed meanwhile; then
+// the pinch placed with the car settled, placed again while it jumps (its jump goes on),
+// the car dodging forward (W and the jump again), and the cut with it in the air; then twenty seconds more of touches. Every touch
 // after the cut is the replay's, to the bit, at its time from the cut; the replay starts
 // from the last situation that made the world whole; the whole session's replay gives
 // every touch.
@@ -258,47 +259,44 @@ TEST_F(RecordedSession, ACutReplayPlaysEveryTouchAfterItsCut)
     Place("Reset");
     for (int round = 0; round < 38; ++round) {
         Place("Reset");
-        Play(30 + round, Hands(false, false, false));
-        Play(190, Hands(true, false, false, round % 3 == 1));  // into the ball, or past it
-        Play(12, Hands(true, true, false));                     // a jump
-        Play(50 + 2 * round, Hands(false, false, false, round % 2 == 0));
+        Play(30 + round, Hands(false, false));
+        Play(250, Hands(true, false, round % 3 == 1));  // into the ball, or past it
+        Play(12, Hands(true, true));                     // a jump
+        Play(50 + 2 * round, Hands(false, false, round % 2 == 0));
         Place("Pinch from above");
-        Play(40 + round, Hands(false, false, false));
-        Play(140, Hands(false, false, true));  // the dive
-        Play(25, Hands(false, false, false));
+        Play(205 + round, Hands(false, false));  // the jump onto the ball
         if (round % 5 == 2) Type("sf_setspeed " + std::to_string(120 + 10 * round));
     }
     Place("Reset");
     Type("sf_setspeed 150");  // a shot below the ball's top speed
-    Play(100, Hands(false, false, false));
+    Play(100, Hands(false, false));
     Place("Pinch from above");  // the car settled: the world made whole
     const long long whole = recorder.Steps();
-    Play(40, Hands(false, false, false));
+    Play(40, Hands(false, false));
     ASSERT_TRUE(CarInTheAir());
     Place("Pinch from above");  // in the air, holding jump: it does not jump again, as a fresh car would
-    Play(3, Hands(false, false, false));
-    Play(5, Hands(true, false, false));
-    Play(12, Hands(true, true, false));
-    Play(8, Hands(false, false, false));
+    Play(3, Hands(false, false));
+    Play(5, Hands(true, false));
+    Play(12, Hands(true, true));
+    Play(8, Hands(false, false));
     ASSERT_TRUE(CarInTheAir());
     const long long cut = recorder.Steps();
     const std::size_t before = touches.size();
-    Play(150, Hands(false, false, true));  // the dive
-    Play(30, Hands(false, false, false));
+    Play(180, Hands(false, false));  // coming down
     Type("sf_setlift 300");
     while (recorder.Steps() < cut + 20 * world::kStepsPerSecond - 700) {
         Place("Pinch from above");
-        Play(60, Hands(false, false, false));
-        Play(140, Hands(false, false, true));
-        Play(20, Hands(false, false, false));  // let go: the next situation's jump is its own
+        Play(220, Hands(false, false));  // the jump onto the ball
+        Play(10, LetGo());  // let go: the next situation's jump is its own
+        Play(10, Hands(false, false));
     }
     Place("Reset");
-    Play(static_cast<int>(cut + 20 * world::kStepsPerSecond - recorder.Steps()), Hands(true, false, false));
+    Play(static_cast<int>(cut + 20 * world::kStepsPerSecond - recorder.Steps()), Hands(true, false));
     ASSERT_EQ(recorder.Steps(), cut + 20 * world::kStepsPerSecond);
     ASSERT_GT(recorder.Steps(), 3 * 60 * world::kStepsPerSecond) << "a few minutes";
     const std::vector<Touch> after = TouchesAfter(cut);
     ASSERT_GE(before, 40u) << "touches before the cut";
-    ASSERT_GE(after.size(), 5u) << "touches after the cut";
+    ASSERT_GE(after.size(), 5u) << "touches after the cut: " << ::testing::PrintToString(after);
     int boosted = 0;
     for (const Touch& touch : after) boosted += touch.text.find(" boosted ") != std::string::npos;
     EXPECT_GE(boosted, 3);
@@ -331,12 +329,12 @@ TEST_F(RecordedSession, AScriptStartedSessionsReplayHasTheScriptsTouches)
     ASSERT_GE(touches.size(), 3u) << "the graze, the dive and the hit";
     const std::size_t scriptTouches = touches.size();
     Place("Reset");
-    Play(200, Hands(true, false, false));
+    Play(200, Hands(true, false));
     // Played on to a whole second and 0.3 s: the last whole seconds are cut 0.3 s into the
     // script, inside its first `simulate`.
     Play(static_cast<int>(100 + (36 - (recorder.Steps() + 100) % world::kStepsPerSecond + world::kStepsPerSecond) %
                                     world::kStepsPerSecond),
-         Hands(false, false, false));
+         Hands(false, false));
     ASSERT_GT(touches.size(), scriptTouches) << "free play's touch";
     const long long total = recorder.Steps();
     const int seconds = static_cast<int>((total - 36) / world::kStepsPerSecond);

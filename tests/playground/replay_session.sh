@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A session played with real X input (xdotool), saved as replays and played back by
-# slamforge-host: the car driven, a jump, a dive onto the ball, a command typed in the
+# slamforge-host: the car driven, a jump, pinches from above, a command typed in the
 # console window, the target speed set on the settings page; the replay saved with F5 part-way, a clip made with F6 in the
 # background; then the reset, and the last 4 seconds saved with F5 (a cut after the reset,
 # the part from it a lead-in); and the whole session written by --record at the end. Each replay played by
@@ -51,13 +51,14 @@ tap space
 hold_key w 2.5
 wait_for "^hold: car throttle=1" 5 "$mark" || fail "the throttle did not drive the car"
 wait_for "^touch: kept" 5 "$mark" || fail "the car driven into the ball did not touch it"
-# A dive onto the ball: a pinch.
+# The pinch from above: the car's jump brings it down onto the ball.
 click situation-pinch-from-above
 on_scene
 mark=$(lines)
-hold_key Shift_L 1.5
-wait_for "^touch: changed" 10 "$mark" || fail "the dive onto the ball was not boosted"
-# A command typed in the console window, then another dive at the new speed.
+sleep 1.6
+wait_for "^touch: changed" 10 "$mark" || fail "the car coming down onto the ball was not boosted"
+tap q  # the situation's held jump let go: the next one's jump is its own
+# A command typed in the console window, then another pinch at the new speed.
 click console-input
 xdotool type --delay 40 "sf_setspeed 120"
 tap Return
@@ -75,9 +76,9 @@ sleep 0.3
 click situation-pinch-from-above
 on_scene
 mark=$(lines)
-hold_key Shift_L 1.5
-wait_for "^touch: changed" 10 "$mark" || fail "the second dive was not boosted"
-wait_for "^draw: text .* Ball SF Activated! ([0-9]* KPH)$" 10 "$mark" || fail "no banner after the second dive"
+sleep 1.6
+wait_for "^touch: changed" 10 "$mark" || fail "the second pinch was not boosted"
+wait_for "^draw: text .* Ball SF Activated! ([0-9]* KPH)$" 10 "$mark" || fail "no banner after the second pinch"
 speed=$(tail -n +"$((mark + 1))" "$log" | grep -m1 -o "Ball SF Activated! ([0-9]* KPH)" | tr -dc 0-9)
 [ "$speed" != 120 ] || fail "the click on the page's speed slider left the speed at 120"
 sleep 0.5
@@ -103,7 +104,7 @@ echo "ok: F6 made the clip $clip in the background ($(tail -n +"$((mark + 1))" "
 # The last 4 seconds: the reset, a wait, a drive into the ball, F5. The cut falls in the
 # wait, after the reset: the replay's lead-in makes the world from the reset. A reset
 # makes the world anew whole only when the car's past has ended (on its wheels a quarter
-# second, no jump held); after the dive and the clip the car may still be tumbling, so it
+# second, no jump held); after the pinch and the clip the car may still be tumbling, so it
 # is reset once and left to stand a second first.
 click replay-seconds
 xdotool key ctrl+a
@@ -197,13 +198,13 @@ status=0
     fail "a spoilt line $line: status $status, $(cat "$out/spoilt.err")"
 echo "ok: a replay with a bad line $line is refused with the line's number and status 2"
 
-# A session started with a script: a second car's graze, then the pinch from above dived
-# onto. The whole session's replay has the script's touches, and free play's after it.
+# A session started with a script: a second car's graze, then the car jumping behind the
+# ball and diving (a forward dodge) into it. The whole session's replay has the script's touches, and free play's after it.
 cat >"$out/two-touches.sfs" <<'EOF2'
 console sf_setspeed 150
-ball 0 0 92.75 0 250 0
-car2 -100 900 18 0 -1200 0
-car 0 -300 18 0 300 0 hold jump
+ball 0 0 93.15 0 250 0
+car2 -100 900 17.01 0 -1200 0 rotation 0 -16384 0
+car 0 -300 17.01 0 300 0 hold jump
 simulate 0.4
 hold car dive
 simulate 1

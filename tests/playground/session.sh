@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One playground session on the X display this runs on, played with real X input
-# (xdotool): the page's checkbox clicked, dives onto the ball, a command typed in the
-# console window, an air control, and the window closed with Ctrl+Q.
+# (xdotool): the page's checkbox clicked, pinches from above, a command typed in the
+# console window, the camera and the jump on the mouse, an air control, and the window
+# closed with Ctrl+Q.
 #
 #     session.sh PLAYGROUND LOGFILE
 #
@@ -13,11 +14,14 @@ log=$2
 pid=
 source "$(dirname "$0")/x_input.sh"
 
-# A pinch set up from above, the car brought down with the dive key held.
-dive_onto_ball() {
+# A pinch set up from above: the car's jump carries it over the ball and down onto it.
+# Then Q tapped: the situation's held jump let go, so that the next one's jump is its own
+# (the car's controller remembers a jump held on).
+pinch_from_above() {
     click situation-pinch-from-above
     on_scene
-    hold_key Shift_L 1.5
+    sleep 1.6
+    tap q
 }
 
 "$playground" --log >"$log" 2>&1 &
@@ -26,20 +30,20 @@ wait_for "^ui: ready" 30 || fail "no window came up"
 window=$(xdotool search --sync --name "Slamforge Playground" | head -n1)
 [ -n "$window" ] || fail "no window named Slamforge Playground"
 
-# 1. The plugin as loaded: a dive onto the ball is a pinch, the ball's velocity replaced.
+# 1. The plugin as loaded: the car coming down onto the ball is a pinch, the ball's velocity replaced.
 mark=$(lines)
-dive_onto_ball
-wait_for "^touch: changed" 10 "$mark" || fail "a dive onto the ball with the plugin on left the ball as it was"
-echo "ok: a dive onto the ball with the plugin enabled changes the ball's velocity"
+pinch_from_above
+wait_for "^touch: changed" 10 "$mark" || fail "the car coming down onto the ball with the plugin on left the ball as it was"
+echo "ok: the car coming down onto the ball with the plugin enabled changes the ball's velocity"
 
-# 2. The page's checkbox clicked (the plugin off): the same dive leaves the ball's velocity.
+# 2. The page's checkbox clicked (the plugin off): the same pinch leaves the ball's velocity.
 click page-checkbox
 mark=$(lines)
-dive_onto_ball
-wait_for "^touch: " 10 "$mark" || fail "the dive did not touch the ball"
+pinch_from_above
+wait_for "^touch: " 10 "$mark" || fail "the car did not come down onto the ball"
 tail -n +"$((mark + 1))" "$log" | grep -q "^touch: changed" && fail "the plugin changed the ball after its checkbox was cleared"
 tail -n +"$((mark + 1))" "$log" | grep -q "^touch: kept" || fail "no touch that kept the ball's velocity"
-echo "ok: with the page's checkbox cleared, the dive leaves the ball its velocity"
+echo "ok: with the page's checkbox cleared, the pinch leaves the ball its velocity"
 
 # 3. Typed in the console window, the command's name completed with Tab, and entered again
 #    from the history: the next banner names the new speed.
@@ -55,7 +59,7 @@ tap Return
 wait_for "^typed: sf_setspeed 100$" 10 "$mark" || fail "Up did not bring back the typed line"
 click page-checkbox  # the plugin on again
 mark=$(lines)
-dive_onto_ball
+pinch_from_above
 wait_for "^draw: text .* Ball SF Activated! (100 KPH)$" 10 "$mark" || fail "no banner reading 100 KPH after sf_setspeed 100"
 echo "ok: sf_setspeed 100 typed in the console window (name completed with Tab, entered again with Up); the next banner reads 100 KPH"
 
@@ -64,7 +68,8 @@ xdotool windowsize "$window" 1000 600
 wait_for "^draw: position 460 36$" 10 || fail "the canvas did not follow the window to 1000 x 600"
 echo "ok: the canvas follows the window when it is resized"
 
-# 5. Pause, one step, slow motion from the keyboard; the camera dragged into orbit and back.
+# 5. Pause, one step, slow motion from the keyboard; the camera dragged into orbit with the
+# middle button and back; the right button jumps, as in the game.
 # (The window is 1000 x 600 now; the pointer goes where no GUI window is.)
 xdotool mousemove --window "$window" 800 420
 sleep 0.2
@@ -81,22 +86,24 @@ expect_after_key t "^world: slow motion 1/2$"
 expect_after_key t "^world: slow motion 1/4$"
 expect_after_key t "^world: slow motion 1$"
 mark=$(lines)
-drag 3 860 460
-wait_for "^camera: orbit$" 5 "$mark" || fail "dragging with the right button did not orbit the camera"
+drag 2 860 460
+wait_for "^camera: orbit$" 5 "$mark" || fail "dragging with the middle button did not orbit the camera"
 mark=$(lines)
 xdotool click 4  # the wheel, one step nearer
 wait_for "^camera: orbit at 1620 UU$" 5 "$mark" || fail "the wheel did not bring the orbiting camera nearer"
 expect_after_key c "^camera: follow$"
-mark=$(lines)
-drag 1 800 420
-wait_for "^camera: orbit$" 5 "$mark" || fail "dragging on the scene with the left button did not orbit the camera"
 expect_after_key r "^situation: Reset$"
 # Throttle held: the car drives from its place behind the ball into it (a touch on the
 # ground, no pinch).
 mark=$(lines)
 hold_key w 2.5
 wait_for "^touch: kept" 5 "$mark" || fail "the throttle did not drive the car into the ball"
-echo "ok: pause, one step, slow motion, reset, throttle, orbit (either button), zoom and follow from the keys and the mouse"
+mark=$(lines)
+xdotool mousedown 3
+sleep 0.3
+xdotool mouseup 3
+wait_for "^hold: car jump$" 5 "$mark" || fail "the right button on the scene did not jump"
+echo "ok: pause, one step, slow motion, reset, throttle, orbit (middle button), zoom, follow and the jump (right button) from the keys and the mouse"
 
 # An air control: the car jumping (the pinch set-up), E held in the air rolls it.
 click situation-pinch-from-above

@@ -15,7 +15,7 @@ TEST(Situations, TheResetFirstAndEachButtonNamedApart)
         const char* name;
         const char* button;
     } cases[] = {{"Reset", "situation-reset"}, {"Pinch from above", "situation-pinch-from-above"},
-                 {"High ball", "situation-high-ball"}};
+                 {"High ball", "situation-high-ball"}, {"Kickoff", "situation-kickoff"}};
     for (const auto& c : cases) EXPECT_EQ(playground::ButtonName(playground::Situation{c.name, {}}), c.button);
 
     std::set<std::string> buttons;
