@@ -264,8 +264,7 @@ std::string AtTheTouch(const Touch& t)
 // The same bits: the ball left with the velocity it came with.
 bool SameVelocity(Vector a, Vector b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// A ball resting (every other case) or rolling on the floor, rolling within 45 degrees
-// of `heading`.
+// A ball resting on the floor, or rolling on it within 45 degrees of `heading`.
 BallCase FloorBall(Dice& dice, bool rolling, float heading, float fastest)
 {
     BallCase ball;
@@ -280,12 +279,12 @@ BallCase FloorBall(Dice& dice, bool rolling, float heading, float fastest)
 // straight under the box, the dodge's sideways kick of 500 UU/s and more can outweigh
 // the fall: the car's travel then points past the ball, and the plugin's alignment
 // test turns the touch away.)
-DodgeCase ClearPinch(Dice& dice, BallCase ball)
+DodgeCase ClearPinch(Dice& dice, BallCase ball, float heading)
 {
     DodgeCase c;
     c.ball = ball;
     c.move = static_cast<Move>(dice.Below(4));
-    c.yaw = static_cast<std::int32_t>(dice.Between(-32768.0f, 32767.0f));
+    c.yaw = world::RotationUnitsOf(heading);
     c.along = dice.Between(-200.0f, 200.0f);
     c.descent = dice.Between(500.0f, 900.0f);
     c.ahead = dice.Between(25.0f, 50.0f);
@@ -306,8 +305,7 @@ TEST(PinchInWorld, ADodgeOrDiveOntoALowBallIsBoostedAndLeftAloneWithThePluginOff
     for (int i = 0; i < 48; ++i) {
         const bool rolling = i % 2 == 1;
         const float heading = dice.Between(-kPi, kPi);
-        DodgeCase c = ClearPinch(dice, FloorBall(dice, rolling, heading, 800.0f));
-        c.yaw = world::RotationUnitsOf(heading);
+        const DodgeCase c = ClearPinch(dice, FloorBall(dice, rolling, heading, 800.0f), heading);
         ++kinds[static_cast<int>(c.move)];
         const std::string what = std::to_string(i) + ": " + c.Describe();
 
@@ -411,8 +409,7 @@ TEST(PinchInWorld, ADiveOntoABallAboveTheHeightLimitIsNeverBoosted)
         ball.location = {dice.Between(-2500.0f, 2500.0f), dice.Between(-3500.0f, 3500.0f),
                          dice.Between(kHeightLimitUu + 30.0f, 800.0f)};
         ball.velocity = world::Add(Flat(heading, dice.Between(0.0f, 600.0f)), Vector{0.0f, 0.0f, dice.Between(-300.0f, 0.0f)});
-        DodgeCase c = ClearPinch(dice, ball);
-        c.yaw = world::RotationUnitsOf(heading);
+        const DodgeCase c = ClearPinch(dice, ball, heading);
         const std::string what = std::to_string(i) + ": " + c.Describe();
 
         Touch high;
