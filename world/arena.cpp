@@ -47,6 +47,10 @@ constexpr ArenaPlane kCorners[kArenaCornerCount] = {
     {{kInvSqrt2, kInvSqrt2, 0.0f}, -kCornerReachUu * kInvSqrt2},
 };
 
+// How far both ends of a ray's reach must lie beyond a box's face for the box to be
+// passed over (RayHitsArena).
+constexpr float kRayBoundsSlopUu = 1.0f;
+
 float Component(Vector v, int axis) { return axis == 0 ? v.X : axis == 1 ? v.Y : v.Z; }
 
 } // namespace
@@ -118,7 +122,20 @@ bool RayHitsArena(Vector from, Vector direction, float reach, float* distance, V
     float nearest = reach;
     Vector nearestNormal{};
     bool hit = false;
+    // Both ends of the ray's reach beyond one face of a box, by more than float rounding
+    // could move them: the box cannot be met, and is passed over without the slab
+    // arithmetic (every wheel of every car casts a ray each step). A number that is not
+    // finite passes nothing over.
+    const Vector to = Add(from, Scale(direction, reach));
     for (const ArenaBox& box : kBoxes) {
+        bool beyond = false;
+        for (int axis = 0; axis < 3 && !beyond; ++axis) {
+            const float lowFace = Component(box.centerUu, axis) - Component(box.halfExtentsUu, axis) - kRayBoundsSlopUu;
+            const float highFace = Component(box.centerUu, axis) + Component(box.halfExtentsUu, axis) + kRayBoundsSlopUu;
+            const float a = Component(from, axis), b = Component(to, axis);
+            beyond = (a < lowFace && b < lowFace) || (a > highFace && b > highFace);
+        }
+        if (beyond) continue;
         // Slabs: the ray is inside the box between its latest entry and earliest exit.
         float enter = -1e30f, leave = 1e30f;
         int enterAxis = -1;
@@ -146,7 +163,7 @@ bool RayHitsArena(Vector from, Vector direction, float reach, float* distance, V
                 enterAxis = axis;
                 enterSign = sign;
             }
-            leave = std::fmin(leave, t1);
+            if (t1 < leave) leave = t1;
             misses = enter > leave;
         }
         // A ray starting inside a box meets nothing of it.
