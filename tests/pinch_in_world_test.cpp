@@ -423,15 +423,27 @@ TEST(PinchInWorld, ADiveOntoABallAboveTheHeightLimitIsNeverBoosted)
     }
 }
 
+// The flip's vertical damping (x 0.65 a step, from 0.15 s after the dodge while the car
+// falls) acted in the step of the touch: the car met the ball falling a third slower
+// than it was a step before, so the bodies a step before overstate the descent the
+// plugin reads. Such a dive can pass the plugin's tests a step before and fail them at
+// the touch, in the stand-in as in the game.
+bool FlipDampedTheFallInTheTouchStep(const Touch& t)
+{
+    const float undamped = t.carVelBefore.Z - kGravity * kDt;
+    return t.carVelBefore.Z < 0.0f && std::fabs(t.carVel.Z - world::kFlipDamping * undamped) < 0.01f * std::fabs(undamped);
+}
+
 // Every dive that passes the plugin's own tests on the bodies as they stood one step
 // before its touch is boosted at the touch: onto a resting and onto a rolling ball,
 // forty of each. The dives are picked from wider ranges than a clear pinch's (some
-// miss the tests, and do not count); the ball rolls any way.
+// miss the tests, and do not count); the ball rolls any way. Dives whose touch came in a
+// step the flip's damping acted in are left out (above).
 TEST(PinchInWorld, EveryDivePassingThePluginsTestsAStepBeforeItsTouchIsBoosted)
 {
     Dice dice(47u);
     for (const bool rolling : {false, true}) {
-        int passing = 0, tried = 0;
+        int passing = 0, tried = 0, damped = 0;
         while (passing < 40 && tried < 400) {
             ++tried;
             const float heading = dice.Between(-kPi, kPi);
@@ -455,10 +467,15 @@ TEST(PinchInWorld, EveryDivePassingThePluginsTestsAStepBeforeItsTouchIsBoosted)
             if (!slamforge::PinchContactPasses(touch.carLocBefore, touch.carVelBefore, touch.ballLocBefore,
                                                touch.ballVelBefore))
                 continue;
+            if (FlipDampedTheFallInTheTouchStep(touch)) {
+                ++damped;
+                continue;
+            }
             ++passing;
             EXPECT_TRUE(touch.touch.changed) << what << AtTheTouch(touch);
         }
-        EXPECT_EQ(passing, 40) << (rolling ? "rolling" : "resting") << ": " << tried << " dives tried";
+        EXPECT_EQ(passing, 40) << (rolling ? "rolling" : "resting") << ": " << tried << " dives tried, " << damped
+                               << " left out for the flip's damping";
     }
 }
 
