@@ -77,6 +77,8 @@ bool HasControlByte(std::string_view text)
     return false;
 }
 
+constexpr std::string_view kReplayNote = "note: this replay was recorded ";
+
 } // namespace
 
 // libFuzzer counts the module's coverage in counters inside the module, which must stay
@@ -103,7 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.pace = hostscript::Pace::None;
     const int status = hostscript::RunScript(in, out, err, options);
 
-    const std::string errors = err.str();
+    // A replay recorded on another world version (or naming none) is told so first, in
+    // one note line, and plays on: the rest of the report keeps the rules below.
+    std::string errors = err.str();
+    if (errors.rfind(kReplayNote, 0) == 0) {
+        const std::size_t end = errors.find('\n');
+        Require(end != std::string::npos, script, "the replay's note without its line end: " + errors);
+        Require(!HasControlByte(std::string_view(errors).substr(0, end)), script,
+                "a control byte in the replay's note: " + errors);
+        errors.erase(0, end + 1);
+    }
     Require(checker.Good(), script, "an output line of no documented kind: " + checker.BadLine());
     Require(status == hostscript::kExitOk || status == hostscript::kExitBadInput, script,
             "status " + std::to_string(status) + ": " + errors);
