@@ -1,8 +1,8 @@
-// The world's costs: one step of the ball and eight driven cars (the trace scene,
-// tests/world/trace_scene.h, played on from three seconds in), making a world (empty,
-// and with its bodies, as a load or reset does), and copying one (the playground's
-// preview of a coming flight). bench_main.cpp sets them against their targets: a step's
-// median at most 40 us, making a world at most 1 ms.
+// The world's costs: one step of the ball and eight cars driving, boosting, jumping and
+// dodging (the trace scene, tests/world/trace_scene.h, played on from three seconds
+// in), making a world (empty, and with its bodies, as a load or reset does), and
+// copying one (the playground's preview of a coming flight). bench_main.cpp sets them
+// against their targets: a step's median at most 40 us, making a world at most 1 ms.
 #include <benchmark/benchmark.h>
 
 #include "tests/world/trace_scene.h"

@@ -8,19 +8,21 @@ namespace playground {
 void ControlsWindow(const std::vector<ControlBinding>& controls, int windowWidth, int windowHeight)
 {
     // Bottom right, clear of the scene's middle where the banner and the ball show.
-    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(windowWidth) - 360.0f, static_cast<float>(windowHeight) - 190.0f),
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(windowWidth) - 490.0f, static_cast<float>(windowHeight) - 250.0f),
                             ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(350.0f, 180.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(480.0f, 240.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Controls")) {
-        if (ImGui::BeginTable("controls", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_Resizable)) {
-            ImGui::TableSetupColumn("does");
+        // The keys' and the pad's columns as wide as their longest name; what a control
+        // does takes the rest, wrapped.
+        if (ImGui::BeginTable("controls", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+            ImGui::TableSetupColumn("does", ImGuiTableColumnFlags_WidthStretch);
             ImGui::TableSetupColumn("keys, mouse");
             ImGui::TableSetupColumn("gamepad");
             ImGui::TableHeadersRow();
             for (const ControlBinding& row : controls) {
                 ImGui::TableNextRow();
                 ImGui::TableNextColumn();
-                ImGui::TextUnformatted(row.name);
+                ImGui::TextWrapped("%s", row.name);
                 ImGui::TableNextColumn();
                 ImGui::TextUnformatted(row.keyNames);
                 ImGui::TableNextColumn();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, address and undefined-behaviour
 # sanitizers; in the sanitized suite's build, build/asan) and runs each for a bounded
-# time from its seed corpus in fuzz/corpus/, two side by side (one a core). Any finding
+# time from its seed corpus in fuzz/corpus/, two at a time (one a core). Any finding
 # fails the run; the input that made it is kept under build/fuzz/findings/ and can be
 # replayed with `build/asan/bin/<target>_fuzzer FILE`.
 #
@@ -25,34 +25,48 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # ten seconds).
 declare -A max_len=([pinch]=65 [scene]=400 [script]=1024 [world]=1108)
 
+# start TARGET SECONDS RUN: one fuzzing run in the background, logged as build/fuzz/RUN.log.
 start() {
-    local target=$1
+    local target=$1 run_seconds=$2 run=$3
     # New inputs go to the first folder, under build/; the seeds are only read.
     mkdir -p "build/fuzz/corpus/$target" "build/fuzz/findings/$target"
     local limits=()
     [ -n "${max_len[$target]:-}" ] && limits=(-max_len="${max_len[$target]}")
-    "$SLAMFORGE_SANITIZED_BUILD/bin/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${limits[@]}" \
-        -artifact_prefix="build/fuzz/findings/$target/" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \
-        >"build/fuzz/$target.log" 2>&1 &
-    pids[$target]=$!
+    "$SLAMFORGE_SANITIZED_BUILD/bin/${target}_fuzzer" -max_total_time="$run_seconds" -timeout=10 -print_final_stats=1 \
+        "${limits[@]}" -artifact_prefix="build/fuzz/findings/$target/" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \
+        >"build/fuzz/$run.log" 2>&1 &
+    pids[$run]=$!
 }
 
+# report TARGET RUN
 report() {
-    local target=$1
-    if wait "${pids[$target]}"; then
-        echo "fuzz $target: $(grep -a -m1 -o 'Done [0-9]* runs in [0-9]* second(s)' "build/fuzz/$target.log"), no finding"
+    local target=$1 run=$2
+    if wait "${pids[$run]}"; then
+        echo "fuzz $run: $(grep -a -m1 -o 'Done [0-9]* runs in [0-9]* second(s)' "build/fuzz/$run.log"), no finding"
     else
         failed=1
-        echo "fuzz $target: FINDING (log build/fuzz/$target.log, input in build/fuzz/findings/$target/, replay: $SLAMFORGE_SANITIZED_BUILD/bin/${target}_fuzzer FILE)"
-        tail -n 40 "build/fuzz/$target.log"
+        echo "fuzz $run: FINDING (log build/fuzz/$run.log, input in build/fuzz/findings/$target/, replay: $SLAMFORGE_SANITIZED_BUILD/bin/${target}_fuzzer FILE)"
+        tail -n 40 "build/fuzz/$run.log"
     fi
 }
 
+# Two at a time, one a core. A target left alone in the last round runs twice side by
+# side on its one corpus (each run takes in the other's new inputs as they come), each
+# for half its time: the same processor time, half the wait.
 declare -A pids
 failed=0
 for ((i = 0; i < ${#targets[@]}; i += 2)); do
     pair=("${targets[@]:i:2}")
-    for target in "${pair[@]}"; do start "$target"; done
-    for target in "${pair[@]}"; do report "$target"; done
+    if [ ${#pair[@]} -eq 2 ]; then
+        for target in "${pair[@]}"; do start "$target" "$seconds" "$target"; done
+        for target in "${pair[@]}"; do report "$target" "$target"; done
+    else
+        target=${pair[0]}
+        half=$(((seconds + 1) / 2))
+        start "$target" "$half" "$target-1"
+        start "$target" "$half" "$target-2"
+        report "$target" "$target-1"
+        report "$target" "$target-2"
+    fi
 done
 exit $failed
