@@ -26,6 +26,9 @@ constexpr float kCarCarFriction = 0.6f;
 // default pools (4096 entries each) make that many times slower.
 constexpr int kManifoldPoolSize = 64;
 constexpr int kAlgorithmPoolSize = 64;
+// Half the length of a corner wall's box for the cars: well past where the corner wall
+// meets the side and back walls (1629 UU apart), inside their boxes beyond.
+constexpr float kCornerWallHalfLengthUu = 4000.0f;
 // A body placed this deep into a wall still counts as touching it.
 constexpr float kPlacementSlopUu = 1.0f;
 // Beyond the box's sides: how far a lying car feels for the arena; and how far from
@@ -194,8 +197,15 @@ World::Impl::Impl(World& owner) : self(owner)
     }
     for (int i = 0; i < kArenaCornerCount; ++i) {
         const ArenaPlane& plane = ArenaCorners()[i];
-        arenaShapes.push_back(std::make_unique<btStaticPlaneShape>(ToBullet(plane.normal), plane.offset));
-        AddArenaBody(arenaShapes.back().get(), identity, kArenaTag, kCarArenaGroup, kCarGroup);
+        // The cars' corner wall is a box, as every other wall is, its inner face on the
+        // plane: a box meets a box at up to four points at once, but a plane at one new
+        // point a step, about which a tumbling car turned and sank on into the wall.
+        const btVector3 inward = ToBullet(plane.normal), along(-inward.y(), inward.x(), 0.0f);
+        const btMatrix3x3 axes(inward.x(), along.x(), 0.0f, inward.y(), along.y(), 0.0f, 0.0f, 0.0f, 1.0f);
+        const btVector3 centre = inward * (plane.offset - 0.5f * kWallThicknessUu) + btVector3(0.0f, 0.0f, 0.5f * kArenaHeightUu);
+        arenaShapes.push_back(std::make_unique<btBoxShape>(
+            btVector3(0.5f * kWallThicknessUu, kCornerWallHalfLengthUu, 0.5f * kArenaHeightUu + kWallThicknessUu)));
+        AddArenaBody(arenaShapes.back().get(), btTransform(axes, centre), kArenaTag, kCarArenaGroup, kCarGroup);
         arenaShapes.push_back(std::make_unique<btStaticPlaneShape>(ToBullet(plane.normal), plane.offset + kBallArenaSkinUu));
         AddArenaBody(arenaShapes.back().get(), identity, kBallArenaTag, kBallArenaGroup, kBallGroup);
     }
