@@ -89,20 +89,16 @@ SLAMFORGE_MEMCHECK_PACKAGES=(valgrind)
 # real X input events.
 SLAMFORGE_PLAYGROUND_PACKAGES=(xvfb xauth xdotool libgl1-mesa-dri)
 
-# The Debug build the suite, the playground's tests and the memory check run in. Its
-# files compile in batches (a unity build), which halves the build; the Windows stage's
-# build compiles each file on its own, so a file that only compiles beside another is
-# still caught.
+# The Debug build the suite, the playground's tests and the memory check run in.
 slamforge_configure_debug() {
-    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=ON
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug
 }
 
 # The one clang build with the address and undefined-behaviour sanitizers: the sanitized
 # suite runs in it and the fuzz targets are linked in it (coverage on), so that clang
-# builds Bullet and Dear ImGui once. Like the Debug build, it compiles its files in
-# batches (a unity build); the Windows build compiles each file on its own.
+# builds Bullet and Dear ImGui once.
 SLAMFORGE_SANITIZED_BUILD=build/asan
 slamforge_configure_sanitized() {
     cmake -S . -B "$SLAMFORGE_SANITIZED_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
-        -DCMAKE_UNITY_BUILD=ON -DSLAMFORGE_SANITIZE=ON -DSLAMFORGE_BUILD_FUZZERS=ON
+        -DSLAMFORGE_SANITIZE=ON -DSLAMFORGE_BUILD_FUZZERS=ON
 }
