@@ -13,6 +13,16 @@
 // The line every run starts with: the module's load.
 inline const std::string kLoadedLine = "console: Slamforge loaded. F2 -> Plugins -> Slamforge for settings.\n";
 
+// Options for a run on the built module that steps as fast as the world does (no real
+// time kept for the banner), for tests that drive a ScriptRun themselves.
+inline hostscript::RunOptions UnpacedModuleOptions()
+{
+    hostscript::RunOptions options;
+    options.modulePath = SLAMFORGE_MODULE_PATH;
+    options.pace = hostscript::Pace::None;
+    return options;
+}
+
 struct RunResult {
     int status;
     std::string out;

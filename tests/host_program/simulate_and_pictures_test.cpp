@@ -61,9 +61,7 @@ TEST(ScriptSimulate, FramesKeepTheirPaceAcrossShortLines)
 TEST(ScriptSimulate, TheCameraFollowsTheChosenBody)
 {
     std::ostringstream out;
-    hostscript::RunOptions options;
-    options.modulePath = SLAMFORGE_MODULE_PATH;
-    options.pace = hostscript::Pace::None;
+    const hostscript::RunOptions options = UnpacedModuleOptions();
     hostscript::ScriptRun run(out, options);
     std::string error;
     ASSERT_TRUE(run.Load(error)) << error;

@@ -27,6 +27,7 @@
 #include "world/vector_math.h"
 #include "world/world.h"
 #include "standin/standin_host.h"
+#include "tests/host_program/script_run.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ class PlaygroundWorld : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        hostscript::RunOptions options;
-        options.modulePath = SLAMFORGE_MODULE_PATH;
-        options.pace = hostscript::Pace::None;
+        const hostscript::RunOptions options = UnpacedModuleOptions();
         run = std::make_unique<hostscript::ScriptRun>(scriptOut, options);
         observer = std::make_unique<playground::PlayObserver>(*run, watch, trail, transcript);
         run->SetObserver(observer.get());

@@ -28,6 +28,7 @@
 #include "script/transcript.h"
 #include "standin/gui_host.h"
 #include "standin/plugin_loader.h"
+#include "tests/host_program/script_run.h"
 
 namespace {
 
@@ -88,9 +89,7 @@ class RecordedSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        hostscript::RunOptions options;
-        options.modulePath = SLAMFORGE_MODULE_PATH;
-        options.pace = hostscript::Pace::None;
+        const hostscript::RunOptions options = UnpacedModuleOptions();
         run = std::make_unique<hostscript::ScriptRun>(out, options);
         play = std::make_unique<playground::PlayObserver>(*run, watch, trail, transcript);
         observer = std::make_unique<SessionObserver>(*run, *play, recorder, touches);
@@ -163,9 +162,7 @@ protected:
     {
         std::istringstream in(replay);
         std::ostringstream played, err, story;
-        hostscript::RunOptions options;
-        options.modulePath = SLAMFORGE_MODULE_PATH;
-        options.pace = hostscript::Pace::None;
+        hostscript::RunOptions options = UnpacedModuleOptions();
         options.story = &story;
         EXPECT_EQ(hostscript::RunScript(in, played, err, options), hostscript::kExitOk) << err.str();
         std::vector<std::string> told, velocities;
@@ -431,9 +428,7 @@ TEST(ScriptPlayerReplay, AReplayOfAnotherWorldVersionIsToldBeforeItPlays)
     std::vector<std::string> states;
     for (const auto& c : cases) {
         std::ostringstream out, notes;
-        hostscript::RunOptions options;
-        options.modulePath = SLAMFORGE_MODULE_PATH;
-        options.pace = hostscript::Pace::None;
+        const hostscript::RunOptions options = UnpacedModuleOptions();
         hostscript::ScriptRun run(out, options);
         std::string error;
         ASSERT_TRUE(run.Load(error)) << error;
