@@ -9,8 +9,7 @@ source scripts/setup.sh
 
 slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_SANITIZER_PACKAGES[@]}" "${SLAMFORGE_FUZZ_PACKAGES[@]}" libgtest-dev libgmock-dev python3
 
-slamforge_configure_sanitized
-cmake --build "$SLAMFORGE_SANITIZED_BUILD" -j2
+slamforge_build_sanitized
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

@@ -102,3 +102,14 @@ slamforge_configure_sanitized() {
     cmake -S . -B "$SLAMFORGE_SANITIZED_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
         -DSLAMFORGE_SANITIZE=ON -DSLAMFORGE_BUILD_FUZZERS=ON
 }
+slamforge_build_sanitized() {
+    slamforge_configure_sanitized
+    cmake --build "$SLAMFORGE_SANITIZED_BUILD" -j2
+}
+
+# The Windows build (MinGW-w64, Release, in build/windows): the DLL, the stand-in host
+# program and the Windows tests.
+slamforge_build_windows() {
+    cmake --preset windows-mingw
+    cmake --build --preset windows-mingw
+}

@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 
-slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev locales python3
+slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_PLAYGROUND_PACKAGES[@]}" \
+    "${SLAMFORGE_WINDOWS_PACKAGES[@]}" "${SLAMFORGE_SANITIZER_PACKAGES[@]}" "${SLAMFORGE_FUZZ_PACKAGES[@]}" \
+    "${SLAMFORGE_MEMCHECK_PACKAGES[@]}" libgtest-dev libgmock-dev locales python3
 
 # Installing waits while another package manager holds apt's locks.
 bash tests/setup/apt-lock-test.sh
@@ -14,18 +16,45 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "note: could not make the de_DE.UTF-8 locale"
 fi
 
+# The Debug build first: its configure fetches the sources every build shares.
 slamforge_configure_debug
+
+# The Windows build, then the sanitized one, go on in the background at the lowest
+# priority: they take the processor time the stages before theirs leave (the Debug
+# build's last steps, the suite's and the playground's waits on the real clock), and
+# each stage waits for its own build. Each is its own process group, ended with the run.
+mkdir -p build/logs
+setsid nice -n 19 bash -c 'source scripts/setup.sh && slamforge_build_windows' >build/logs/windows-build.log 2>&1 &
+windows_build=$!
+setsid nice -n 19 bash -c 'tail --pid="$1" -f /dev/null; source scripts/setup.sh && slamforge_build_sanitized' \
+    _ "$windows_build" >build/logs/sanitized-build.log 2>&1 &
+sanitized_build=$!
+trap 'kill -- -"$windows_build" -"$sanitized_build" 2>/dev/null || true' EXIT
+
+# finish_build PID LOG: waits for a background build; its log, and the run ends, if it failed.
+finish_build() {
+    if ! wait "$1"; then
+        cat "$2"
+        echo "FAILED: the build logged in $2"
+        exit 1
+    fi
+}
+
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j 2
 
 # The playground on an X server without a screen, with real mouse and keyboard events.
 bash scripts/playground-test.sh
 
+# The host program under valgrind's memcheck.
+bash scripts/memcheck.sh
+
 # The Windows DLL: cross build, export check, and the Windows tests under wine.
+finish_build "$windows_build" build/logs/windows-build.log
 bash scripts/windows-test.sh
 
-# The suite again under the address and undefined-behaviour sanitizers, the host
-# program under valgrind's memcheck, and each fuzz target for a bounded time.
+# The suite again under the address and undefined-behaviour sanitizers, then each fuzz
+# target for a bounded time.
+finish_build "$sanitized_build" build/logs/sanitized-build.log
 bash scripts/sanitize-test.sh
-bash scripts/memcheck.sh
 bash scripts/fuzz.sh

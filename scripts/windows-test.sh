@@ -13,8 +13,7 @@ source scripts/setup.sh
 slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_WINDOWS_PACKAGES[@]}"
 
 build=$PWD/build/windows
-cmake --preset windows-mingw
-cmake --build --preset windows-mingw
+slamforge_build_windows
 
 # The same wine settings as the test commands that CMake generated: a prefix inside
 # the build directory, no display, no debug output, no .NET or HTML engine installers.

@@ -36,6 +36,7 @@ play_replay() {
 }
 
 rm -rf "$out/data" "$record"
+: >"$log"  # there before the first look at it, not when the background start opens it
 "$playground" --log --record "$record" >"$log" 2>&1 &
 pid=$!
 wait_for "^ui: ready" 30 || fail "no window came up"

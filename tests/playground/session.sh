@@ -24,6 +24,7 @@ pinch_from_above() {
     tap q
 }
 
+: >"$log"  # there before the first look at it, not when the background start opens it
 "$playground" --log >"$log" 2>&1 &
 pid=$!
 wait_for "^ui: ready" 30 || fail "no window came up"
