@@ -22,12 +22,20 @@ slamforge_configure_debug
 # The Windows build, then the sanitized one, go on in the background at the lowest
 # priority: they take the processor time the stages before theirs leave (the Debug
 # build's last steps, the suite's and the playground's waits on the real clock), and
-# each stage waits for its own build. Each is its own process group, ended with the run.
+# each stage waits for its own build. Each is a session of its own, so that it ends with
+# the run; where the kernel shares the processor between sessions (autogroup), that
+# session's share is lowered too, or it would take a half of it whatever its nice.
+background() {
+    [ -w /proc/self/autogroup ] && echo 19 >/proc/self/autogroup
+    source scripts/setup.sh
+    "$@"
+}
 mkdir -p build/logs
-setsid nice -n 19 bash -c 'source scripts/setup.sh && slamforge_build_windows' >build/logs/windows-build.log 2>&1 &
+setsid nice -n 19 bash -c "$(declare -f background); background slamforge_build_windows" \
+    >build/logs/windows-build.log 2>&1 &
 windows_build=$!
-setsid nice -n 19 bash -c 'tail --pid="$1" -f /dev/null; source scripts/setup.sh && slamforge_build_sanitized' \
-    _ "$windows_build" >build/logs/sanitized-build.log 2>&1 &
+setsid nice -n 19 bash -c "$(declare -f background); tail --pid=$windows_build -f /dev/null; background slamforge_build_sanitized" \
+    >build/logs/sanitized-build.log 2>&1 &
 sanitized_build=$!
 trap 'kill -- -"$windows_build" -"$sanitized_build" 2>/dev/null || true' EXIT
 
