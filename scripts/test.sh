@@ -39,6 +39,9 @@ setsid nice -n 19 bash -c "$(declare -f background); tail --pid=$windows_build -
 sanitized_build=$!
 trap 'kill -- -"$windows_build" -"$sanitized_build" 2>/dev/null || true' EXIT
 
+# stage NAME: says which stage starts, and how long the run has taken so far.
+stage() { echo "=== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
+
 # finish_build PID LOG: waits for a background build; its log, and the run ends, if it failed.
 finish_build() {
     if ! wait "$1"; then
@@ -48,21 +51,28 @@ finish_build() {
     fi
 }
 
+stage "the Debug build and the suite"
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j 2
 
 # The playground on an X server without a screen, with real mouse and keyboard events.
+stage "the playground"
 bash scripts/playground-test.sh
 
 # The host program under valgrind's memcheck.
+stage "the memory check"
 bash scripts/memcheck.sh
 
 # The Windows DLL: cross build, export check, and the Windows tests under wine.
+stage "the Windows stage"
 finish_build "$windows_build" build/logs/windows-build.log
 bash scripts/windows-test.sh
 
 # The suite again under the address and undefined-behaviour sanitizers, then each fuzz
 # target for a bounded time.
+stage "the sanitized suite"
 finish_build "$sanitized_build" build/logs/sanitized-build.log
 bash scripts/sanitize-test.sh
+stage "fuzzing"
 bash scripts/fuzz.sh
+stage "done"
