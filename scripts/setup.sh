@@ -102,6 +102,7 @@ slamforge_configure_sanitized() {
     cmake -S . -B "$SLAMFORGE_SANITIZED_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
         -DSLAMFORGE_SANITIZE=ON -DSLAMFORGE_BUILD_FUZZERS=ON
 }
+# Configures it and builds everything in it: the suite's programs and the fuzz targets.
 slamforge_build_sanitized() {
     slamforge_configure_sanitized
     cmake --build "$SLAMFORGE_SANITIZED_BUILD" -j2
