@@ -32,6 +32,11 @@ endif()
 
 foreach(library LinearMath BulletCollision BulletDynamics)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${_slamforge_bullet}/src/${library}/*.cpp)
+  # Only what the world uses: rigid bodies, their shapes and collisions, the sequential
+  # impulse solver. Left out: multibodies, the MLCP solvers, GImpact meshes, the
+  # character controller, the raycast vehicle and the multithreaded worlds (nearly half
+  # of Bullet's compile time, in each of the three builds).
+  list(FILTER _sources EXCLUDE REGEX "/(Gimpact|Featherstone|MLCPSolvers|Character|Vehicle|TaskScheduler)/|Mt\\.cpp$")
   add_library(slamforge_bullet_${library} STATIC ${_sources})
   target_include_directories(slamforge_bullet_${library} SYSTEM PUBLIC ${_slamforge_bullet}/src)
   # Bullet's own warnings are not ours to fix.
