@@ -58,6 +58,8 @@ float DriveSpeedAfter(float forwardSpeed, float throttle, float dt)
     return forwardSpeed + throttle * kThrottleAccelerationUps2 * ThrottleFactor(forwardSpeed) * dt;
 }
 
+float TurnDeceleration(float forwardSpeed, float yawRate) { return kTurnSlipShare * std::fabs(forwardSpeed * yawRate); }
+
 float MaxSteerAngle(float speed)
 {
     static const float kSpeeds[] = {0.0f, 500.0f, 1000.0f, 1500.0f, 1750.0f, 3000.0f};

@@ -41,10 +41,15 @@ constexpr float kWheelBaseUu = 85.0f;                 // front axle 51.25 ahead,
 constexpr float kMinSideGrip = 0.2f;                  // sideways grip of a wheel sliding sideways
 constexpr float kHandbrakeGrip = 0.1f;                // the handbrake's share of the grip
 constexpr float kStickyShareOfGravity = 0.5f;
+// A turning car's wheels hold it on its curve (a sideways acceleration of speed x yaw
+// rate); their slip costs this share of that along its motion. At full lock from rest
+// the world then follows the game's published curve, 1234 x (1 - e^(-t / 0.747)) UU/s,
+// within 1 % at 1, 2 and 5 s.
+constexpr float kTurnSlipShare = 0.115f;
 
-// Boost: along the car's forward; throttle counts as full while boosting.
-constexpr float kBoostOnWheelsUps2 = 991.67f;
-constexpr float kBoostInAirUps2 = 1058.33f;
+// Boost: along the car's forward, on the wheels and in the air alike; throttle counts
+// as full while boosting (in the air that adds the air throttle: 1058.34 in all).
+constexpr float kBoostUps2 = 991.67f;
 constexpr float kMinBoostSeconds = 0.1f;
 
 // Jump, second jump, dodge.
@@ -62,7 +67,7 @@ constexpr float kDodgeBackSpeedScale = 1.5f;     // ...x (1 + this * |forward sp
 constexpr float kFlipPitchRadps2 = 224.0f;       // about the right axis, front or back flip
 constexpr float kFlipRollRadps2 = 260.0f;        // about the forward axis, side flip
 constexpr float kFlipSeconds = 0.65f;
-constexpr float kFlipDampStartSeconds = 0.15f;   // vertical velocity x kFlipDamping each step...
+constexpr float kFlipDampStartSeconds = 0.15f;   // vertical velocity x kFlipDamping each step, before its gravity...
 constexpr float kFlipDampRisingEndSeconds = 0.21f;  // ...while rising, until this
 constexpr float kFlipDamping = 0.65f;
 
@@ -85,6 +90,8 @@ float ThrottleFactor(float speed);
 // Speed along the car's forward axis after one step on the wheels of throttle, brake or
 // coasting (no boost; a boosting car's throttle is 1).
 float DriveSpeedAfter(float forwardSpeed, float throttle, float dt);
+// The speed (UU/s²) a car on its wheels loses to its turn, at a forward speed and a yaw rate.
+float TurnDeceleration(float forwardSpeed, float yawRate);
 // How far the front wheels turn at full steer, at a forward speed (either way).
 float MaxSteerAngle(float speed);
 // Yaw rate (rad/s, about the ground's normal) of a car on its wheels at `forwardSpeed`

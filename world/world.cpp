@@ -61,6 +61,7 @@ constexpr int kFlipSteps = StepsOf(kFlipSeconds);
 constexpr int kFlipDampStartSteps = StepsOf(kFlipDampStartSeconds);
 constexpr int kFlipDampRisingEndSteps = StepsOf(kFlipDampRisingEndSeconds);
 constexpr int kMinBoostSteps = StepsOf(kMinBoostSeconds);
+constexpr int kBallRestSteps = StepsOf(kBallRestSeconds);
 // Back on its wheels this long after its jump, a car may jump afresh.
 constexpr int kJumpLeaveSteps = 12;
 
@@ -136,13 +137,14 @@ struct World::Impl {
     void AddArenaBody(btCollisionShape* shape, const btTransform& transform, int tag, int group, int mask);
     void AddBallBody();
     void Place(btRigidBody& body, const BodyState& state);
+    void SetMotion(btRigidBody& body, const btTransform& transform, const btVector3& velocity, const btVector3& spin);
     BodyState StateOf(const btRigidBody& body) const;
     CarSlot* Find(CarId car);
     const CarSlot* Find(CarId car) const;
     CarId AddCarBody(CarId id, const BodyState& state);
     void Drive(CarSlot& car);
-    bool Lying(const btRigidBody& body, const Axes& axes) const;
     void TouchPhase();
+    void SettleBall();
 
     World& self;
     btDefaultCollisionConfiguration configuration{SmallPools()};
@@ -160,6 +162,8 @@ struct World::Impl {
     std::vector<CarSlot> cars;  // in id order
     CarId nextCar = 0;
     bool ballVelocitySet = false;
+    bool ballResting = false;
+    int ballSlowSteps = 0;  // steps in a row the ball has been slow enough to rest
     bool inTouchPhase = false;
     Vector touchExtra;  // the extra velocity the step's touches give the ball
     TouchCallback callback = nullptr;
@@ -235,7 +239,8 @@ std::unique_ptr<btRigidBody> World::Impl::MakeBody(btCollisionShape* shape, floa
     body->setUserIndex(tag);
     // The rules give the cars' turning in full; Bullet adds no gyroscopic torque.
     body->setFlags(0);
-    // Sleeping would freeze a resting ball that a handler means to move.
+    // Bullet's own sleeping stays off: the world puts the ball to rest by the game's
+    // rule itself (SettleBall), and a car near a sleeping body would wake it untouched.
     if (mass > 0.0f) body->setActivationState(DISABLE_DEACTIVATION);
     return body;
 }
@@ -258,13 +263,20 @@ void World::Impl::AddBallBody()
 
 void World::Impl::Place(btRigidBody& body, const BodyState& state)
 {
-    btTransform transform(BasisOf(state.rotation), ToBullet(state.location));
+    SetMotion(body, btTransform(BasisOf(state.rotation), ToBullet(state.location)), ToBullet(state.velocity),
+              ToBullet(state.angularVelocity));
+}
+
+// A body's pose and velocities, as the next step starts from them.
+void World::Impl::SetMotion(btRigidBody& body, const btTransform& transform, const btVector3& velocity,
+                            const btVector3& spin)
+{
     body.setWorldTransform(transform);
     body.setInterpolationWorldTransform(transform);
-    body.setLinearVelocity(ToBullet(state.velocity));
-    body.setAngularVelocity(ToBullet(state.angularVelocity));
-    body.setInterpolationLinearVelocity(ToBullet(state.velocity));
-    body.setInterpolationAngularVelocity(ToBullet(state.angularVelocity));
+    body.setLinearVelocity(velocity);
+    body.setAngularVelocity(spin);
+    body.setInterpolationLinearVelocity(velocity);
+    body.setInterpolationAngularVelocity(spin);
     if (body.getBroadphaseHandle()) dynamics.updateSingleAabb(&body);
 }
 
@@ -298,8 +310,10 @@ CarId World::Impl::AddCarBody(CarId id, const BodyState& state)
     return id;
 }
 
+namespace {
+
 // Lying on its roof, side, nose or tail: the arena within reach that way.
-bool World::Impl::Lying(const btRigidBody& body, const Axes& axes) const
+bool Lying(const btRigidBody& body, const Axes& axes)
 {
     const btTransform& t = body.getWorldTransform();
     const Vector center = FromBullet(t * ToBullet(kCarBoxOffsetUu));
@@ -316,136 +330,214 @@ bool World::Impl::Lying(const btRigidBody& body, const Axes& axes) const
     return false;
 }
 
-// The car's rules (controller.h) applied to its body for the coming step: gravity, the
-// wheels' springs, driving or air control, boost, jumps and dodges, all as changes of
-// velocity now, before Bullet finds the step's contacts.
-void World::Impl::Drive(CarSlot& car)
-{
-    btRigidBody& body = *car.body;
-    const btTransform& transform = body.getWorldTransform();
-    const Axes axes = AxesOfBasis(transform.getBasis());
-    const btVector3 origin = transform.getOrigin();
-    const btVector3 down = -ToBullet(axes.up);
-    const CarInput& input = car.input;
-    CarControl& c = car.control;
-    const float dt = kStepSeconds;
+// One wheel's ray where it meets the arena at the start of a step.
+struct WheelContact {
+    const Wheel* wheel;
+    btVector3 normal;   // the surface's
+    btVector3 arm;      // from the car's origin to where the ray meets it
+    float compression;  // UU the spring is pressed past its rest; none pushes nothing
+};
 
-    // The wheels: each ray's spring pushes the car at the point it meets the arena, all
-    // from the velocities the car starts the step with.
-    int touching = 0;
-    btVector3 groundNormal(0.0f, 0.0f, 0.0f);
-    btVector3 pushes[kWheelCount], arms[kWheelCount];
+// What the phases of one car's step share: the body, its axes as the step starts, the
+// wheels that meet the arena, and the velocities the phases change.
+struct CarStep {
+    btRigidBody& body;
+    CarControl& c;
+    const CarInput& input;
+    Axes axes;
+    btVector3 forward, right, up;
+    WheelContact wheels[kWheelCount];
+    int wheelsTouching = 0;
+    btVector3 groundNormal;
+    bool onWheels = false;
+    bool jumpPressed = false;
+    bool divePressed = false;
+    bool boosting = false;
+    btVector3 velocity, spin;
+
+    CarStep(btRigidBody& b, CarControl& control, const CarInput& in)
+        : body(b), c(control), input(in), axes(AxesOfBasis(b.getWorldTransform().getBasis())),
+          forward(ToBullet(axes.forward)), right(ToBullet(axes.right)), up(ToBullet(axes.up))
+    {
+    }
+};
+
+// The wheels' rays along the car's down. A wheel that has not jumped hangs the spring's
+// whole travel below its rest, so a car set down a little high drives from its first
+// step; a jump lifts the wheels to the springs' rest at once.
+void CastWheels(CarStep& s)
+{
+    const btTransform& transform = s.body.getWorldTransform();
+    const btVector3 origin = transform.getOrigin(), down = -s.up;
+    s.groundNormal = btVector3(0.0f, 0.0f, 0.0f);
     for (const Wheel& wheel : kWheels) {
         const float rest = wheel.restLengthUu - kSuspensionMaxTravelUu;
-        const float reach = rest + wheel.radiusUu;
+        const float reach = (s.c.jumped ? rest : rest + kSuspensionMaxTravelUu) + wheel.radiusUu;
         const btVector3 from = transform * ToBullet(wheel.hardPointUu);
         float distance = 0.0f;
         Vector hitNormal;
         if (!RayHitsArena(FromBullet(from), FromBullet(down), reach, &distance, &hitNormal)) continue;
-        const btVector3 normal = ToBullet(hitNormal);
-        groundNormal += normal;
-        const float compression = std::fmin(rest - (distance - wheel.radiusUu), kSuspensionMaxTravelUu);
-        const btVector3 arm = from + down * distance - origin;
-        const float closing = normal.dot(body.getVelocityInLocalPoint(arm));  // < 0 compressing
-        const float damping = closing < 0.0f ? kSuspensionDampingCompressing : kSuspensionDampingRelaxing;
-        const float force = wheel.forceScale * (kSuspensionStiffness * compression - damping * closing);
-        pushes[touching] = normal * (std::fmax(force, 0.0f) * dt);
-        arms[touching] = arm;
-        ++touching;
+        WheelContact& contact = s.wheels[s.wheelsTouching++];
+        contact.wheel = &wheel;
+        contact.normal = ToBullet(hitNormal);
+        contact.arm = from + down * distance - origin;
+        contact.compression = std::fmin(rest - (distance - wheel.radiusUu), kSuspensionMaxTravelUu);
+        s.groundNormal += contact.normal;
     }
-    car.onWheels = touching >= kWheelsOnGround;
-    const btVector3 up = ToBullet(axes.up);
-    groundNormal = touching > 0 ? groundNormal.normalized() : up;
-    const bool jumpPressed = input.jump && !c.jumpHeld;
-    const bool divePressed = input.dive && !c.diveHeld;
-    body.setLinearVelocity(body.getLinearVelocity() + btVector3(0.0f, 0.0f, -kGravityUps2 * dt));
-    // A jump leaves the springs at once: they do not push in the step it is pressed.
-    if (!(jumpPressed && car.onWheels))
-        for (int i = 0; i < touching; ++i) body.applyImpulse(pushes[i], arms[i]);
+    s.onWheels = s.wheelsTouching >= kWheelsOnGround;
+    s.groundNormal = s.wheelsTouching > 0 ? s.groundNormal.normalized() : s.up;
+}
 
-    // Landing: back on the wheels a while after a jump, the jump is spent.
-    if (car.onWheels && (!c.jumped || c.jumpSteps >= kJumpLeaveSteps)) {
+// The springs push the car where each pressed wheel meets the arena, all from the
+// velocities the car starts the step with. A jump leaves them at once: they do not push
+// in the step it is pressed.
+void PushSprings(CarStep& s)
+{
+    if (s.jumpPressed && s.onWheels) return;
+    btVector3 pushes[kWheelCount];
+    for (int i = 0; i < s.wheelsTouching; ++i) {
+        pushes[i] = btVector3(0.0f, 0.0f, 0.0f);
+        const WheelContact& w = s.wheels[i];
+        if (w.compression <= 0.0f) continue;  // hanging: touching, not pressed
+        const float closing = w.normal.dot(s.body.getVelocityInLocalPoint(w.arm));  // < 0 compressing
+        const float damping = closing < 0.0f ? kSuspensionDampingCompressing : kSuspensionDampingRelaxing;
+        const float force = w.wheel->forceScale * (kSuspensionStiffness * w.compression - damping * closing);
+        pushes[i] = w.normal * (std::fmax(force, 0.0f) * kStepSeconds);
+    }
+    for (int i = 0; i < s.wheelsTouching; ++i) s.body.applyImpulse(pushes[i], s.wheels[i].arm);
+}
+
+// Landing (back on the wheels a while after a jump, the jump is spent), the jump's hold
+// running out, the boost starting and lasting its shortest.
+void UpdateJumpAndBoost(CarStep& s)
+{
+    CarControl& c = s.c;
+    if (s.onWheels && (!c.jumped || c.jumpSteps >= kJumpLeaveSteps)) {
         c.jumped = c.holding = c.secondJumpUsed = c.flipping = false;
         c.righting = false;
     }
-    if (c.holding && ((!input.jump && c.jumpSteps >= kMinJumpHoldSteps) || c.jumpSteps >= kMaxJumpHoldSteps)) {
+    if (c.holding && ((!s.input.jump && c.jumpSteps >= kMinJumpHoldSteps) || c.jumpSteps >= kMaxJumpHoldSteps)) {
         c.holding = false;
         c.sinceHoldEndSteps = 0;
     }
-    const bool boosting = input.boost || (c.boosting && c.boostSteps < kMinBoostSteps);
-    if (boosting && !c.boosting) c.boostSteps = 0;
-    c.boosting = boosting;
+    s.boosting = s.input.boost || (c.boosting && c.boostSteps < kMinBoostSteps);
+    if (s.boosting && !c.boosting) c.boostSteps = 0;
+    c.boosting = s.boosting;
+}
 
-    btVector3 velocity = body.getLinearVelocity();
-    btVector3 spin = body.getAngularVelocity();
-    const btVector3 forward = ToBullet(axes.forward);
-    const float throttle = boosting ? 1.0f : input.throttle;
-    const bool sticky = car.onWheels || (c.jumped && c.jumpSteps < kJumpStickySteps);
-    if (sticky) velocity -= groundNormal * (kStickyShareOfGravity * kGravityUps2 * dt);
-    if (car.onWheels) {
-        // Driving along the ground: the car's forward and right laid on it.
-        btVector3 along = forward - groundNormal * forward.dot(groundNormal);
-        along = along.length2() > 0.0f ? along.normalized() : forward;
-        const btVector3 side = groundNormal.cross(along);
-        const float forwardSpeed = velocity.dot(along);
-        const float sideSpeed = velocity.dot(side);
-        const float driven = DriveSpeedAfter(forwardSpeed, throttle, dt) + (boosting ? kBoostOnWheelsUps2 * dt : 0.0f);
-        const float slid = sideSpeed * (1.0f - SideGrip(forwardSpeed, sideSpeed, input.handbrake));
-        velocity += along * (driven - forwardSpeed) + side * (slid - sideSpeed);
-        // Steering sets the turn about the ground's normal; tipping is the springs'.
-        const float yawRate = SteerYawRate(forwardSpeed, input.steer);
-        spin += groundNormal * (yawRate - spin.dot(groundNormal));
-    } else {
-        velocity += forward * ((kAirThrottleUps2 * throttle + (boosting ? kBoostInAirUps2 : 0.0f)) * dt);
-        const btVector3 right = ToBullet(axes.right);
-        const Vector local{spin.dot(forward), spin.dot(right), spin.dot(up)};
-        const Vector acceleration = c.flipping ? FlipAngularAcceleration(c.flipDirection)
-                                               : AirAngularAcceleration(local, input);
-        spin += (forward * acceleration.X + right * acceleration.Y + up * acceleration.Z) * dt;
-        if (c.righting) spin = ToBullet(RightingSpin(axes.up));
+// On the wheels: the sticky force, driving along the ground (its forward and right laid
+// on it), the sideways grip, and the turn, which sets the spin about the ground's normal
+// and costs speed; tipping is the springs'. In the air: the sticky force just after a
+// jump, the air throttle and boost, air control (a flip's torque is the flip's), righting.
+void DriveOrControlInAir(CarStep& s)
+{
+    CarControl& c = s.c;
+    const float dt = kStepSeconds;
+    const float throttle = s.boosting ? 1.0f : s.input.throttle;
+    const float boost = s.boosting ? kBoostUps2 * dt : 0.0f;
+    if (s.onWheels || (c.jumped && c.jumpSteps < kJumpStickySteps))
+        s.velocity -= s.groundNormal * (kStickyShareOfGravity * kGravityUps2 * dt);
+    if (s.onWheels) {
+        btVector3 along = s.forward - s.groundNormal * s.forward.dot(s.groundNormal);
+        along = along.length2() > 0.0f ? along.normalized() : s.forward;
+        const btVector3 side = s.groundNormal.cross(along);
+        const float forwardSpeed = s.velocity.dot(along);
+        const float sideSpeed = s.velocity.dot(side);
+        const float yawRate = SteerYawRate(forwardSpeed, s.input.steer);
+        const float driven = Approach(DriveSpeedAfter(forwardSpeed, throttle, dt) + boost, 0.0f,
+                                      TurnDeceleration(forwardSpeed, yawRate) * dt);
+        const float slid = sideSpeed * (1.0f - SideGrip(forwardSpeed, sideSpeed, s.input.handbrake));
+        s.velocity += along * (driven - forwardSpeed) + side * (slid - sideSpeed);
+        s.spin += s.groundNormal * (yawRate - s.spin.dot(s.groundNormal));
+        return;
     }
+    s.velocity += s.forward * (kAirThrottleUps2 * throttle * dt + boost);
+    if (!c.flipping) {
+        const Vector local{s.spin.dot(s.forward), s.spin.dot(s.right), s.spin.dot(s.up)};
+        const Vector a = AirAngularAcceleration(local, s.input);
+        s.spin += (s.forward * a.X + s.right * a.Y + s.up * a.Z) * dt;
+    }
+    if (c.righting) s.spin = ToBullet(RightingSpin(s.axes.up));
+}
 
-    // The jump: a kick along the car's up, then a push while held.
-    if (jumpPressed && car.onWheels) {
-        velocity += up * kJumpUps;
+// The jump (a kick along the car's up, then a push while held), the righting jump of a
+// car lying on the arena, and the second jump in the air: a double jump with the stick
+// centred, a dodge (and its flip) with it pushed.
+void JumpsAndDodges(CarStep& s)
+{
+    CarControl& c = s.c;
+    if (s.jumpPressed && s.onWheels) {
+        s.velocity += s.up * kJumpUps;
         c.jumped = c.holding = true;
         c.jumpSteps = 0;
         c.secondJumpUsed = c.flipping = false;
-    } else if (jumpPressed && !car.onWheels && axes.up.Z < kLyingUpZ && Lying(body, axes)) {
-        velocity.setZ(velocity.z() + kRightingJumpUps);
+    } else if (s.jumpPressed && !s.onWheels && s.axes.up.Z < kLyingUpZ && Lying(s.body, s.axes)) {
+        s.velocity.setZ(s.velocity.z() + kRightingJumpUps);
         c.righting = true;
-    } else if ((jumpPressed || divePressed) && !car.onWheels) {
+    } else if ((s.jumpPressed || s.divePressed) && !s.onWheels) {
         const bool secondJump = !c.secondJumpUsed && (!c.jumped || (c.jumpSteps >= kMinJumpHoldSteps &&
                                                                    (c.holding || c.sinceHoldEndSteps <= kSecondJumpWindowSteps)));
         if (secondJump) {
             c.holding = false;
             c.secondJumpUsed = true;
-            const Flat direction = DodgeDirection(input);  // forward for a dive
+            const Flat direction = DodgeDirection(s.input);  // forward for a dive
             if (direction.forward == 0.0f && direction.right == 0.0f) {
-                velocity += up * kJumpUps;
+                s.velocity += s.up * kJumpUps;
             } else {
                 // In the car's level frame: its heading, whatever its pitch and roll.
-                btVector3 flatForward(forward.x(), forward.y(), 0.0f);
-                if (flatForward.length2() < 1e-6f) flatForward = btVector3(-up.x(), -up.y(), 0.0f);
+                btVector3 flatForward(s.forward.x(), s.forward.y(), 0.0f);
+                if (flatForward.length2() < 1e-6f) flatForward = btVector3(-s.up.x(), -s.up.y(), 0.0f);
                 flatForward = flatForward.length2() > 0.0f ? flatForward.normalized() : btVector3(1.0f, 0.0f, 0.0f);
                 const btVector3 flatRight(-flatForward.y(), flatForward.x(), 0.0f);
-                const Flat change = DodgeVelocityChange(direction, velocity.dot(forward));
-                velocity += flatForward * change.forward + flatRight * change.right;
+                const Flat change = DodgeVelocityChange(direction, s.velocity.dot(s.forward));
+                s.velocity += flatForward * change.forward + flatRight * change.right;
                 c.flipping = true;
                 c.flipSteps = 0;
                 c.flipDirection = direction;
             }
         }
     }
-    if (c.holding) velocity += up * (kJumpHoldUps2 * dt);
-    if (c.flipping && c.flipSteps >= kFlipDampStartSteps &&
-        ((velocity.z() > 0.0f && c.flipSteps < kFlipDampRisingEndSteps) || velocity.z() < 0.0f))
-        velocity.setZ(velocity.z() * kFlipDamping);
+    if (c.holding) s.velocity += s.up * (kJumpHoldUps2 * kStepSeconds);
+}
 
-    body.setLinearVelocity(ToBullet(ClampLength(FromBullet(velocity), kMaxCarSpeedUps)));
-    body.setAngularVelocity(spin);
-    c.jumpHeld = input.jump;
-    c.diveHeld = input.dive;
+// The flip under way, from the dodge's own step: its torque about the car's axes, and
+// its damping of the vertical velocity, which acts before the step's gravity.
+void Flip(CarStep& s)
+{
+    CarControl& c = s.c;
+    if (!c.flipping) return;
+    const Vector a = FlipAngularAcceleration(c.flipDirection);
+    s.spin += (s.forward * a.X + s.right * a.Y + s.up * a.Z) * kStepSeconds;
+    const float vz = s.velocity.z();
+    if (c.flipSteps >= kFlipDampStartSteps && ((vz > 0.0f && c.flipSteps < kFlipDampRisingEndSteps) || vz < 0.0f))
+        s.velocity.setZ(vz * kFlipDamping);
+}
+
+} // namespace
+
+// The car's rules (controller.h) applied to its body for the coming step, in the order
+// the step runs them: the wheels' rays, the springs, the jump's and boost's state,
+// driving on the wheels or air control, jumps and dodges, the flip, and last the step's
+// gravity; all as changes of velocity now, before Bullet finds the step's contacts.
+void World::Impl::Drive(CarSlot& car)
+{
+    CarStep s(*car.body, car.control, car.input);
+    s.jumpPressed = car.input.jump && !car.control.jumpHeld;
+    s.divePressed = car.input.dive && !car.control.diveHeld;
+    CastWheels(s);
+    car.onWheels = s.onWheels;
+    PushSprings(s);
+    UpdateJumpAndBoost(s);
+    s.velocity = s.body.getLinearVelocity();
+    s.spin = s.body.getAngularVelocity();
+    DriveOrControlInAir(s);
+    JumpsAndDodges(s);
+    Flip(s);
+    s.velocity.setZ(s.velocity.z() - kGravityUps2 * kStepSeconds);
+    s.body.setLinearVelocity(ToBullet(ClampLength(FromBullet(s.velocity), kMaxCarSpeedUps)));
+    s.body.setAngularVelocity(s.spin);
+    car.control.jumpHeld = car.input.jump;
+    car.control.diveHeld = car.input.dive;
 }
 
 namespace {
@@ -493,6 +585,8 @@ void World::Impl::TouchPhase()
         if (!ballPair) continue;
         if (CarSlot* car = Find(tag0 >= 0 ? tag0 : tag1)) car->ballManifold = manifold;
     }
+    for (const CarSlot& car : cars)
+        if (car.ballManifold) ballResting = false;  // a car's touch wakes a ball at rest
     inTouchPhase = true;
     for (CarSlot& car : cars) {
         const bool touching = car.ballManifold != nullptr;
@@ -517,6 +611,19 @@ void World::Impl::TouchPhase()
     ballVelocitySet = false;
 }
 
+// After an awake ball's step: slow enough for long enough, it comes to rest.
+void World::Impl::SettleBall()
+{
+    const bool slow = Length(FromBullet(ball->getLinearVelocity())) < kBallRestSpeedUps &&
+                      Length(FromBullet(ball->getAngularVelocity())) < kBallRestSpinRadps;
+    ballSlowSteps = slow ? ballSlowSteps + 1 : 0;
+    if (ballSlowSteps < kBallRestSteps) return;
+    ball->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    ball->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    ballResting = true;
+    ballSlowSteps = 0;
+}
+
 World::World() : impl_(std::make_unique<Impl>(*this)) {}
 World::~World() = default;
 
@@ -524,24 +631,17 @@ std::unique_ptr<World> World::Copy() const
 {
     auto copy = std::make_unique<World>();
     Impl& to = *copy->impl_;
-    auto copyBody = [](const btRigidBody& from, btRigidBody& into) {
-        into.setWorldTransform(from.getWorldTransform());
-        into.setInterpolationWorldTransform(from.getWorldTransform());
-        into.setLinearVelocity(from.getLinearVelocity());
-        into.setAngularVelocity(from.getAngularVelocity());
-        into.setInterpolationLinearVelocity(from.getLinearVelocity());
-        into.setInterpolationAngularVelocity(from.getAngularVelocity());
+    auto copyBody = [&to](const btRigidBody& from, btRigidBody& into) {
+        to.SetMotion(into, from.getWorldTransform(), from.getLinearVelocity(), from.getAngularVelocity());
     };
     if (impl_->ball) {
         to.AddBallBody();
         copyBody(*impl_->ball, *to.ball);
-        to.dynamics.updateSingleAabb(to.ball.get());
     }
     for (const CarSlot& car : impl_->cars) {
         to.AddCarBody(car.id, BodyState{});
         CarSlot& slot = to.cars.back();
         copyBody(*car.body, *slot.body);
-        to.dynamics.updateSingleAabb(slot.body.get());
         slot.input = car.input;
         slot.control = car.control;
         slot.onWheels = car.onWheels;
@@ -551,6 +651,8 @@ std::unique_ptr<World> World::Copy() const
     }
     to.nextCar = impl_->nextCar;
     to.ballVelocitySet = impl_->ballVelocitySet;
+    to.ballResting = impl_->ballResting;
+    to.ballSlowSteps = impl_->ballSlowSteps;
     to.steps = impl_->steps;
     return copy;
 }
@@ -565,7 +667,9 @@ Placement World::PlaceBall(const BodyState& state)
     impl_->Place(*impl_->ball, state);
     impl_->ball->setLinearVelocity(ToBullet(ClampLength(state.velocity, kMaxBallSpeedUps)));
     impl_->ball->setAngularVelocity(ToBullet(ClampLength(state.angularVelocity, kMaxBallSpinRadps)));
-    impl_->ballVelocitySet = true;
+    const bool still = Length(state.velocity) == 0.0f && Length(state.angularVelocity) == 0.0f;
+    impl_->ballResting = still && std::fabs(state.location.Z - kBallRestHeightUu) <= kBallOnFloorToleranceUu;
+    impl_->ballSlowSteps = 0;
     return Placement::Ok;
 }
 
@@ -574,16 +678,22 @@ void World::RemoveBall()
     if (!impl_->ball || impl_->inTouchPhase) return;
     impl_->dynamics.removeRigidBody(impl_->ball.get());
     impl_->ball.reset();
+    impl_->ballResting = false;
+    impl_->ballSlowSteps = 0;
     for (CarSlot& car : impl_->cars) car.touching = car.leftOut = false;
 }
 
 BodyState World::Ball() const { return impl_->ball ? impl_->StateOf(*impl_->ball) : BodyState{}; }
+
+bool World::BallAtRest() const { return impl_->ball && impl_->ballResting; }
 
 bool World::SetBallVelocity(Vector velocity)
 {
     if (!impl_->ball || !IsFinite(velocity)) return false;
     impl_->ball->setLinearVelocity(ToBullet(ClampLength(velocity, kMaxBallSpeedUps)));
     impl_->ballVelocitySet = true;
+    impl_->ballResting = false;
+    impl_->ballSlowSteps = 0;
     return true;
 }
 
@@ -665,8 +775,11 @@ CarControl World::CarControlOf(CarId car) const
 void World::Step(TouchCallback callback, void* context)
 {
     for (CarSlot& car : impl_->cars) impl_->Drive(car);
-    if (impl_->ball)
-        impl_->ball->setLinearVelocity(impl_->ball->getLinearVelocity() + btVector3(0.0f, 0.0f, -kGravityUps2 * kStepSeconds));
+    btRigidBody* ball = impl_->ball.get();
+    // A ball at rest feels no gravity; if no car wakes it, it ends the step where it began.
+    const btTransform ballAt = ball ? ball->getWorldTransform() : btTransform::getIdentity();
+    if (ball && !impl_->ballResting)
+        ball->setLinearVelocity(ball->getLinearVelocity() + btVector3(0.0f, 0.0f, -kGravityUps2 * kStepSeconds));
     impl_->callback = callback;
     impl_->context = context;
     impl_->touchExtra = Vector{};
@@ -674,11 +787,14 @@ void World::Step(TouchCallback callback, void* context)
     impl_->dynamics.stepSimulation(kStepSeconds, 0);
     impl_->callback = nullptr;
     impl_->context = nullptr;
-    if (impl_->ball) {
-        btRigidBody& ball = *impl_->ball;
-        const Vector velocity = Add(FromBullet(ball.getLinearVelocity()), impl_->touchExtra);
-        ball.setLinearVelocity(ToBullet(ClampLength(velocity, kMaxBallSpeedUps)));
-        ball.setAngularVelocity(ToBullet(ClampLength(FromBullet(ball.getAngularVelocity()), kMaxBallSpinRadps)));
+    const btVector3 zero(0.0f, 0.0f, 0.0f);
+    if (ball && impl_->ballResting) {
+        impl_->SetMotion(*ball, ballAt, zero, zero);
+    } else if (ball) {
+        const Vector velocity = Add(FromBullet(ball->getLinearVelocity()), impl_->touchExtra);
+        ball->setLinearVelocity(ToBullet(ClampLength(velocity, kMaxBallSpeedUps)));
+        ball->setAngularVelocity(ToBullet(ClampLength(FromBullet(ball->getAngularVelocity()), kMaxBallSpinRadps)));
+        impl_->SettleBall();
     }
     // Caps on what the step leaves: a car turns faster than its spin cap within a step
     // of a flip, and the cap holds the spin it carries on with.

@@ -27,8 +27,11 @@ namespace world {
 // only on the world they were recorded on. Raise it with any change that makes a script
 // play out otherwise (a rule, a figure, the order of a step's work). Replays written
 // before replays named it come from the worlds before version 2, the first to follow the
-// game's measured car and ball.
-constexpr int kWorldVersion = 2;
+// game's measured car and ball. Version 3: the ball comes to rest, a placed ball meets
+// the cars in its first step, the flip's torque from the dodge's step, boost in the air
+// as on the wheels, wheels that reach the floor while the springs settle, turns that
+// cost speed.
+constexpr int kWorldVersion = 3;
 
 constexpr int kStepsPerSecond = 120;
 constexpr float kStepSeconds = 1.0f / static_cast<float>(kStepsPerSecond);
@@ -45,6 +48,15 @@ constexpr float kBallFriction = 0.35f;
 constexpr float kBallDragPerSecond = 0.03f;  // velocity x (1 - this) each second
 constexpr float kMaxBallSpeedUps = 6000.0f;
 constexpr float kMaxBallSpinRadps = 6.0f;
+// The ball comes to rest once it has been slower than kBallRestSpeedUps and turning
+// slower than kBallRestSpinRadps (10 RPM) for kBallRestSeconds: its velocity and spin
+// become exactly zero, and it stays where it is, without gravity or drag, until a car
+// touches it or it is placed or its velocity set. Placed with no velocity and no spin
+// within kBallOnFloorToleranceUu of its resting height, it is at rest at once.
+constexpr float kBallRestSpeedUps = 40.0f;
+constexpr float kBallRestSpinRadps = 1.0471976f;
+constexpr float kBallRestSeconds = 2.5f;
+constexpr float kBallOnFloorToleranceUu = 0.05f;
 
 // The car: its location is its origin (what the host reports); the collision box sits
 // kCarBoxOffsetUu from it along the car's own axes; four wheels hold it up.
@@ -131,10 +143,13 @@ public:
     void RemoveBall();
     // The ball's state; a zero state without a ball.
     BodyState Ball() const;
-    // Sets the ball's velocity (UU/s, at most kMaxBallSpeedUps, longer is shortened);
-    // false when there is no ball or the velocity is not finite. The ball keeps it: the
-    // engine resolves no contact with a car that touches the ball at the time, for as
-    // long as that contact lasts.
+    // Whether the ball is at rest (see kBallRestSeconds).
+    bool BallAtRest() const;
+    // Sets the ball's velocity (UU/s, at most kMaxBallSpeedUps, longer is shortened),
+    // waking a ball at rest; false when there is no ball or the velocity is not finite.
+    // The ball keeps it: the engine resolves no contact with a car that touches the
+    // ball at the time, for as long as that contact lasts (a touch's handler sets the
+    // shot the ball leaves with). A placed ball meets the cars as any ball does.
     bool SetBallVelocity(Vector velocity);
 
     // Adds a car; kNoCar when the state is unfit.

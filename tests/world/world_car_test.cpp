@@ -2,7 +2,8 @@
 // game's measured constants: standing on the wheels, the throttle's curve to 1410,
 // coasting and braking to a stop, boost to 2300, steering and sideways grip, the jump's
 // apex with its sticky steps, the second jump's window, each dodge's velocity change,
-// the flip's vertical damping and its turn past the spin cap, air control at full stick.
+// the flip's onset, its vertical damping and its turn past the spin cap, air control at
+// full stick, wheels that reach the floor while the springs settle, turns that cost speed.
 // The hand figures step the same semi-implicit integration the engine does (velocity
 // first, then position), in double.
 #include <cmath>
@@ -156,11 +157,15 @@ TEST(WorldCar, BoostTakesItTo2300AndLastsATenthOfASecondAtLeast)
     tap.Hold(CarInput{}, 1);
     EXPECT_NEAR(tap.State().velocity.X, DrivenSpeed(12, true) - 525.0 * kDt, 0.05) << "then coasting";
 
-    // In the air: 1058.33 and the air throttle's 66.67 along forward, nothing else.
-    OneCar air(At({0.0f, 0.0f, 1000.0f}));
-    air.Hold(Throttle(1.0f, true), 60);
-    EXPECT_NEAR(air.State().velocity.X, (1058.33 + 66.67) * 0.5, 0.05);
-    EXPECT_NEAR(air.State().velocity.Z, -kG * 0.5, 0.05);
+    // In the air: the boost's 991.67 and the air throttle's 66.67 along forward, nothing
+    // else: 1057.8 UU/s² in the game's recording.
+    for (float throttle : {1.0f, 0.0f}) {
+        OneCar air(At({0.0f, 0.0f, 1000.0f}));
+        air.Hold(Throttle(throttle, true), 60);
+        EXPECT_NEAR(air.State().velocity.X, (991.67 + 66.67) * 0.5, 0.05) << "the boost holds the throttle down";
+        EXPECT_NEAR(air.State().velocity.Z, -kG * 0.5, 0.05);
+        EXPECT_NEAR(air.State().velocity.X / 0.5, 1057.8, 6.0);
+    }
 }
 
 // The front wheels' largest angle by speed, the game's figures, linear between.
@@ -358,13 +363,13 @@ TEST(WorldCar, EachDodgeChangesTheVelocityByTheGamesFigures)
     EXPECT_NEAR(world_test::Speed(fast.State().velocity), kMaxCarSpeedUps, 0.01f);
 }
 
-// The vertical velocity through a flip, by hand: gravity each step; from 0.15 s (step
-// 18) times 0.65 each step while rising until 0.21 s, while falling until 0.65 s.
+// The vertical velocity through a flip, by hand: from 0.15 s (step 18) times 0.65 each
+// step while rising until 0.21 s, while falling until 0.65 s, then gravity each step.
 double FlipVerticalAfter(double vz, int steps)
 {
     for (int k = 0; k < steps; ++k) {
-        vz -= kG * kDt;
         if (k >= 18 && ((vz > 0.0 && k < 26) || (vz < 0.0 && k < 78))) vz *= 0.65;
+        vz -= kG * kDt;
     }
     return vz;
 }
@@ -381,6 +386,102 @@ TEST(WorldCar, AFlipDampsTheVerticalVelocity)
             car.Hold(CarInput{}, 1);
         }
     }
+    // Falling, it settles where the damping takes what gravity adds: v = 0.65 v - 650 /
+    // 120, so v = -15.48 (the game's recording: -16.8).
+    EXPECT_NEAR(FlipVerticalAfter(-300.0, 70), -kG * kDt / 0.35, 1e-3);
+    EXPECT_NEAR(FlipVerticalAfter(-300.0, 70), -16.8, 2.5);
+}
+
+// The spin about the car's right axis (positive: the nose goes down).
+float PitchRate(const BodyState& s) { return Dot(s.angularVelocity, AxesOf(s.rotation).right); }
+
+TEST(WorldCar, AFlipTurnsFromTheDodgesOwnStep)
+{
+    // A forward dodge (a dive) from a short jump, as in the game's recording.
+    OneCar car(CarOnFloor(0.0f, 0.0f));
+    car.Hold(CarInput{}, kStepsPerSecond);
+    CarInput jump;
+    jump.jump = true;
+    car.Hold(jump, 3);
+    car.Hold(CarInput{}, 10);
+    ASSERT_FALSE(car.w.CarOnWheels(car.car));
+    const double before = PitchRate(car.State());
+    CarInput dive;
+    dive.dive = true;
+    car.Hold(dive, 1);
+    // By hand: the dodge's step damps the spin it had (no stick: -2.876 a second) and
+    // adds the flip's 224 / 120; the next step adds as much again.
+    const double dodgeStep = before * (1.0 - 2.876 * kDt) + 224.0 * kDt;
+    EXPECT_NEAR(PitchRate(car.State()), dodgeStep, 2e-3);
+    car.Hold(CarInput{}, 1);
+    EXPECT_NEAR(PitchRate(car.State()), dodgeStep + 224.0 * kDt, 2e-3);
+    EXPECT_NEAR(PitchRate(car.State()), 3.985, 0.4) << "the game's rate one step after the dodge's";
+    car.Hold(CarInput{}, 1);
+    EXPECT_NEAR(PitchRate(car.State()), kMaxCarSpinRadps, 1e-4) << "at the cap the step after";
+}
+
+TEST(WorldCar, SetDownALittleHighItDrivesFromItsFirstStep)
+{
+    for (float above : {8.0f, 12.0f}) {
+        OneCar c(At({-4000.0f, 0.0f, kCarRestHeightUu + above}));
+        c.w.SetCarInput(c.car, Throttle(1.0f));
+        double driven = 0.0;
+        for (int step = 1; step <= kStepsPerSecond; ++step) {
+            c.w.Step();
+            driven += c.State().velocity.X * kDt;
+            if (step == 12) {
+                // The throttle's curve from the first step (by hand), and the game's 152.6.
+                EXPECT_NEAR(c.State().velocity.X, DrivenSpeed(12, false), 0.5) << above;
+                EXPECT_NEAR(c.State().velocity.X, 152.6, 5.0) << above;
+            }
+            if (step == 60) EXPECT_NEAR(c.State().location.Z, kCarRestHeightUu, 1.5) << above << ": settled";
+        }
+        EXPECT_NEAR(c.State().velocity.X, 1001.6, 10.0) << above;
+        EXPECT_NEAR(driven, 581.4, 12.0) << above;
+    }
+}
+
+// Full throttle at full lock from rest, by hand: the throttle's curve less the turn's
+// cost, 0.115 x speed x yaw rate, the yaw rate speed x tan(angle) / 85.
+double TurningSpeed(int steps, double v = 0.0)
+{
+    for (int i = 0; i < steps; ++i) {
+        const double yawRate = v * std::tan(SteerAngle(v)) / 85.0;
+        v += (1600.0 * ThrottleShare(v) - 0.115 * v * yawRate) * kDt;
+    }
+    return v;
+}
+
+TEST(WorldCar, TurningAtFullLockCostsSpeedAsTheGamesCurve)
+{
+    OneCar c(CarOnFloor(0.0f, 0.0f));
+    CarInput input;
+    input.throttle = 1.0f;
+    input.steer = 1.0f;
+    c.w.SetCarInput(c.car, input);
+    // The game's published curve, 1234 x (1 - e^(-t / 0.747)): 910, 1149, 1232.
+    const struct {
+        int step;
+        double game;
+    } points[] = {{120, 910.0}, {240, 1149.0}, {600, 1232.0}};
+    int step = 0;
+    for (const auto& p : points) {
+        for (; step < p.step; ++step) c.w.Step();
+        const float speed = std::hypot(c.State().velocity.X, c.State().velocity.Y);
+        // The wheels' sideways slip on the curve costs a little more than the hand figure.
+        EXPECT_NEAR(speed, TurningSpeed(p.step), 0.02 * p.game) << "step " << p.step;
+        EXPECT_LT(speed, TurningSpeed(p.step)) << "step " << p.step;
+        EXPECT_NEAR(speed, p.game, 0.05 * p.game) << "step " << p.step;
+    }
+    // A quarter turn from 1400 UU/s at full lock: 0.775 s in the game.
+    OneCar quarter(CarOnFloor(0.0f, -3000.0f, 0, 1400.0f));
+    quarter.w.SetCarInput(quarter.car, input);
+    int steps = 0;
+    while (quarter.State().rotation.Yaw < 16384 && steps < 240) {
+        quarter.w.Step();
+        ++steps;
+    }
+    EXPECT_NEAR(steps * kDt, 0.775, 0.03);
 }
 
 float AngleBetween(Vector a, Vector b) { return std::acos(std::fmin(1.0f, Dot(a, b))); }

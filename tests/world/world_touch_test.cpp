@@ -39,11 +39,11 @@ TEST(WorldTouch, CarDrivenIntoARestingBallMovesIt)
     }
     ASSERT_EQ(log.touches.size(), 1u);
     EXPECT_EQ(log.touches[0].car, car);
-    // The handler sees the ball before the hit: at rest but for this step's gravity.
+    // The handler sees the ball before the hit: at rest, without even gravity.
     const Vector seen = log.touches[0].ballState.velocity;
     EXPECT_EQ(seen.X, 0.0f);
     EXPECT_EQ(seen.Y, 0.0f);
-    EXPECT_NEAR(seen.Z, -kGravityUps2 * kStepSeconds, 0.01f);
+    EXPECT_EQ(seen.Z, 0.0f);
     const float carSpeed = log.touches[0].carState.velocity.X;
     EXPECT_GT(carSpeed, 900.0f);
     // Knocked forward and up by the car's front edge (the ball's centre is above the
@@ -105,7 +105,7 @@ TEST(WorldTouch, ADiveOntoALowBallIsSeenComingDownAndTheSetVelocityIsKept)
     const auto& touch = log.touches[0];
     EXPECT_LT(touch.carState.velocity.Z, -500.0f) << "read before the engine resolved the contact";
     EXPECT_GT(touch.carState.location.Z, touch.ballState.location.Z) << "coming down onto the ball";
-    EXPECT_LT(touch.ballState.velocity.Z, 0.0f) << "a ball resting on the floor is not rising";
+    EXPECT_EQ(Speed(touch.ballState.velocity), 0.0f) << "a ball at rest on the floor reads as still";
     // Kept as set: the step's gravity and drag came before the touch.
     EXPECT_THAT(afterStep, VectorNear(shot, 1e-3f));
 }
@@ -288,8 +288,9 @@ TEST(WorldTouchRule, AHandlerThatSetsTheVelocityTakesThePlaceOfTheExtra)
 }
 
 // A spread of cars coming down onto a ball resting or rolling on the floor, picked at
-// random with a fixed seed: at every touch the ball reads as falling by this step's
-// gravity at most, never as rising (the plugin tests "not rising" as a strict > 0).
+// random with a fixed seed: at every touch a rolling ball reads as falling by this
+// step's gravity at most and a ball at rest as still, never as rising (the plugin tests
+// "not rising" as a strict > 0).
 TEST(WorldTouchRule, ABallOnTheFloorNeverReadsAsRisingAtATouch)
 {
     std::uint32_t seed = 20261213u;
@@ -318,11 +319,170 @@ TEST(WorldTouchRule, ABallOnTheFloorNeverReadsAsRisingAtATouch)
         for (int k = 0; k < kStepsPerSecond && log.touches.empty(); ++k) w.StepWith(log);
         ASSERT_EQ(log.touches.size(), 1u) << "case " << i;
         const float vz = log.touches[0].ballState.velocity.Z;
-        EXPECT_LT(vz, 0.0f) << "case " << i << (rolling ? " rolling" : " resting");
-        EXPECT_GT(vz, -kGravityUps2 * kStepSeconds - 0.05f) << "case " << i;
+        if (rolling) {
+            EXPECT_LT(vz, 0.0f) << "case " << i << " rolling";
+            EXPECT_GT(vz, -kGravityUps2 * kStepSeconds - 0.05f) << "case " << i;
+        } else {
+            EXPECT_EQ(Speed(log.touches[0].ballState.velocity), 0.0f) << "case " << i << " at rest";
+        }
         ++touches;
     }
     EXPECT_EQ(touches, 40);
+}
+
+} // namespace
+
+namespace {
+
+using namespace world;
+using world_test::At;
+using world_test::Speed;
+using world_test::TouchLog;
+
+// The game's recording of a dodging car meeting a ball at rest (0, 0, 150): the car's
+// state one step before the touch, a forward dodge one step old, throttle held.
+constexpr Vector kRecordedCarAt{-164.13f, 0.0f, 88.79f};
+constexpr Vector kRecordedCarVelocity{1835.871f, 0.0f, 372.271f};
+constexpr Rotator kRecordedCarRotation{-608, 0, 0};
+constexpr float kRecordedCarPitchRate = 3.7872f;
+
+// A car placed with a state one step before its dodge, holding `dodge` for that step
+// and `then` after, and a ball placed in the same step; it steps until the car's first
+// touch and one step more.
+struct DodgeHit {
+    const char* what;
+    BodyState car;
+    CarInput dodge, then;
+    BodyState ball;
+};
+
+struct DodgeHitResult {
+    TouchLog::Touch touch;
+    BodyState carAfterTouch, ballAfterTouch;  // at the end of the touch's step
+    BodyState carThreeOn, ballThreeOn;        // three steps after the dodge's
+};
+
+DodgeHitResult PlayDodgeHit(const DodgeHit& hit)
+{
+    World w;
+    EXPECT_EQ(w.PlaceBall(hit.ball), Placement::Ok) << hit.what;
+    const CarId car = w.AddCar(hit.car);
+    EXPECT_NE(car, kNoCar) << hit.what;
+    TouchLog log;
+    DodgeHitResult result{};
+    w.SetCarInput(car, hit.dodge);
+    for (int step = 0; step < 40; ++step) {
+        const std::size_t touches = log.touches.size();
+        w.StepWith(log);
+        w.SetCarInput(car, hit.then);
+        if (touches == 0 && log.touches.size() == 1) {
+            result.touch = log.touches[0];
+            result.carAfterTouch = w.Car(car);
+            result.ballAfterTouch = w.Ball();
+        }
+        if (step == 3) {
+            result.carThreeOn = w.Car(car);
+            result.ballThreeOn = w.Ball();
+        }
+    }
+    EXPECT_FALSE(log.touches.empty()) << hit.what;
+    return result;
+}
+
+CarInput Dive(float throttle)
+{
+    CarInput input;
+    input.dive = true;
+    input.throttle = throttle;
+    return input;
+}
+
+// The game's recording of a dodging car meeting a ball at rest at (0, 0, 150): the
+// car's state one step before the touch is (-164.13, 0, 88.79), (1835.871, 0, 372.271)
+// UU/s, nose down 608 units, 3.7872 rad/s about its right axis, a forward dodge one
+// step old, throttle held. The state a step earlier is worked back by hand: the dodge's
+// 500 along the level heading, the air throttle's 66.67 / 120 along forward, the flip's
+// first 224 / 120 about right (after the air's damping, 2.876 a second), gravity's 650
+// / 120, and the step's travel and turn taken out.
+DodgeHit RecordedDodge()
+{
+    const double dt = 1.0 / 120.0, pitchRate = 3.7872;
+    const Axes axes = AxesOf(Rotator{-608, 0, 0});
+    BodyState car;
+    car.velocity = {static_cast<float>(1835.871 - 500.0 - 66.67 * dt * axes.forward.X), 0.0f,
+                    static_cast<float>(372.271 + 650.0 * dt - 66.67 * dt * axes.forward.Z)};
+    car.location = {static_cast<float>(-164.13 - 1835.871 * dt), 0.0f, static_cast<float>(88.79 - 372.271 * dt)};
+    car.rotation = {-608 + static_cast<int>(pitchRate * dt * 65536.0 / (2.0 * 3.14159265358979)), 0, 0};
+    car.angularVelocity = {0.0f, static_cast<float>((pitchRate - 224.0 * dt) / (1.0 - 2.876 * dt)), 0.0f};
+    CarInput throttle;
+    throttle.throttle = 1.0f;
+    return {"the game's recording", car, Dive(1.0f), throttle, At({0.0f, 0.0f, 150.0f})};
+}
+
+TEST(WorldTouchRule, ADodgeOntoABallAsTheGamesRecording)
+{
+    const DodgeHit hit = RecordedDodge();
+    const DodgeHitResult r = PlayDodgeHit(hit);
+    // The dodge one step old is the recorded state, to the rotation's whole units.
+    EXPECT_EQ(r.touch.step, 1) << "touching in the step after the dodge's";
+    // Three steps on from the recorded state.
+    const Vector v = r.ballThreeOn.velocity;
+    const float launch = std::atan2(v.Z, std::hypot(v.X, v.Y)) * 180.0f / 3.14159265f;
+    EXPECT_NEAR(Speed(v), 2694.0f, 0.05f * 2694.0f);
+    EXPECT_NEAR(launch, 13.64f, 3.0f);
+    EXPECT_NEAR(r.ballThreeOn.angularVelocity.Y, -1.9f, 1.0f);
+    // The car's speed along its level heading (here +X).
+    EXPECT_NEAR(r.carThreeOn.velocity.X, 1575.5f, 0.03f * 1575.5f);
+}
+
+// A car and a ball placed in the same step, the car reaching the ball in that step: the
+// placing is not a handler's set, so the car meets the ball rather than passing through.
+TEST(WorldTouch, ACarMeetingAJustPlacedBallMovesIt)
+{
+    World w;
+    ASSERT_EQ(w.PlaceBall(At({0.0f, 0.0f, 150.0f})), Placement::Ok);
+    BodyState car = At({-164.13f, 0.0f, 88.79f}, {1835.871f, 0.0f, 372.271f}, Rotator{-608, 0, 0});
+    car.angularVelocity = {0.0f, 3.7872f, 0.0f};
+    const CarId id = w.AddCar(car);
+    TouchLog log;
+    w.StepWith(log);
+    ASSERT_EQ(log.touches.size(), 1u) << "it reaches the ball in the first step";
+    for (int i = 0; i < 2; ++i) w.StepWith(log);
+    EXPECT_GT(Speed(w.Ball().velocity), 2000.0f) << "launched, not left to fall";
+    EXPECT_LT(w.Car(id).velocity.X, 1700.0f) << "the car gave the ball of its speed";
+}
+
+// Dodges played in this world onto a ball, the recorded one among them: at the touch
+// the contact trades momentum between car (180) and ball (30), and the ball gains the
+// touch's extra velocity on top, by the rule worked by hand above.
+TEST(WorldTouchRule, ADodgeHitTradesMomentumAndAddsTheExtra)
+{
+    CarInput jumpForward, jumpRight;
+    jumpForward.jump = jumpRight.jump = true;
+    jumpForward.pitch = -1.0f;
+    jumpRight.yaw = 1.0f;
+    const DodgeHit hits[] = {
+        RecordedDodge(),
+        {"a forward dodge into a ball in the air", At({-300.0f, 0.0f, 300.0f}, {1200.0f, 0.0f, 50.0f}), jumpForward,
+         CarInput{}, At({0.0f, 30.0f, 330.0f})},
+        {"a side dodge into a ball to its right", At({0.0f, -250.0f, 300.0f}, {200.0f, 0.0f, 0.0f}), jumpRight,
+         CarInput{}, At({40.0f, 0.0f, 320.0f})},
+        {"a dive from above onto a falling ball", At({-200.0f, 0.0f, 420.0f}, {600.0f, 0.0f, -300.0f}), Dive(0.0f),
+         CarInput{}, At({0.0f, 0.0f, 250.0f}, {0.0f, 0.0f, -100.0f})},
+    };
+    for (const DodgeHit& hit : hits) {
+        const DodgeHitResult r = PlayDodgeHit(hit);
+        const TouchLog::Touch& t = r.touch;
+        const Vector extra = TouchExtraVelocity(t.carState.location, AxesOf(t.carState.rotation).forward,
+                                                t.carState.velocity, t.ballState.location, t.ballState.velocity);
+        ASSERT_GT(Speed(extra), 100.0f) << hit.what;
+        const Vector ballByContact = Sub(Sub(r.ballAfterTouch.velocity, t.ballState.velocity), extra);
+        const Vector carByContact = Sub(r.carAfterTouch.velocity, t.carState.velocity);
+        // 30 x the ball's change = -180 x the car's (drag and the car's cap aside).
+        const Vector balance = Add(Scale(ballByContact, kBallMass), Scale(carByContact, kCarMass));
+        EXPECT_LT(Speed(balance), 0.01f * kBallMass * Speed(ballByContact) + 1.0f) << hit.what;
+        EXPECT_GT(Speed(ballByContact), 100.0f) << hit.what << ": the contact pushed the ball";
+    }
 }
 
 } // namespace
