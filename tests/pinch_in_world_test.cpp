@@ -231,16 +231,22 @@ standin::ObjectAddress PlaceDodge(Pitch& pitch, const DodgeCase& c)
 
 // Plays a case in a host of its own, with the module loaded and `commands` typed on its
 // console: the dodge held for its first three steps, then nothing held; false without
-// a touch. (A module holds one plugin: one host with it loaded at a time.)
-bool PlayDodge(const std::vector<std::string>& commands, const DodgeCase& c, Touch& touch)
+// a touch. With `ballLater`, it plays on `stepsLater` steps after the touch and gives
+// the ball's velocity then. (A module holds one plugin: one host with it loaded at a time.)
+bool PlayDodge(const std::vector<std::string>& commands, const DodgeCase& c, Touch& touch, int stepsLater = 0,
+               Vector* ballLater = nullptr)
 {
     Pitch pitch(commands);
     if (!pitch.Loaded()) return false;
     const standin::ObjectAddress car = PlaceDodge(pitch, c);
     if (car == 0) return false;
     const world::CarInput dodge = DodgeInput(c.move);
-    return pitch.PlayToTouch(car, c.steps + 30, [&](int step) { return step < 3 ? dodge : world::CarInput{}; },
-                             touch);
+    if (!pitch.PlayToTouch(car, c.steps + 30, [&](int step) { return step < 3 ? dodge : world::CarInput{}; }, touch))
+        return false;
+    if (ballLater == nullptr) return true;
+    for (int i = 0; i < stepsLater; ++i) pitch.Host().Step();
+    *ballLater = pitch.Host().Velocity(pitch.Host().Ball());
+    return true;
 }
 
 float Speed(Vector v) { return world::Length(v); }
@@ -301,7 +307,7 @@ TEST(PinchInWorld, ADodgeOrDiveOntoALowBallIsBoostedAndLeftAloneWithThePluginOff
 {
     Dice dice(20261213u);
     const float shot = slamforge::ShotSpeedUps(kShotKph);
-    int kinds[4] = {};
+    int kinds[4] = {}, atRest = 0;
     for (int i = 0; i < 48; ++i) {
         const bool rolling = i % 2 == 1;
         const float heading = dice.Between(-kPi, kPi);
@@ -316,6 +322,8 @@ TEST(PinchInWorld, ADodgeOrDiveOntoALowBallIsBoostedAndLeftAloneWithThePluginOff
         EXPECT_GT(boosted.carLoc.Z, boosted.ballLoc.Z) << what;
         EXPECT_TRUE(boosted.touch.changed) << what << AtTheTouch(boosted);
         EXPECT_NEAR(Speed(boosted.touch.ballAfter), shot, 0.01f) << what;
+        // Laid on the floor still, the ball is at rest and reads as still at the touch.
+        if (!rolling) atRest += Speed(boosted.touch.ballBefore) == 0.0f;
 
         Touch alone;
         ASSERT_TRUE(PlayDodge({"sf_toggle"}, c, alone)) << what;
@@ -324,6 +332,30 @@ TEST(PinchInWorld, ADodgeOrDiveOntoALowBallIsBoostedAndLeftAloneWithThePluginOff
         EXPECT_TRUE(SameVelocity(alone.touch.ballAfter, alone.touch.ballBefore)) << what;
     }
     for (int kind : kinds) EXPECT_GT(kind, 4) << "every move among the cases";
+    EXPECT_EQ(atRest, 24) << "every resting ball's touch a touch on a ball at rest";
+}
+
+// A dive or dodge onto a ball at rest: the ball reads as still, so the shot leaves along
+// the plugin's shot direction, rising by the lift and never into the floor, and keeps
+// its speed: 0.4 s on it is still faster than 5,000 UU/s. (The ball lies near the
+// centre, so that the shot's 2,200 UU in that time meet no wall.)
+TEST(PinchInWorld, ADiveOntoABallAtRestLeavesRisingAndKeepsTheShot)
+{
+    Dice dice(31u);
+    for (int i = 0; i < 24; ++i) {
+        const float heading = dice.Between(-kPi, kPi);
+        DodgeCase c = ClearPinch(dice, FloorBall(dice, false, heading, 0.0f), heading);
+        c.ball.location.X = dice.Between(-800.0f, 800.0f);
+        c.ball.location.Y = dice.Between(-800.0f, 800.0f);
+        const std::string what = std::to_string(i) + ": " + c.Describe();
+        Touch touch;
+        Vector later;
+        ASSERT_TRUE(PlayDodge({}, c, touch, 48, &later)) << what;
+        EXPECT_EQ(Speed(touch.touch.ballBefore), 0.0f) << what;
+        EXPECT_TRUE(touch.touch.changed) << what << AtTheTouch(touch);
+        EXPECT_GE(touch.touch.ballAfter.Z, 0.0f) << what;
+        EXPECT_GT(Speed(later), 5000.0f) << what;
+    }
 }
 
 // A car driving along the floor into the ball, resting or rolling, and a car jumping up
@@ -430,8 +462,8 @@ TEST(PinchInWorld, ADiveOntoABallAboveTheHeightLimitIsNeverBoosted)
 // the touch, in the stand-in as in the game.
 bool FlipDampedTheFallInTheTouchStep(const Touch& t)
 {
-    const float undamped = t.carVelBefore.Z - kGravity * kDt;
-    return t.carVelBefore.Z < 0.0f && std::fabs(t.carVel.Z - world::kFlipDamping * undamped) < 0.01f * std::fabs(undamped);
+    const float damped = world::kFlipDamping * t.carVelBefore.Z - kGravity * kDt;  // the damping before gravity
+    return t.carVelBefore.Z < 0.0f && std::fabs(t.carVel.Z - damped) < 0.01f * std::fabs(damped);
 }
 
 // Every dive that passes the plugin's own tests on the bodies as they stood one step
