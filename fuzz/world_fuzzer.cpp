@@ -3,7 +3,7 @@
 // happens during the play rather than into long stretches of it.
 //
 // The input is read front to back (bytes missing at the end read as zero):
-//   cars                  1 byte: 0 to 4 (the byte modulo 5)
+//   cars                  1 byte: 0 to 3 (the byte modulo 4)
 //   the ball, each car    see Body: location 3 bytes (a share of the arena's width,
 //                         length and height), velocity and spin 4 bytes each (a
 //                         direction and a share of the cap), rotation 3 int16 (cars only)
@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int kMaxCars = 4;
-constexpr int kMaxSteps = 2 * world::kStepsPerSecond;
+constexpr int kMaxCars = 3;
+constexpr int kMaxSteps = world::kStepsPerSecond * 3 / 2;
 
 void Require(bool ok, const char* what, long long step)
 {

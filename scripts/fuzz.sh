@@ -21,7 +21,7 @@ cmake --build "$SLAMFORGE_SANITIZED_BUILD" -j2 --target "${targets[@]/%/_fuzzer}
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Longer inputs than these only repeat what shorter ones show: the hit path reads 65
-# bytes, a scene at most 8 texts of 15 bytes; the world's play of two seconds takes
+# bytes, a scene at most 8 texts of 15 bytes; the world's play of a second and a half takes
 # what its events say, a few hundred bytes at the most.
 declare -A max_len=([pinch]=65 [scene]=400 [script]=1024 [world]=512)
 

@@ -63,6 +63,30 @@ TEST(WorldDeterminism, ACopyHoldsTheStateAndCopiesPlayOutAlike)
     EXPECT_EQ(copy1->AddCar(world_test::CarOnFloor(0.0f, 0.0f)), static_cast<CarId>(cars.size())) << "numbering goes on";
 }
 
+// A copy made while the ball is slow comes to rest in the same step as the world it
+// was copied from (it carries the count towards rest), and a copy of a ball at rest is at rest.
+TEST(WorldDeterminism, ACopyCarriesTheBallsRestAndItsCountTowardsIt)
+{
+    World w;
+    BodyState ball = world_test::At({0.0f, 0.0f, kBallRestHeightUu}, {30.0f, 0.0f, 0.0f});
+    ball.angularVelocity = {0.0f, 30.0f / kBallRestHeightUu, 0.0f};
+    w.PlaceBall(ball);
+    for (int i = 0; i < 200; ++i) w.Step();
+    const auto copy = w.Copy();
+    for (int i = 0; i < 99; ++i) {
+        w.Step();
+        copy->Step();
+    }
+    EXPECT_FALSE(w.BallAtRest());
+    EXPECT_FALSE(copy->BallAtRest());
+    w.Step();
+    copy->Step();
+    EXPECT_TRUE(w.BallAtRest()) << "300 steps slow";
+    EXPECT_TRUE(copy->BallAtRest()) << "the copy counted the 200 before it";
+    EXPECT_TRUE(SameBits(States(w), States(*copy)));
+    EXPECT_TRUE(w.Copy()->BallAtRest());
+}
+
 } // namespace
 
 namespace {

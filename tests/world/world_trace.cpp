@@ -1,11 +1,13 @@
 // Plays the trace scene (trace_scene.h) for 60 simulated seconds and prints every
-// body's state once a second with %.9g, and each touch as it happens.
+// body's state once a second with %.9g, and each touch as it happens; then a ball that
+// comes to rest, is copied at rest and is driven into, in the copy.
 //   world_trace                  prints the trace
 //   world_trace --compare FILE   compares it byte for byte with FILE (exit 1 if not)
 // The Linux suite and the Windows stage (MinGW build under wine) both compare it with
 // world_trace.expected, which the Linux build wrote: the same bits on both.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "tests/world/trace_scene.h"
@@ -47,6 +49,33 @@ void PlayScene()
     }
 }
 
+// A ball dropped with a sideways push bounces, rolls and comes to rest; a car drives
+// into it, in a copy of the world made while it rests. Once a second for twelve.
+void PlayRestScene()
+{
+    auto w = std::make_unique<world::World>();
+    world::BodyState ball;
+    ball.location = {-1500.0f, 800.0f, 500.0f};
+    ball.velocity = {60.0f, -20.0f, 0.0f};
+    w->PlaceBall(ball);
+    world::BodyState car;
+    car.location = {-2600.0f, 0.0f, world::kCarRestHeightUu};
+    const world::CarId id = w->AddCar(car);
+    for (int second = 0; second <= 12; ++second) {
+        trace += "rest t " + std::to_string(second) + (w->BallAtRest() ? " at rest\n" : "\n");
+        AppendBody("ball", 0, w->Ball());
+        AppendBody("car", 0, w->Car(id));
+        if (second == 8) w = w->Copy();
+        world::CarInput input;
+        input.throttle = second >= 8 ? 1.0f : 0.0f;
+        const Vector to = world::Sub(w->Ball().location, w->Car(id).location);
+        const Vector forward = world::AxesOf(w->Car(id).rotation).forward;
+        input.steer = (forward.X * to.Y - forward.Y * to.X) / (0.3f * world::Length(to));
+        w->SetCarInput(id, input);
+        for (int step = 0; step < world::kStepsPerSecond; ++step) w->Step(AppendTouch);
+    }
+}
+
 // 0 when `path` holds exactly the trace; else tells the first line that differs.
 int Compare(const char* path)
 {
@@ -83,6 +112,7 @@ int Compare(const char* path)
 int main(int argc, char** argv)
 {
     PlayScene();
+    PlayRestScene();
     if (argc == 3 && std::strcmp(argv[1], "--compare") == 0) return Compare(argv[2]);
     if (argc != 1) {
         std::fprintf(stderr, "usage: world_trace [--compare FILE]\n");
