@@ -17,6 +17,7 @@
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
 #include "tests/handle_balance.h"
+#include "tests/test_files.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A file cut after its first `bytes` bytes, and a part of what the check must say of it
 // ("" for nothing: the file passes).

@@ -11,16 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "pictures/output_file.h"
+#include "tests/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> NamesIn(const fs::path& folder)
 {
@@ -54,7 +49,7 @@ TEST_F(WholeFileTest, TakesItsNameOnlyWhenWrittenWhole)
         ASSERT_TRUE(file.Open(path.string(), error)) << error;
         file.Write("half of", 7);
     }
-    EXPECT_EQ(Read(path), "the picture before");
+    EXPECT_EQ(ReadFile(path), "the picture before");
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"frame-0001.png"});
 
     standin::WholeFile file;
@@ -62,9 +57,9 @@ TEST_F(WholeFileTest, TakesItsNameOnlyWhenWrittenWhole)
     std::ostream out(file.Buffer());
     out << "the picture " << "after";
     out.flush();
-    EXPECT_EQ(Read(path), "the picture before");
+    EXPECT_EQ(ReadFile(path), "the picture before");
     ASSERT_TRUE(file.Commit(error)) << error;
-    EXPECT_EQ(Read(path), "the picture after");
+    EXPECT_EQ(ReadFile(path), "the picture after");
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"frame-0001.png"});
 }
 

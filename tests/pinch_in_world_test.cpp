@@ -17,6 +17,7 @@
 #include "boost/pinch_math.h"
 #include "standin/plugin_loader.h"
 #include "standin/standin_host.h"
+#include "tests/world/world_scene.h"
 #include "world/controller.h"
 #include "world/rotation.h"
 #include "world/vector_math.h"
@@ -24,6 +25,8 @@
 
 namespace pinch_in_world {
 namespace {
+
+using world_test::Speed;
 
 // The plugin's settings as it starts: the highest ball it pinches and the shot's speed.
 constexpr float kHeightLimitUu = 150.0f;
@@ -248,8 +251,6 @@ bool PlayDodge(const std::vector<std::string>& commands, const DodgeCase& c, Tou
     *ballLater = pitch.Host().Velocity(pitch.Host().Ball());
     return true;
 }
-
-float Speed(Vector v) { return world::Length(v); }
 
 // The plugin's tests on what it read at a touch, for a failure's message.
 std::string Judged(Vector carLoc, Vector carVel, Vector ballLoc, Vector ballVel)

@@ -766,12 +766,6 @@ bool World::CarOnWheels(CarId car) const
     return slot && slot->onWheels;
 }
 
-CarControl World::CarControlOf(CarId car) const
-{
-    const CarSlot* slot = impl_->Find(car);
-    return slot ? slot->control : CarControl{};
-}
-
 void World::Step(TouchCallback callback, void* context)
 {
     for (CarSlot& car : impl_->cars) impl_->Drive(car);

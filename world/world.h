@@ -165,8 +165,6 @@ public:
     CarInput CarInputOf(CarId car) const;
     // Whether the car's wheels were on a surface at the start of the last step.
     bool CarOnWheels(CarId car) const;
-    // What the car remembers of its jump, second jump, flip and boost.
-    CarControl CarControlOf(CarId car) const;
 
     // One step of kStepSeconds: the step's gravity, the wheels' forces and the controls
     // go into the bodies' velocities, Bullet finds contacts, `callback` hears of each

@@ -9,16 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/host_program/script_run.h"
+#include "tests/test_files.h"
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/host_program/script_run.h"
+#include "tests/test_files.h"
 
 // The Linux suite and the Windows stage both run this: the example runs on the real
 // clock, so what it shows is checked here rather than line for line.
@@ -22,11 +23,9 @@ using ::testing::HasSubstr;
 // load, so the later frames are not compared here.
 TEST(ScriptExample, ThePlayedOutPinch)
 {
-    std::ifstream file(EXAMPLES_DIR "/pinch.sfs");
-    ASSERT_TRUE(file) << EXAMPLES_DIR "/pinch.sfs";
-    std::ostringstream script;
-    script << file.rdbuf();
-    const RunResult run = RunScriptText(script.str());
+    const std::string script = ReadFile(EXAMPLES_DIR "/pinch.sfs");
+    ASSERT_FALSE(script.empty()) << EXAMPLES_DIR "/pinch.sfs";
+    const RunResult run = RunScriptText(script);
     ASSERT_EQ(run.status, hostscript::kExitOk) << run.err;
 
     const std::vector<std::string> balls = LinesStartingWith(run.out, "ball: ");

@@ -14,7 +14,7 @@
 
 #include "pictures/animation.h"
 #include "script/chase_camera.h"
-#include "tests/gif_read_back.h"
+#include "tests/pictures/gif_read_back.h"
 #include "tests/host_program/script_run.h"
 #include "tests/vector_matchers.h"
 #include "script/run.h"

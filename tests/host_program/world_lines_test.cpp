@@ -15,6 +15,7 @@
 #include "script/steps.h"
 #include "tests/host_program/script_run.h"
 #include "world/world.h"
+#include "tests/test_files.h"
 
 namespace {
 
@@ -118,12 +119,10 @@ TEST(ScriptWorld, ADiveOntoALowBallGetsTheConfiguredShotOnlyWithThePluginOn)
 // world made from the bodies as they stand.
 TEST(ScriptWorld, TheSameScriptTwiceGivesTheSameBytes)
 {
-    std::ifstream file(EXAMPLES_DIR "/pinch.sfs");
-    ASSERT_TRUE(file);
-    std::ostringstream script;
-    script << file.rdbuf();
-    const RunResult first = RunInWorld(script.str());
-    const RunResult second = RunInWorld(script.str());
+    const std::string script = ReadFile(EXAMPLES_DIR "/pinch.sfs");
+    ASSERT_FALSE(script.empty());
+    const RunResult first = RunInWorld(script);
+    const RunResult second = RunInWorld(script);
     ASSERT_EQ(first.status, hostscript::kExitOk) << first.err;
     EXPECT_EQ(first.out, second.out);
     // And within one run: a reload replays what the first load played.

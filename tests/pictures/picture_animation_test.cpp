@@ -10,7 +10,7 @@
 #include <stb_image.h>
 
 #include "pictures/animation.h"
-#include "tests/gif_read_back.h"
+#include "tests/pictures/gif_read_back.h"
 
 namespace {
 

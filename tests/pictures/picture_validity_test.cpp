@@ -9,6 +9,7 @@
 
 #include "pictures/frame_picture.h"
 #include "pictures/picture.h"
+#include "tests/pictures/picture_checks.h"
 #include "tests/test_numbers.h"
 
 namespace {
@@ -21,14 +22,6 @@ constexpr float kMax = std::numeric_limits<float>::max();
 constexpr float kTiny = std::numeric_limits<float>::denorm_min();
 constexpr Rgba kBlack{0, 0, 0, 255};
 constexpr Rgba kWhite{255, 255, 255, 255};
-
-int CountChanged(const Picture& picture)
-{
-    int changed = 0;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) changed += picture.At(x, y) != kBlack ? 1 : 0;
-    return changed;
-}
 
 TEST(PixelBoundary, SpansAreCutToThePictureAndEmptyForWhatIsNoNumber)
 {
@@ -115,7 +108,7 @@ TEST(PixelBoundary, HostileShapesAreSkippedOrClipped)
     for (const Case& c : cases) {
         Picture picture(36, 16, kBlack);
         c.draw(picture);
-        EXPECT_EQ(CountChanged(picture) > 0, c.drawsSomething) << c.what;
+        EXPECT_EQ(CountChanged(picture, kBlack) > 0, c.drawsSomething) << c.what;
     }
 }
 
@@ -141,7 +134,7 @@ TEST(PixelBoundary, TextsBeyondReachOrOfNoUsableSizeAreNotDrawn)
     for (const Case& c : cases) {
         Picture picture(36, 16, kBlack);
         font.Draw(picture, c.x, c.y, c.height, c.widthScale, "Wg", kWhite);
-        EXPECT_EQ(CountChanged(picture) > 0, c.drawn) << c.x << " " << c.y << " " << c.height << " " << c.widthScale;
+        EXPECT_EQ(CountChanged(picture, kBlack) > 0, c.drawn) << c.x << " " << c.y << " " << c.height << " " << c.widthScale;
     }
 }
 

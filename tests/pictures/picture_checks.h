@@ -25,6 +25,15 @@ inline const standin::Font& TestFont()
     return font;
 }
 
+// How many pixels differ from the background.
+inline int CountChanged(const standin::Picture& picture, standin::Rgba background)
+{
+    int changed = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) changed += picture.At(x, y) != background ? 1 : 0;
+    return changed;
+}
+
 // Each of red, green and blue within the tolerance.
 inline bool Near(standin::Rgba a, standin::Rgba b, int tolerance)
 {

@@ -9,7 +9,7 @@
 #include "pictures/frame_picture.h"
 #include "world/world.h"
 #include "standin/standin_host.h"
-#include "tests/picture_checks.h"
+#include "tests/pictures/picture_checks.h"
 #include "tests/plugin_fixture.h"
 #include "tests/vector_matchers.h"
 #include "world/vector_math.h"

@@ -13,7 +13,7 @@
 #include "pictures/font.h"
 #include "pictures/picture.h"
 #include "standin/standin_host.h"
-#include "tests/picture_checks.h"
+#include "tests/pictures/picture_checks.h"
 
 namespace {
 

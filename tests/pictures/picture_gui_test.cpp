@@ -8,7 +8,7 @@
 #include "pictures/gui_picture.h"
 #include "pictures/picture.h"
 #include "standin/gui_host.h"
-#include "tests/picture_checks.h"
+#include "tests/pictures/picture_checks.h"
 #include "tests/plugin_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <stb_image.h>
 
 #include "pictures/picture.h"
+#include "tests/pictures/picture_checks.h"
 
 namespace {
 
@@ -39,15 +40,6 @@ RasterVertex Vertex(float x, float y, Rgba colour = kHalfWhite, float u = 0.0f, 
 ClipRect Whole(const Picture& picture)
 {
     return ClipRect{0.0f, 0.0f, static_cast<float>(picture.Width()), static_cast<float>(picture.Height())};
-}
-
-int CountChanged(const Picture& picture, Rgba background)
-{
-    int changed = 0;
-    for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) changed += picture.At(x, y) != background ? 1 : 0;
-    }
-    return changed;
 }
 
 TEST(PictureBlend, SourceOverDestination)
