@@ -214,34 +214,31 @@ void Host::RenewWorld()
     renewBeforeStep_ = false;
 }
 
-const std::vector<BallTouch>& Host::Step()
-{
-    if (renewBeforeStep_) RenewWorld();
-    touches_.clear();
-    auto touched = [this](world::World& w, world::CarId id) {
-        BallTouch touch;
-        touch.car = AddressOfCar(id);
-        touch.step = w.StepCount();
-        touch.ballBefore = w.Ball().velocity;
-        RaiseBallHit(touch.car);
-        touch.ballAfter = Velocity(ball_);
-        touch.changed = std::memcmp(&touch.ballBefore, &touch.ballAfter, sizeof(Vector)) != 0;
-        touches_.push_back(touch);
-    };
-    world_->StepWith(touched);
-    return touches_;
-}
-
-BallTouch Host::Hit(ObjectAddress car)
+// A touch as the host tells it, a step's or a `hit`'s: the ball's velocity before, the
+// hit event raised with the car, the ball's velocity as its handlers left it.
+BallTouch Host::RaiseTouch(ObjectAddress car, std::int64_t step)
 {
     BallTouch touch;
     touch.car = car;
-    touch.step = world_->StepCount();
+    touch.step = step;
     touch.ballBefore = Velocity(ball_);
     RaiseBallHit(car);
     touch.ballAfter = Velocity(ball_);
     touch.changed = std::memcmp(&touch.ballBefore, &touch.ballAfter, sizeof(Vector)) != 0;
     return touch;
 }
+
+const std::vector<BallTouch>& Host::Step()
+{
+    if (renewBeforeStep_) RenewWorld();
+    touches_.clear();
+    auto touched = [this](world::World& w, world::CarId id) {
+        touches_.push_back(RaiseTouch(AddressOfCar(id), w.StepCount()));
+    };
+    world_->StepWith(touched);
+    return touches_;
+}
+
+BallTouch Host::Hit(ObjectAddress car) { return RaiseTouch(car, world_->StepCount()); }
 
 } // namespace standin

@@ -293,6 +293,7 @@ private:
     // Takes an object off: freed now, or with its last handle.
     void Drop(ObjectAddress object);
     ObjectAddress AddressOfCar(world::CarId car) const;
+    BallTouch RaiseTouch(ObjectAddress car, std::int64_t step);
     // Logs the operation and adds a call of that kind to the frame's record, for the
     // caller to fill in.
     CanvasCall& AddCanvasCall(const char* operation, ObjectAddress canvas, CanvasCall::Kind kind);
