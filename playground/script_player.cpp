@@ -28,29 +28,26 @@ void ScriptPlayer::Stop()
 
 bool ScriptPlayer::StartNextLine()
 {
-    std::string line;
-    const hostscript::LineRead read = hostscript::ReadScriptLine(script_, line, readError_);
-    if (read == hostscript::LineRead::TooLong) {
+    std::string line, note;
+    const hostscript::ScriptLines::Next read = lines_.Read(line, note);
+    if (read == hostscript::ScriptLines::Next::TooLong) {
         status_ = hostscript::kExitBadInput;
-        error_ = hostscript::TooLongLineError(number_);
+        error_ = lines_.TooLongError();
     }
-    if (read != hostscript::LineRead::Line) return false;
-    if (const std::string note = replayHeader_.Next(line); !note.empty()) notes_ << note << std::endl;
-    status_ = run_.StartLine(line, number_, error_);
+    if (read != hostscript::ScriptLines::Next::Line) return false;
+    if (!note.empty()) notes_ << note << std::endl;
+    status_ = run_.StartLine(line, lines_.Number(), error_);
     if (status_ != hostscript::kExitOk) return false;
     recorder_.ScriptLine(line);
     if (hostscript::LineIs(line, hostscript::LineKind::Ball)) trail_.clear();
-    ++number_;
     return true;
 }
 
 void ScriptPlayer::Finish()
 {
     finished_ = true;
-    if (status_ == hostscript::kExitOk && !readError_.empty()) {
-        error_ = "cannot read the script " + path_;
-        if (number_ > 1) error_ += " after line " + std::to_string(number_ - 1);
-        error_ += ": " + readError_;
+    if (status_ == hostscript::kExitOk && !lines_.ReadError().empty()) {
+        error_ = lines_.ReadError();
         status_ = hostscript::kExitBadInput;
     }
 }

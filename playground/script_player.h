@@ -7,6 +7,7 @@
 #include "host/types.h"
 #include "script/grammar.h"
 #include "script/run.h"
+#include "script/script_file.h"
 
 // The script player: a script of slamforge-host's language played in the window. The
 // frame loop advances it once a frame: the lines that take no time run at once, and a
@@ -24,7 +25,7 @@ public:
     // recorded on another world's version is told on `notes` before it plays.
     ScriptPlayer(hostscript::ScriptRun& run, std::istream& script, std::string path, std::vector<Vector>& trail,
                  Recorder& recorder, std::ostream& notes = std::cerr)
-        : run_(run), script_(script), path_(std::move(path)), trail_(trail), recorder_(recorder), notes_(notes)
+        : run_(run), lines_(script, "the script " + path), trail_(trail), recorder_(recorder), notes_(notes)
     {
     }
 
@@ -43,17 +44,13 @@ private:
     void Finish();
 
     hostscript::ScriptRun& run_;
-    std::istream& script_;
-    std::string path_;
+    hostscript::ScriptLines lines_;
     std::vector<Vector>& trail_;
     Recorder& recorder_;
     std::ostream& notes_;
-    hostscript::ReplayHeaderReader replayHeader_;
     bool finished_ = false;
-    long long number_ = 1;  // of the next line
     int status_ = hostscript::kExitOk;
     std::string error_;
-    std::string readError_;
 };
 
 } // namespace playground

@@ -80,11 +80,10 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
         return kExitModuleFailed;
     }
 
-    std::string line, readError;
-    ReplayHeaderReader replayHeader;  // a replay of another world's version is told before it plays
+    ScriptLines lines(script, options.scriptName);
+    std::string line, note;
     bool anyBadLine = false;  // at a terminal, where a bad line does not end the session
-    long long number = 1;
-    for (;; ++number) {
+    for (;;) {
         if (options.registeredCommands != nullptr) {
             options.registeredCommands->clear();
             for (const standin::Notifier& notifier : session.host.Notifiers())
@@ -95,20 +94,19 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
             if (options.showPrompt) err << "> ";
             err << std::flush;
         }
-        const LineRead read = ReadScriptLine(script, line, readError);
-        if (read == LineRead::End) break;
+        const ScriptLines::Next read = lines.Read(line, note);
+        if (read == ScriptLines::Next::End) break;
         int status = kExitBadInput;
-        if (read == LineRead::TooLong) {
-            error = TooLongLineError(number);
+        if (read == ScriptLines::Next::TooLong) {
+            error = lines.TooLongError();
             // At a terminal the session goes on: the rest of the line is passed over.
-            for (LineRead rest = read; options.interactive && rest == LineRead::TooLong;)
-                rest = ReadScriptLine(script, line, readError);
+            if (options.interactive) lines.SkipRestOfLine();
         } else {
-            if (const std::string note = replayHeader.Next(line); !note.empty()) {
+            if (!note.empty()) {
                 out.flush();
                 err << note << '\n';
             }
-            status = RunWholeLine(session, line, number, error);
+            status = RunWholeLine(session, line, lines.Number(), error);
         }
         if (status == kExitOk) {
             // Someone at a terminal waits for each picture; a script's wait till the end.
@@ -125,11 +123,9 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const 
         anyBadLine = true;
     }
     if (options.interactive) err << '\n';
-    if (!readError.empty()) {
+    if (const std::string readError = lines.ReadError(); !readError.empty()) {
         out.flush();
-        err << "error: cannot read " << options.scriptName;
-        if (number > 1) err << " after line " << ToText(number - 1);
-        err << ": " << readError << '\n';
+        err << "error: " << readError << '\n';
         return FinishRun(session, out, err, kExitBadInput);
     }
     return FinishRun(session, out, err, anyBadLine ? kExitBadInput : kExitOk);

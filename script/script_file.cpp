@@ -58,8 +58,10 @@ int NextByte(std::istream& script)
     }
 }
 
-} // namespace
+enum class LineRead { Line, End, TooLong };
 
+// The next line of `script` into `line`; at the end, when the stream could not be read to
+// its end, the reason is in `readError`.
 LineRead ReadScriptLine(std::istream& script, std::string& line, std::string& readError)
 {
     line.clear();
@@ -86,11 +88,38 @@ LineRead ReadScriptLine(std::istream& script, std::string& line, std::string& re
     return LineRead::End;
 }
 
-std::string TooLongLineError(long long number)
+} // namespace
+
+ScriptLines::Next ScriptLines::Read(std::string& line, std::string& note)
 {
-    return "line " + std::to_string(number) + ": longer than " + std::to_string(kMaxScriptLineBytes) +
-           " bytes (" +
+    note.clear();
+    const LineRead read = ReadScriptLine(script_, line, readError_);
+    if (read == LineRead::End) return Next::End;
+    ++number_;
+    if (read == LineRead::TooLong) return Next::TooLong;
+    note = replayHeader_.Next(line);
+    return Next::Line;
+}
+
+void ScriptLines::SkipRestOfLine()
+{
+    std::string rest;
+    while (ReadScriptLine(script_, rest, readError_) == LineRead::TooLong) {
+    }
+}
+
+std::string ScriptLines::TooLongError() const
+{
+    return "line " + std::to_string(number_) + ": longer than " + std::to_string(kMaxScriptLineBytes) + " bytes (" +
            std::to_string(kMaxScriptLineBytes >> 20) + " MiB), the longest a script line may be";
+}
+
+std::string ScriptLines::ReadError() const
+{
+    if (readError_.empty()) return std::string();
+    std::string error = "cannot read " + name_;
+    if (number_ > 0) error += " after line " + std::to_string(number_);
+    return error + ": " + readError_;
 }
 
 std::string ModuleBesideProgram(const char* argv0, const char* moduleFileName)

@@ -6,6 +6,8 @@
 #include <streambuf>
 #include <string>
 
+#include "script/grammar.h"
+
 // Reading a script: from a file or standard input, a read error told apart from the
 // end; and finding the module the program was built with.
 namespace hostscript {
@@ -36,19 +38,39 @@ std::FILE* OpenScriptFile(const std::string& path, std::string& error);
 // half a million one-letter words in it take some tens of megabytes as words.
 constexpr std::size_t kMaxScriptLineBytes = 1 << 20;
 
-enum class LineRead {
-    Line,     // a line, in `line`
-    End,      // no more lines
-    TooLong,  // a line longer than kMaxScriptLineBytes, read only that far
+// A script's lines one at a time, numbered from 1, as both programs read them: a line
+// too long is an error naming it, a replay recorded on another world's version is told
+// in a note before its first line runs, and a stream that fails is told with the line
+// it failed after. `name` says what is read ("the script PATH", "standard input").
+class ScriptLines {
+public:
+    ScriptLines(std::istream& script, std::string name) : script_(script), name_(std::move(name)) {}
+
+    enum class Next {
+        Line,     // a line, in `line`
+        End,      // no more lines (ReadError() tells whether the stream failed)
+        TooLong,  // a line longer than kMaxScriptLineBytes (TooLongError() tells it)
+    };
+    // The next line into `line`; `note`, when not empty, is to be told before it runs. A
+    // line too long is never held whole: reading stops past kMaxScriptLineBytes, and its
+    // rest comes next unless passed over with SkipRestOfLine.
+    Next Read(std::string& line, std::string& note);
+    void SkipRestOfLine();
+    // The number of the line last read.
+    long long Number() const { return number_; }
+    // For the line last read, too long: the message after "error: ".
+    std::string TooLongError() const;
+    // Empty when the script was read to its end; else what could not be read, after
+    // which line, and why.
+    std::string ReadError() const;
+
+private:
+    std::istream& script_;
+    std::string name_;
+    ReplayHeaderReader replayHeader_;
+    long long number_ = 0;
+    std::string readError_;
 };
-
-// The next line of `script` into `line`. At the end, when the stream could not be read to
-// its end, the reason is in `readError`. A line too long is never held whole: reading
-// stops past kMaxScriptLineBytes, and its rest is still to come.
-LineRead ReadScriptLine(std::istream& script, std::string& line, std::string& readError);
-
-// The message for line `number` that is too long, as RunScript prints it after "error: ".
-std::string TooLongLineError(long long number);
 
 // The module `moduleFileName` in the running program's own folder (found through the
 // system, or through `argv0` where it cannot say).
