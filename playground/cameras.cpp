@@ -7,12 +7,9 @@ namespace playground {
 
 const char* CameraModeName(CameraMode mode) { return kCameraModeNames[static_cast<int>(mode)]; }
 
-CameraPose FollowCamera(Vector car, float yawRadians)
+CameraPose FollowPlayerCamera(Vector car, float yawRadians)
 {
-    const float cx = std::cos(yawRadians), cy = std::sin(yawRadians);
-    const Vector location{car.X - cx * kFollowDistanceUu, car.Y - cy * kFollowDistanceUu, car.Z + kFollowHeightUu};
-    const Vector target{car.X + cx * kFollowLookAheadUu, car.Y + cy * kFollowLookAheadUu, car.Z};
-    return CameraPose{location, LookAt(location, target)};
+    return hostscript::ChaseCamera(hostscript::kFollowPlayer, car, std::cos(yawRadians), std::sin(yawRadians));
 }
 
 void TurnOrbit(Orbit& orbit, float dxPixels, float dyPixels)

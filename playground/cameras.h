@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/types.h"
+#include "script/chase_camera.h"
 #include "world/rotation.h"
 
 // The playground's cameras: as a script placed it, behind the player's car, or orbiting
@@ -11,20 +12,12 @@ enum class CameraMode { Script, Follow, Orbit };
 constexpr const char* kCameraModeNames[] = {"as placed", "follow", "orbit"};  // by CameraMode
 const char* CameraModeName(CameraMode mode);
 
-// A camera as the stand-in host takes it.
-struct CameraPose {
-    Vector location;
-    Rotator rotation;
-};
-
-// The rotation that looks from `from` toward `to` (roll 0): the chase camera's rule.
+using hostscript::CameraPose;
 using world::LookAt;
 
-constexpr float kFollowDistanceUu = 900.0f;
-constexpr float kFollowHeightUu = 320.0f;
-constexpr float kFollowLookAheadUu = 500.0f;
-// Behind the car along its heading, a little above, looking past it.
-CameraPose FollowCamera(Vector car, float yawRadians);
+// Behind the player's car along its heading, a little above, looking past it: the chase
+// camera's rule (script/chase_camera.h) with the playground's distances.
+CameraPose FollowPlayerCamera(Vector car, float yawRadians);
 
 // Orbit: angles about a target, set with the mouse.
 struct Orbit {

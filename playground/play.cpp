@@ -62,7 +62,7 @@ void PlaceCamera(PlayState& play, hostscript::ScriptRun& run, Transcript& transc
         return;
     case CameraMode::Follow:
         if (car == 0) return;
-        pose = FollowCamera(host.Location(car), world::RadiansOf(host.Rotation(car).Yaw));
+        pose = FollowPlayerCamera(host.Location(car), world::RadiansOf(host.Rotation(car).Yaw));
         break;
     case CameraMode::Orbit:
         pose = OrbitCamera(play.orbit, ball != 0 ? host.Location(ball)

@@ -8,24 +8,23 @@
 
 namespace hostscript {
 
-ChasePose ChaseCamera(Follow follow, Vector target, int carYawUnits)
+CameraPose ChaseCamera(const ChaseRule& rule, Vector target, float headingX, float headingY)
 {
-    Vector location = target;
-    if (follow == Follow::Ball) {
-        location.Y -= kChaseBallDistanceUu;
-        location.Z += kChaseBallHeightUu;
-    } else {
-        const float yaw = world::RadiansOf(carYawUnits);
-        location.X -= std::cos(yaw) * kChaseCarDistanceUu;
-        location.Y -= std::sin(yaw) * kChaseCarDistanceUu;
-        location.Z += kChaseCarHeightUu;
-    }
+    Vector location{target.X - headingX * rule.backUu, target.Y - headingY * rule.backUu, target.Z + rule.upUu};
     const float xLimit = world::kArenaHalfWidthUu - kChaseWallMarginUu;
     const float yLimit = world::kArenaHalfLengthUu - kChaseWallMarginUu;
     location.X = std::clamp(location.X, -xLimit, xLimit);
     location.Y = std::clamp(location.Y, -yLimit, yLimit);
     location.Z = std::clamp(location.Z, kChaseWallMarginUu, world::kArenaHeightUu - kChaseWallMarginUu);
-    return ChasePose{location, world::LookAt(location, target)};
+    const Vector lookAt{target.X + headingX * rule.lookAheadUu, target.Y + headingY * rule.lookAheadUu, target.Z};
+    return CameraPose{location, world::LookAt(location, lookAt)};
+}
+
+CameraPose FollowCamera(Follow follow, Vector target, int carYawUnits)
+{
+    if (follow == Follow::Ball) return ChaseCamera(kChaseBall, target, 0.0f, 1.0f);
+    const float yaw = world::RadiansOf(carYawUnits);
+    return ChaseCamera(kChaseCar, target, std::cos(yaw), std::sin(yaw));
 }
 
 } // namespace hostscript

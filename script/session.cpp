@@ -135,7 +135,7 @@ void PlaceChaseCamera(Session& session)
                                         : session.follow == Follow::SecondCar ? session.secondCar
                                                                               : 0;
     if (body == 0 || !host.InWorld(body)) return;
-    const ChasePose pose = ChaseCamera(session.follow, host.Location(body), host.Rotation(body).Yaw);
+    const CameraPose pose = FollowCamera(session.follow, host.Location(body), host.Rotation(body).Yaw);
     host.SetCamera(pose.location, pose.rotation,
                    host.Camera() != 0 ? host.CameraFovDegrees() : standin::Host::kDefaultFovDegrees);
 }

@@ -31,8 +31,8 @@ TEST(Camera, LookAtAgreesWithTheStandInCameraAxes)
 TEST(Camera, FollowSitsBehindTheCarAndOrbitKeepsItsDistance)
 {
     const Vector car{100.0f, 200.0f, 18.0f};
-    const playground::CameraPose follow = playground::FollowCamera(car, 1.5707964f);  // heading +Y
-    EXPECT_NEAR(follow.location.Y, car.Y - playground::kFollowDistanceUu, 1e-2f);
+    const playground::CameraPose follow = playground::FollowPlayerCamera(car, 1.5707964f);  // heading +Y
+    EXPECT_NEAR(follow.location.Y, car.Y - hostscript::kFollowPlayer.backUu, 1e-2f);
     EXPECT_GT(world::CameraAxesOf(follow.rotation).forward[1], 0.9);
 
     playground::Orbit orbit;
