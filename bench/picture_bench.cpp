@@ -26,7 +26,7 @@ constexpr int kYawAlongY = 16384;  // a quarter turn
 // on it, the banner and the world text up.
 struct PinchFrame {
     AttachedPlugin attached;
-    standin::Font font;
+    pictures::Font font;
 
     PinchFrame(int width, int height)
     {
@@ -38,7 +38,7 @@ struct PinchFrame {
         attached.plugin->bannerActive = true;
         attached.plugin->bannerStart = slamforge::SteadyNowNs();
         host.DrawFrame();
-        font.Load(standin::kDefaultFontPath);
+        font.Load(pictures::kDefaultFontPath);
     }
 };
 
@@ -46,11 +46,11 @@ void BM_FramePicture(benchmark::State& state)
 {
     PinchFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!frame.font.Loaded()) return state.SkipWithError("no font");
-    const standin::FrameScene scene = standin::SceneOf(frame.attached.host);
+    const pictures::FrameScene scene = pictures::SceneOf(frame.attached.host);
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::AllocationCount();
-        standin::Picture picture = standin::RenderFramePicture(scene, frame.font);
+        pictures::Picture picture = pictures::RenderFramePicture(scene, frame.font);
         allocations += bench::AllocationCount() - before;
         benchmark::DoNotOptimize(picture.Data());
     }
@@ -62,10 +62,10 @@ BENCHMARK(BM_FramePicture)->Args({1920, 1080})->Args({1280, 720})->Unit(benchmar
 void BM_FramePng(benchmark::State& state)
 {
     PinchFrame frame(1920, 1080);
-    const standin::Picture picture = standin::RenderFramePicture(frame.attached.host, frame.font);
+    const pictures::Picture picture = pictures::RenderFramePicture(frame.attached.host, frame.font);
     const std::string path = (std::filesystem::temp_directory_path() / "slamforge_bench_frame.png").string();
     for (auto _ : state) {
-        if (!standin::WritePng(picture, path)) return state.SkipWithError("cannot write the PNG");
+        if (!pictures::WritePng(picture, path)) return state.SkipWithError("cannot write the PNG");
     }
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
     std::filesystem::remove(path);
@@ -78,7 +78,7 @@ void BM_PagePicture(benchmark::State& state)
     standin::GuiHost gui(640, 360);
     const ImDrawData* data = gui.DrawPage(*attached.plugin);
     for (auto _ : state) {
-        standin::Picture picture = standin::RenderGuiPicture(gui.Context(), data);
+        pictures::Picture picture = pictures::RenderGuiPicture(gui.Context(), data);
         benchmark::DoNotOptimize(picture.Data());
     }
     state.counters["triangles"] = static_cast<double>(data->TotalIdxCount / 3);

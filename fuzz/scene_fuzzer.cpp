@@ -36,7 +36,7 @@ constexpr std::uint8_t kBeyondLargestPicture = 255;
 
 enum Switch : std::uint8_t { kCamera = 1, kBall = 2, kFirstCar = 4, kSecondCar = 8 };
 
-int CanvasSide(std::uint8_t byte) { return byte == kBeyondLargestPicture ? standin::kMaxPictureSidePixels + 1 : byte; }
+int CanvasSide(std::uint8_t byte) { return byte == kBeyondLargestPicture ? pictures::kMaxPictureSidePixels + 1 : byte; }
 
 void Require(bool ok, const char* what)
 {
@@ -45,11 +45,11 @@ void Require(bool ok, const char* what)
     std::abort();
 }
 
-const standin::Font& TheFont()
+const pictures::Font& TheFont()
 {
-    static const standin::Font font = [] {
-        standin::Font loaded;
-        Require(loaded.Load(standin::kDefaultFontPath), "cannot read the font");
+    static const pictures::Font font = [] {
+        pictures::Font loaded;
+        Require(loaded.Load(pictures::kDefaultFontPath), "cannot read the font");
         return loaded;
     }();
     return font;
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (switches & car) host.AddCar(location, velocity);
     }
 
-    standin::FrameScene scene = standin::SceneOf(host);
+    pictures::FrameScene scene = pictures::SceneOf(host);
     for (int i = 0; i < kMaxTexts && !in.AtEnd(); ++i) {
         standin::CanvasCall colour;
         colour.kind = standin::CanvasCall::Kind::Color;
@@ -95,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         scene.calls.push_back(text);
     }
 
-    const standin::Picture picture = standin::RenderFramePicture(scene, TheFont());
-    const bool possible = width > 0 && height > 0 && width <= standin::kMaxPictureSidePixels &&
-                          height <= standin::kMaxPictureSidePixels;
+    const pictures::Picture picture = pictures::RenderFramePicture(scene, TheFont());
+    const bool possible = width > 0 && height > 0 && width <= pictures::kMaxPictureSidePixels &&
+                          height <= pictures::kMaxPictureSidePixels;
     if (!possible) {
         Require(picture.Empty(), "a picture was made of a canvas no picture can have");
         return 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-namespace standin {
+namespace pictures {
 
 Picture Shrink(const Picture& picture, int factor)
 {
@@ -46,11 +46,11 @@ PixelRect ChangedRect(const Picture& before, const Picture& after)
 
 bool CanWriteAnimations() { return true; }
 
-} // namespace standin
+} // namespace pictures
 
 #include <gif_lib.h>
 
-namespace standin {
+namespace pictures {
 namespace {
 
 constexpr int kGifColours = 256;
@@ -224,4 +224,4 @@ void GifAnimation::Abandon() {}
 
 #endif
 
-} // namespace standin
+} // namespace pictures

@@ -12,7 +12,7 @@ struct GifFileType;
 // Pictures made into an animated GIF (giflib) that plays in a loop. Each frame is
 // reduced to 256 colours of its own, and only the rectangle that changed since the
 // frame before is stored: a scene seen from a still camera stays small.
-namespace standin {
+namespace pictures {
 
 // The picture shrunk `factor` times on each side, each pixel the average of the
 // factor x factor pixels it stands for (a partial block at the right or bottom edge
@@ -61,4 +61,4 @@ private:
     Picture previous_;
 };
 
-} // namespace standin
+} // namespace pictures

@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-namespace standin {
+namespace pictures {
 namespace {
 
 // A drop shadow sits this share of the text's height below and right of the text.
 constexpr float kTextShadowOffsetPerPixel = 1.0f / 18.0f;
 constexpr float kTextShadowAlphaShare = 0.6f;
-constexpr Pen kDefaultPen{255, 255, 255, 255, {}};  // white at (0, 0)
+constexpr standin::Pen kDefaultPen{255, 255, 255, 255, {}};  // white at (0, 0)
 
 } // namespace
 
-std::vector<CanvasText> CanvasTextsOf(const std::vector<CanvasCall>& calls)
+std::vector<CanvasText> CanvasTextsOf(const std::vector<standin::CanvasCall>& calls)
 {
     std::vector<CanvasText> texts;
-    Pen pen = kDefaultPen;
-    for (const CanvasCall& call : calls) {
+    standin::Pen pen = kDefaultPen;
+    for (const standin::CanvasCall& call : calls) {
         if (!ApplyToPen(pen, call)) continue;
         const Rgba colour{pen.red, pen.green, pen.blue, pen.alpha};
         const float height = kTextPixelsAtScale1 * call.yScale;
@@ -33,10 +33,10 @@ std::vector<CanvasText> CanvasTextsOf(const std::vector<CanvasCall>& calls)
     return texts;
 }
 
-void DrawCanvasCalls(Picture& picture, const std::vector<CanvasCall>& calls, const Font& font)
+void DrawCanvasCalls(Picture& picture, const std::vector<standin::CanvasCall>& calls, const Font& font)
 {
     for (const CanvasText& text : CanvasTextsOf(calls))
         font.Draw(picture, text.x, text.y, text.heightPixels, text.widthScale, text.text, text.colour);
 }
 
-} // namespace standin
+} // namespace pictures

@@ -10,7 +10,7 @@
 #include <imgui_internal.h>  // ImTextCharFromUtf8
 #include <stb_truetype.h>
 
-namespace standin {
+namespace pictures {
 
 struct Font::Face {
     std::vector<unsigned char> data;
@@ -133,4 +133,4 @@ void Font::Draw(Picture& picture, float x, float y, float heightPixels, float wi
     }
 }
 
-} // namespace standin
+} // namespace pictures

@@ -8,7 +8,7 @@
 
 // The font the frame pictures write their texts in: a TrueType font (stb_truetype), read
 // once and rasterised per glyph.
-namespace standin {
+namespace pictures {
 
 constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -49,4 +49,4 @@ private:
     std::unique_ptr<Face> face_;
 };
 
-} // namespace standin
+} // namespace pictures

@@ -1,6 +1,6 @@
 #include "pictures/frame_picture.h"
 
-namespace standin {
+namespace pictures {
 
 Picture RenderFramePicture(const FrameScene& scene, const Font& font)
 {
@@ -12,6 +12,6 @@ Picture RenderFramePicture(const FrameScene& scene, const Font& font)
     return picture;
 }
 
-Picture RenderFramePicture(const Host& host, const Font& font) { return RenderFramePicture(SceneOf(host), font); }
+Picture RenderFramePicture(const standin::Host& host, const Font& font) { return RenderFramePicture(SceneOf(host), font); }
 
-} // namespace standin
+} // namespace pictures

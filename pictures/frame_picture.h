@@ -8,12 +8,12 @@
 
 // One overlay frame as a picture: the stand-in world seen through its camera and, on
 // top, every text the frame's canvas calls drew, in a real font.
-namespace standin {
+namespace pictures {
 
 // A frame as a picture of the canvas size: the scene, then the canvas calls. Empty when
 // the canvas size is not positive or larger than kMaxPictureSidePixels.
 Picture RenderFramePicture(const FrameScene& scene, const Font& font);
 // The host's last drawn frame.
-Picture RenderFramePicture(const Host& host, const Font& font);
+Picture RenderFramePicture(const standin::Host& host, const Font& font);
 
-} // namespace standin
+} // namespace pictures

@@ -4,7 +4,7 @@
 
 #include <imgui.h>
 
-namespace standin {
+namespace pictures {
 namespace {
 
 Rgba FromPacked(ImU32 colour)
@@ -78,4 +78,4 @@ Picture RenderGuiPicture(ImGuiContext* context, const ImDrawData* data)
     return RasteriseDrawData(data, FontAtlasTexture(context));
 }
 
-} // namespace standin
+} // namespace pictures

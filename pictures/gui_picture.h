@@ -8,7 +8,7 @@ struct ImGuiContext;
 // Dear ImGui's draw data as a picture: the draw lists' triangles filled with their
 // vertex colours and the font atlas, each command cut to its clipping rectangle, as a
 // renderer would draw them with "source alpha over" blending.
-namespace standin {
+namespace pictures {
 
 // What lies behind the GUI's windows.
 constexpr Rgba kGuiBackground{24, 24, 28, 255};
@@ -25,4 +25,4 @@ Picture RasteriseDrawData(const ImDrawData* data, const Texture& atlas, Rgba bac
 // The frame a context last rendered, with its own font atlas.
 Picture RenderGuiPicture(ImGuiContext* context, const ImDrawData* data);
 
-} // namespace standin
+} // namespace pictures

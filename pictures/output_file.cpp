@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace standin {
+namespace pictures {
 
 namespace {
 
@@ -135,4 +135,4 @@ bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t coun
     return file.Commit(error);
 }
 
-} // namespace standin
+} // namespace pictures

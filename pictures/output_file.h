@@ -8,7 +8,7 @@
 // Output whose every write is checked to the end: standard output, and the files the
 // programs make (pictures, animations, the transcript). Made here, below the script and
 // the playground, because the picture writers are the first to need them.
-namespace standin {
+namespace pictures {
 
 // A C stream as a std::streambuf that remembers the first write that failed and why
 // (a full disk, a closed descriptor). After a failure nothing more is written and the
@@ -79,4 +79,4 @@ private:
 // could not all be written.
 bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t count, std::string& error);
 
-} // namespace standin
+} // namespace pictures

@@ -10,7 +10,7 @@
 
 #include "pictures/output_file.h"
 
-namespace standin {
+namespace pictures {
 namespace {
 
 constexpr int kPngSubFilter = 1;  // each byte less the one to its left
@@ -353,4 +353,4 @@ bool WritePng(const Picture& picture, const std::string& path)
     return WritePng(picture, path, ignored);
 }
 
-} // namespace standin
+} // namespace pictures

@@ -10,7 +10,7 @@
 // discs, anti-aliased lines and textured triangles, all alpha-blended "over" what is
 // already there. Coordinates are pixels with (0, 0) the top-left corner of the top-left
 // pixel, so the centre of pixel (x, y) is (x + 0.5, y + 0.5).
-namespace standin {
+namespace pictures {
 
 // Pictures of frames and pages are not made larger than this on either side, nor with
 // more pixels than 8K UHD's 7680 x 4320: such a picture takes 133 MB at 4 bytes a pixel,
@@ -139,4 +139,4 @@ bool WritePng(const Picture& picture, const std::string& path, std::string& erro
 // The same, for a caller that needs no reason.
 bool WritePng(const Picture& picture, const std::string& path);
 
-} // namespace standin
+} // namespace pictures

@@ -6,7 +6,7 @@
 #include "world/rotation.h"
 #include "world/vector_math.h"
 
-namespace standin {
+namespace pictures {
 namespace {
 
 // The six faces of a box with axes a[0..2] (length 1) and half extents h, each face's
@@ -152,15 +152,15 @@ void ArenaBoxFaces(const world::ArenaBox& box, BoxFace faces[6])
     FacesOf(box.centerUu, axis, half, faces);
 }
 
-bool ProjectPoint(const ViewCamera& view, Vector point, Point2& screen)
+bool ProjectPoint(const standin::ViewCamera& view, Vector point, Point2& screen)
 {
     Vector2F onCanvas;
-    if (!ProjectToCanvas(view, point, kNearDepthUu, onCanvas)) return false;
+    if (!standin::ProjectToCanvas(view, point, kNearDepthUu, onCanvas)) return false;
     screen = Point2{onCanvas.X, onCanvas.Y};
     return IsValidPoint(screen);
 }
 
-bool ProjectOutline(const ViewCamera& view, const Vector* points, std::size_t count, std::vector<Point2>& screen)
+bool ProjectOutline(const standin::ViewCamera& view, const Vector* points, std::size_t count, std::vector<Point2>& screen)
 {
     screen.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -169,7 +169,7 @@ bool ProjectOutline(const ViewCamera& view, const Vector* points, std::size_t co
     return true;
 }
 
-void ProjectFloorLine(const ViewCamera& view, const FloorLine& line, std::vector<ScreenSegment>& segments)
+void ProjectFloorLine(const standin::ViewCamera& view, const FloorLine& line, std::vector<ScreenSegment>& segments)
 {
     const Vector from = line.from, to = line.to;
     const float length = world::Length(world::Sub(to, from));
@@ -177,20 +177,20 @@ void ProjectFloorLine(const ViewCamera& view, const FloorLine& line, std::vector
     const double near = kNearDepthUu * 1.001;
     for (int i = 0; i < pieces; ++i) {
         Vector p = Lerp(from, to, double(i) / pieces), q = Lerp(from, to, double(i + 1) / pieces);
-        const double dp = DepthOf(view, p), dq = DepthOf(view, q);
+        const double dp = standin::DepthOf(view, p), dq = standin::DepthOf(view, q);
         if (dp <= near && dq <= near) continue;
         if (dp <= near) p = Lerp(p, q, (near - dp) / (dq - dp));
         if (dq <= near) q = Lerp(q, p, (near - dq) / (dp - dq));
         ScreenSegment segment;
         if (!ProjectPoint(view, p, segment.from) || !ProjectPoint(view, q, segment.to)) continue;
-        const float fog = FogShare((DepthOf(view, p) + DepthOf(view, q)) * 0.5);
+        const float fog = FogShare((standin::DepthOf(view, p) + standin::DepthOf(view, q)) * 0.5);
         segment.widthPixels = line.widthPixels;
         segment.colour = WithAlpha(line.colour, 1.0f - fog);
         segments.push_back(segment);
     }
 }
 
-void ProjectTrail(const ViewCamera& view, const std::vector<Vector>& trail, std::vector<ScreenSegment>& segments)
+void ProjectTrail(const standin::ViewCamera& view, const std::vector<Vector>& trail, std::vector<ScreenSegment>& segments)
 {
     for (std::size_t i = 1; i < trail.size(); ++i) {
         ScreenSegment segment{{}, {}, kTrailWidthPixels, kTrailColour};
@@ -199,11 +199,11 @@ void ProjectTrail(const ViewCamera& view, const std::vector<Vector>& trail, std:
     }
 }
 
-FrameScene SceneOf(const Host& host)
+FrameScene SceneOf(const standin::Host& host)
 {
     FrameScene scene;
     scene.canvasSize = host.CanvasSize();
-    scene.view = ViewOf(host);
+    scene.view = standin::ViewOf(host);
     scene.floorLines = FloorLines();
     const world::ArenaBox* boxes = world::ArenaBoxes();
     for (int i = 0; i < world::kArenaBoxCount; ++i) {
@@ -215,7 +215,7 @@ FrameScene SceneOf(const Host& host)
         scene.ball = host.Location(host.Ball());
         scene.shadows.push_back(BallShadow(scene.ball));
     }
-    for (ObjectAddress car : host.Cars()) {
+    for (standin::ObjectAddress car : host.Cars()) {
         CarBox box;
         // The box the world collides, not the car's origin: it sits forward and up of it.
         world::BodyState state;
@@ -232,4 +232,4 @@ FrameScene SceneOf(const Host& host)
     return scene;
 }
 
-} // namespace standin
+} // namespace pictures

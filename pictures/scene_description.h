@@ -16,7 +16,7 @@
 // the frame is drawn; two back ends draw it: the CPU picture (pictures/scene_picture.h,
 // exact and the same on every machine) and the playground's OpenGL one (playground/
 // gl_scene.h). The look both give it (colours, light, haze) is named here once.
-namespace standin {
+namespace pictures {
 
 // --- The look ---
 
@@ -113,7 +113,7 @@ struct GroundShadow {
 
 struct FrameScene {
     Vector2 canvasSize;
-    ViewCamera view;
+    standin::ViewCamera view;
     std::vector<FloorLine> floorLines;   // the grid and the field's markings
     std::vector<world::ArenaBox> walls;  // the walls and goals, cut to the floor and the wall tops
     bool hasBall = false;
@@ -121,10 +121,10 @@ struct FrameScene {
     std::vector<CarBox> cars;
     std::vector<GroundShadow> shadows;  // under the ball and the cars
     std::vector<Vector> trail;          // the shot's coming flight; empty for none
-    std::vector<CanvasCall> calls;      // the plugin's canvas calls: its texts
+    std::vector<standin::CanvasCall> calls;      // the plugin's canvas calls: its texts
 };
 // The host's world as its last frame left it, seen through its camera; no trail.
-FrameScene SceneOf(const Host& host);
+FrameScene SceneOf(const standin::Host& host);
 
 inline Vector Lerp(Vector a, Vector b, double t)
 {
@@ -134,11 +134,11 @@ inline Vector Lerp(Vector a, Vector b, double t)
 
 // The picture point of a world point further in front of the camera than the near
 // distance; false for any other point, and for a point whose place is not a number.
-bool ProjectPoint(const ViewCamera& view, Vector point, Point2& screen);
+bool ProjectPoint(const standin::ViewCamera& view, Vector point, Point2& screen);
 
 // Every point of an outline on the picture; false when one is not (too near the camera,
 // or behind it), and then the outline is not drawn.
-bool ProjectOutline(const ViewCamera& view, const Vector* points, std::size_t count, std::vector<Point2>& screen);
+bool ProjectOutline(const standin::ViewCamera& view, const Vector* points, std::size_t count, std::vector<Point2>& screen);
 
 // A line as both back ends draw it: between two picture points, a width in pixels.
 struct ScreenSegment {
@@ -148,8 +148,8 @@ struct ScreenSegment {
 };
 // A floor line in grid-sized pieces, each cut where it comes nearer the camera than the
 // near distance and faded with the haze of its depth; appended to `segments`.
-void ProjectFloorLine(const ViewCamera& view, const FloorLine& line, std::vector<ScreenSegment>& segments);
+void ProjectFloorLine(const standin::ViewCamera& view, const FloorLine& line, std::vector<ScreenSegment>& segments);
 // The trail's pieces whose both ends are in front of the camera; appended to `segments`.
-void ProjectTrail(const ViewCamera& view, const std::vector<Vector>& trail, std::vector<ScreenSegment>& segments);
+void ProjectTrail(const standin::ViewCamera& view, const std::vector<Vector>& trail, std::vector<ScreenSegment>& segments);
 
-} // namespace standin
+} // namespace pictures

@@ -8,7 +8,7 @@
 #include "world/rotation.h"
 #include "world/vector_math.h"
 
-namespace standin {
+namespace pictures {
 namespace {
 
 using world::kBallRadiusUu;
@@ -38,7 +38,7 @@ Rgba SkyOrGround(double cameraHeight, double rayZ, double b)
     return Mix(kSkyHorizon, kSkyZenith, SkyShare(rayZ, b));
 }
 
-void DrawSkyAndGround(Picture& picture, const ViewCamera& view)
+void DrawSkyAndGround(Picture& picture, const standin::ViewCamera& view)
 {
     const double height = view.location.Z;
     // Along a row a ray's height changes only with the camera's roll: without one, each
@@ -62,24 +62,24 @@ void DrawSkyAndGround(Picture& picture, const ViewCamera& view)
 // --- The walls: each face filled pixel by pixel, hazier with each pixel's depth, the
 // nearest face at each pixel kept (a depth per pixel: goal boxes and walls overlap) ---
 
-bool FacesCamera(const ViewCamera& view, const BoxFace& face)
+bool FacesCamera(const standin::ViewCamera& view, const BoxFace& face)
 {
     double d[3];
-    OffsetFromCamera(view, face.corners[0], d);
+    standin::OffsetFromCamera(view, face.corners[0], d);
     return d[0] * face.normal.X + d[1] * face.normal.Y + d[2] * face.normal.Z < 0.0;
 }
 
 double SunDot(const double sun[3], Vector normal) { return sun[0] * normal.X + sun[1] * normal.Y + sun[2] * normal.Z; }
 
 // The polygon cut where it comes nearer the camera than the near distance.
-std::vector<Vector> CutAtNearDepth(const ViewCamera& view, const Vector* corners, int count)
+std::vector<Vector> CutAtNearDepth(const standin::ViewCamera& view, const Vector* corners, int count)
 {
     const double near = kNearDepthUu * 1.001;
     std::vector<Vector> kept;
     for (int i = 0; i < count; ++i) {
         const Vector& p = corners[i];
         const Vector& q = corners[(i + 1) % count];
-        const double dp = DepthOf(view, p), dq = DepthOf(view, q);
+        const double dp = standin::DepthOf(view, p), dq = standin::DepthOf(view, q);
         if (dp > near) kept.push_back(p);
         if ((dp > near) != (dq > near)) kept.push_back(Lerp(p, q, (near - dp) / (dq - dp)));
     }
@@ -115,7 +115,7 @@ void ForEachPixelInside(const Picture& picture, const std::vector<Point2>& point
     }
 }
 
-void DrawWallFace(Picture& picture, std::vector<float>& depths, const ViewCamera& view, const BoxFace& face)
+void DrawWallFace(Picture& picture, std::vector<float>& depths, const standin::ViewCamera& view, const BoxFace& face)
 {
     if (!FacesCamera(view, face)) return;
     const std::vector<Vector> cut = CutAtNearDepth(view, face.corners, 4);
@@ -130,7 +130,7 @@ void DrawWallFace(Picture& picture, std::vector<float>& depths, const ViewCamera
     // A pixel's ray runs along forward + a right + b up: it meets the face's plane at the
     // depth (the distance along forward) planeDistance / (normal . ray).
     double offset[3];
-    OffsetFromCamera(view, face.corners[0], offset);
+    standin::OffsetFromCamera(view, face.corners[0], offset);
     const double normal[3] = {face.normal.X, face.normal.Y, face.normal.Z};
     const double planeDistance = world::Dot3(normal, offset);
     const double alongForward = world::Dot3(normal, view.forward), alongRight = world::Dot3(normal, view.right),
@@ -145,7 +145,7 @@ void DrawWallFace(Picture& picture, std::vector<float>& depths, const ViewCamera
     });
 }
 
-void DrawWalls(Picture& picture, const ViewCamera& view, const std::vector<world::ArenaBox>& walls)
+void DrawWalls(Picture& picture, const standin::ViewCamera& view, const std::vector<world::ArenaBox>& walls)
 {
     std::vector<float> depths(static_cast<std::size_t>(picture.Width()) * picture.Height(),
                               std::numeric_limits<float>::infinity());
@@ -158,16 +158,16 @@ void DrawWalls(Picture& picture, const ViewCamera& view, const std::vector<world
 
 // --- Objects ---
 
-void DrawGroundShadow(Picture& picture, const ViewCamera& view, const GroundShadow& shadow)
+void DrawGroundShadow(Picture& picture, const standin::ViewCamera& view, const GroundShadow& shadow)
 {
     std::vector<Point2> screen;
     if (!ProjectOutline(view, shadow.outline.data(), shadow.outline.size(), screen)) return;
     FillConvexPolygon(picture, screen, shadow.colour);
 }
 
-void DrawBall(Picture& picture, const ViewCamera& view, Vector ball)
+void DrawBall(Picture& picture, const standin::ViewCamera& view, Vector ball)
 {
-    const double depth = DepthOf(view, ball);
+    const double depth = standin::DepthOf(view, ball);
     Point2 centre;
     if (depth <= kNearDepthUu + kBallRadiusUu || !ProjectPoint(view, ball, centre)) return;
     const float radius = static_cast<float>(view.focal * kBallRadiusUu / depth);
@@ -188,7 +188,7 @@ void DrawBall(Picture& picture, const ViewCamera& view, Vector ball)
     });
 }
 
-void DrawCar(Picture& picture, const ViewCamera& view, const CarBox& box)
+void DrawCar(Picture& picture, const standin::ViewCamera& view, const CarBox& box)
 {
     Vector corners[8];
     CarBoxCorners(box, corners);
@@ -214,7 +214,7 @@ void DrawCar(Picture& picture, const ViewCamera& view, const CarBox& box)
     }
 }
 
-void DrawTrail(Picture& picture, const ViewCamera& view, const std::vector<Vector>& trail)
+void DrawTrail(Picture& picture, const standin::ViewCamera& view, const std::vector<Vector>& trail)
 {
     std::vector<ScreenSegment> segments;
     ProjectTrail(view, trail, segments);
@@ -225,8 +225,8 @@ void DrawTrail(Picture& picture, const ViewCamera& view, const std::vector<Vecto
 
 void DrawScene(Picture& picture, const FrameScene& scene)
 {
-    const ViewCamera& view = scene.view;
-    if (!IsValidView(view)) {  // no camera, or one nothing can be seen through
+    const standin::ViewCamera& view = scene.view;
+    if (!standin::IsValidView(view)) {  // no camera, or one nothing can be seen through
         FillRect(picture, 0.0f, 0.0f, static_cast<float>(picture.Width()), static_cast<float>(picture.Height()),
                  kNoCameraBackground);
         return;
@@ -246,8 +246,8 @@ void DrawScene(Picture& picture, const FrameScene& scene)
         const CarBox* car;  // none for the ball
     };
     std::vector<Thing> things;
-    if (scene.hasBall) things.push_back(Thing{DepthOf(view, scene.ball), nullptr});
-    for (const CarBox& box : scene.cars) things.push_back(Thing{DepthOf(view, box.center), &box});
+    if (scene.hasBall) things.push_back(Thing{standin::DepthOf(view, scene.ball), nullptr});
+    for (const CarBox& box : scene.cars) things.push_back(Thing{standin::DepthOf(view, box.center), &box});
     std::stable_sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.depth > b.depth; });
     for (const Thing& thing : things) {
         if (thing.car == nullptr) {
@@ -259,6 +259,6 @@ void DrawScene(Picture& picture, const FrameScene& scene)
     DrawTrail(picture, view, scene.trail);
 }
 
-void DrawScene(Picture& picture, const Host& host) { DrawScene(picture, SceneOf(host)); }
+void DrawScene(Picture& picture, const standin::Host& host) { DrawScene(picture, SceneOf(host)); }
 
-} // namespace standin
+} // namespace pictures

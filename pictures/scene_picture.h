@@ -8,10 +8,10 @@
 // through the camera (sky, the ground with the field's markings, the solid walls and
 // goals, the shadows, the ball, the cars, the shot's trail). Exact, and the same on
 // every machine: the reference the playground's OpenGL back end is held against.
-namespace standin {
+namespace pictures {
 
 // The world alone, with a plain background when there is no camera or no valid one.
 void DrawScene(Picture& picture, const FrameScene& scene);
-void DrawScene(Picture& picture, const Host& host);
+void DrawScene(Picture& picture, const standin::Host& host);
 
-} // namespace standin
+} // namespace pictures

@@ -36,8 +36,8 @@ struct App {
     Transcript* transcript = nullptr;
     GLFWwindow* window = nullptr;
     ImGuiContext* gui = nullptr;
-    standin::Font font;
-    standin::FrameScene scene;  // this frame's, as the GPU draws it
+    pictures::Font font;
+    pictures::FrameScene scene;  // this frame's, as the GPU draws it
     GlScene gl;
     PlayState play;
     PlayObserver* observer = nullptr;  // hears of the run's steps and hits

@@ -36,7 +36,7 @@ void DescribeScene(App& app, int width, int height)
     host.DrawFrame();
     ++app.loop.frames;
     app.transcript->Frame(host.CanvasCalls(), app.loop.frames);
-    app.scene = standin::SceneOf(host);
+    app.scene = pictures::SceneOf(host);
     app.scene.trail = app.play.trail;
 }
 

@@ -20,7 +20,7 @@ struct FrameLoop {
     double refreshSeconds = 1.0 / 60.0;  // the display's, read when the window opens
     std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
     bool wantScreenshot = false;  // read the next frame back into `screenshot`
-    standin::Picture screenshot;
+    pictures::Picture screenshot;
     bool benchmarking = false;  // no pacing; the times below are kept
     std::vector<double> frameMilliseconds;
     // Of which the program's own work: input, the world's steps, the scene described,

@@ -18,7 +18,7 @@
 namespace playground {
 namespace {
 
-using standin::Rgba;
+using pictures::Rgba;
 
 constexpr double kFarDepthUu = 1.0e6;  // the depth buffer's far end: past anything the arena holds
 // A wall's face in pieces no longer or taller than this, so that the haze, worked out at
@@ -183,7 +183,7 @@ void SetColour(unsigned int program, const char* name, Rgba c)
 // sideways / depth) becomes the window point, the depth the buffer's.
 void ViewProjection(const standin::ViewCamera& view, float matrix[16])
 {
-    const double n = standin::kNearDepthUu, f = kFarDepthUu;
+    const double n = pictures::kNearDepthUu, f = kFarDepthUu;
     const double rows[4][3] = {{view.right[0] * view.focal / view.centerX, view.right[1] * view.focal / view.centerX,
                                 view.right[2] * view.focal / view.centerX},
                                {view.up[0] * view.focal / view.centerY, view.up[1] * view.focal / view.centerY,
@@ -215,11 +215,11 @@ double Distance(Vector a, Vector b)
 
 // The faces turned towards the camera (the others lie behind them, and a software
 // renderer pays for every covered pixel), each in pieces no larger than pieceUu.
-void AddFaces(std::vector<SolidVertex>& mesh, const standin::ViewCamera& view, const standin::BoxFace faces[6],
+void AddFaces(std::vector<SolidVertex>& mesh, const standin::ViewCamera& view, const pictures::BoxFace faces[6],
               Rgba colour, double pieceUu)
 {
     for (int f = 0; f < 6; ++f) {
-        const standin::BoxFace& face = faces[f];
+        const pictures::BoxFace& face = faces[f];
         double d[3];
         standin::OffsetFromCamera(view, face.corners[0], d);
         const Vector n = face.normal;
@@ -260,7 +260,7 @@ void AddBall(std::vector<SolidVertex>& mesh, Vector centre)
             for (int i : {0, 1, 2, 0, 2, 3}) {
                 Vector normal;
                 const Vector at = point(corners[i][0], corners[i][1], normal);
-                mesh.push_back(Solid(at, normal, standin::kBallColour));
+                mesh.push_back(Solid(at, normal, pictures::kBallColour));
             }
         }
     }
@@ -272,7 +272,7 @@ FlatVertex Flat(float x, float y, float u, float edge, Rgba c)
 }
 
 // A line as a quad a pixel wider than the line, the distance across it for its soft rim.
-void AddLine(std::vector<FlatVertex>& flat, const standin::ScreenSegment& s)
+void AddLine(std::vector<FlatVertex>& flat, const pictures::ScreenSegment& s)
 {
     const float dx = s.to.x - s.from.x, dy = s.to.y - s.from.y;
     const float length = std::sqrt(dx * dx + dy * dy);
@@ -286,10 +286,10 @@ void AddLine(std::vector<FlatVertex>& flat, const standin::ScreenSegment& s)
     for (int i : {0, 1, 2, 0, 2, 3}) flat.push_back(corners[i]);
 }
 
-void AddShadow(std::vector<FlatVertex>& flat, const standin::ViewCamera& view, const standin::GroundShadow& shadow)
+void AddShadow(std::vector<FlatVertex>& flat, const standin::ViewCamera& view, const pictures::GroundShadow& shadow)
 {
-    std::vector<standin::Point2> screen;
-    if (!standin::ProjectOutline(view, shadow.outline.data(), shadow.outline.size(), screen)) return;
+    std::vector<pictures::Point2> screen;
+    if (!pictures::ProjectOutline(view, shadow.outline.data(), shadow.outline.size(), screen)) return;
     for (std::size_t i = 2; i < screen.size(); ++i) {
         for (std::size_t k : {std::size_t{0}, i - 1, i})
             flat.push_back(Flat(screen[k].x, screen[k].y, kSolidTexel, 0.0f, shadow.colour));
@@ -340,7 +340,7 @@ void SetSolidUniforms(unsigned int p, const standin::ViewCamera& view, const flo
     glUniformMatrix4fv(At(p, "viewProjection"), 1, GL_TRUE, matrix);
     SetVector(p, "forward", view.forward);
     SetVector(p, "sun", sun);
-    glUniform1f(At(p, "ambient"), standin::kAmbientShare);
+    glUniform1f(At(p, "ambient"), pictures::kAmbientShare);
 }
 
 void DrawSolids(const GlScene& gl, const standin::ViewCamera& view, SolidParts parts)
@@ -348,7 +348,7 @@ void DrawSolids(const GlScene& gl, const standin::ViewCamera& view, SolidParts p
     float matrix[16];
     ViewProjection(view, matrix);
     double sun[3];
-    standin::SunDirection(sun);
+    pictures::SunDirection(sun);
     glBindVertexArray(gl.solidArray);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -356,8 +356,8 @@ void DrawSolids(const GlScene& gl, const standin::ViewCamera& view, SolidParts p
     const unsigned int lit = gl.litProgram;
     SetSolidUniforms(lit, view, matrix, sun);
     SetVector(lit, "cameraLocation", view.location);
-    SetColour(lit, "haze", standin::kHaze);
-    glUniform1f(At(lit, "fogDistance"), static_cast<float>(standin::kFogDistanceUu));
+    SetColour(lit, "haze", pictures::kHaze);
+    glUniform1f(At(lit, "fogDistance"), static_cast<float>(pictures::kFogDistanceUu));
     glUniform1i(At(lit, "hazy"), 1);
     glDrawArrays(GL_TRIANGLES, 0, parts.walls);
     glUniform1i(At(lit, "hazy"), 0);
@@ -365,8 +365,8 @@ void DrawSolids(const GlScene& gl, const standin::ViewCamera& view, SolidParts p
 
     const unsigned int glossy = gl.glossyProgram;
     SetSolidUniforms(glossy, view, matrix, sun);
-    glUniform1f(At(glossy, "specularShare"), standin::kSpecularShare);
-    glUniform1f(At(glossy, "specularPower"), standin::kSpecularPower);
+    glUniform1f(At(glossy, "specularShare"), pictures::kSpecularShare);
+    glUniform1f(At(glossy, "specularPower"), pictures::kSpecularPower);
     glDrawArrays(GL_TRIANGLES, parts.walls + parts.cars, parts.ball);
     glDisable(GL_DEPTH_TEST);
 }
@@ -441,11 +441,11 @@ void StopGlScene(GlScene& gl)
     gl = GlScene{};
 }
 
-void DrawGlScene(GlScene& gl, const standin::FrameScene& scene, const standin::Font& font, int width, int height)
+void DrawGlScene(GlScene& gl, const pictures::FrameScene& scene, const pictures::Font& font, int width, int height)
 {
     const standin::ViewCamera& view = scene.view;
     const bool seen = standin::IsValidView(view);
-    const Rgba clear = standin::kNoCameraBackground;
+    const Rgba clear = pictures::kNoCameraBackground;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
@@ -458,23 +458,23 @@ void DrawGlScene(GlScene& gl, const standin::FrameScene& scene, const standin::F
     FlatParts flats;
     if (seen) {
         AddSkyAndGround(view, width, height, background);
-        std::vector<standin::ScreenSegment> segments;
+        std::vector<pictures::ScreenSegment> segments;
         if (view.location.Z > 0.0f) {  // seen from below the ground there is no field
-            for (const standin::FloorLine& line : scene.floorLines) standin::ProjectFloorLine(view, line, segments);
+            for (const pictures::FloorLine& line : scene.floorLines) pictures::ProjectFloorLine(view, line, segments);
         }
-        for (const standin::ScreenSegment& segment : segments) AddLine(flat, segment);
+        for (const pictures::ScreenSegment& segment : segments) AddLine(flat, segment);
         flats.floorLines = static_cast<GLsizei>(flat.size());
-        for (const standin::GroundShadow& shadow : scene.shadows) AddShadow(flat, view, shadow);
+        for (const pictures::GroundShadow& shadow : scene.shadows) AddShadow(flat, view, shadow);
         flats.shadows = static_cast<GLsizei>(flat.size()) - flats.floorLines;
 
-        standin::BoxFace faces[6];
+        pictures::BoxFace faces[6];
         for (const world::ArenaBox& wall : scene.walls) {
-            standin::ArenaBoxFaces(wall, faces);
-            AddFaces(solid, view, faces, standin::kWallColour, kHazePieceUu);
+            pictures::ArenaBoxFaces(wall, faces);
+            AddFaces(solid, view, faces, pictures::kWallColour, kHazePieceUu);
         }
         parts.walls = static_cast<GLsizei>(solid.size());
-        for (const standin::CarBox& car : scene.cars) {
-            standin::CarFaces(car, faces);
+        for (const pictures::CarBox& car : scene.cars) {
+            pictures::CarFaces(car, faces);
             AddFaces(solid, view, faces, car.colour, kFarDepthUu);  // without haze: one piece a face
         }
         parts.cars = static_cast<GLsizei>(solid.size()) - parts.walls;
@@ -483,12 +483,12 @@ void DrawGlScene(GlScene& gl, const standin::FrameScene& scene, const standin::F
     }
     const GLsizei under = static_cast<GLsizei>(flat.size());
     if (seen) {
-        std::vector<standin::ScreenSegment> trail;
-        standin::ProjectTrail(view, scene.trail, trail);
-        for (const standin::ScreenSegment& segment : trail) AddLine(flat, segment);
+        std::vector<pictures::ScreenSegment> trail;
+        pictures::ProjectTrail(view, scene.trail, trail);
+        for (const pictures::ScreenSegment& segment : trail) AddLine(flat, segment);
     }
     flats.trail = static_cast<GLsizei>(flat.size()) - under;
-    AddTextQuads(gl.atlas, font, standin::CanvasTextsOf(scene.calls), width, height, flat);
+    AddTextQuads(gl.atlas, font, pictures::CanvasTextsOf(scene.calls), width, height, flat);
     flats.texts = static_cast<GLsizei>(flat.size()) - under - flats.trail;
     Upload(gl.flatBuffer, flat);
 

@@ -28,6 +28,6 @@ void StartGlScene(GlScene& gl);
 void StopGlScene(GlScene& gl);
 
 // The scene and its texts over the whole width x height framebuffer (every pixel drawn).
-void DrawGlScene(GlScene& gl, const standin::FrameScene& scene, const standin::Font& font, int width, int height);
+void DrawGlScene(GlScene& gl, const pictures::FrameScene& scene, const pictures::Font& font, int width, int height);
 
 } // namespace playground

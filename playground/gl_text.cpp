@@ -46,7 +46,7 @@ bool Reserve(GlyphAtlas& atlas, int width, int height, int& x, int& y)
 }
 
 // The glyph's top-left texel, rasterised and uploaded when new; false when it does not fit.
-bool FindOrAdd(GlyphAtlas& atlas, const standin::Font& font, const standin::GlyphPlace& place, int& x, int& y)
+bool FindOrAdd(GlyphAtlas& atlas, const pictures::Font& font, const pictures::GlyphPlace& place, int& x, int& y)
 {
     const GlyphKey key{place.glyph, BitsOf(place.scaleX), BitsOf(place.scaleY), BitsOf(place.shift)};
     const auto found = atlas.texels.find(key);
@@ -66,7 +66,7 @@ bool FindOrAdd(GlyphAtlas& atlas, const standin::Font& font, const standin::Glyp
     return true;
 }
 
-void AddQuad(std::vector<FlatVertex>& vertices, const standin::GlyphPlace& place, int atlasX, int atlasY, standin::Rgba c)
+void AddQuad(std::vector<FlatVertex>& vertices, const pictures::GlyphPlace& place, int atlasX, int atlasY, pictures::Rgba c)
 {
     const float x0 = static_cast<float>(place.left), y0 = static_cast<float>(place.top);
     const float x1 = x0 + place.width, y1 = y0 + place.height;
@@ -80,15 +80,15 @@ void AddQuad(std::vector<FlatVertex>& vertices, const standin::GlyphPlace& place
 }
 
 // Every glyph's quad; false, with some left out, when the atlas ran full.
-bool AddAll(GlyphAtlas& atlas, const standin::Font& font, const std::vector<standin::CanvasText>& texts, int width,
+bool AddAll(GlyphAtlas& atlas, const pictures::Font& font, const std::vector<pictures::CanvasText>& texts, int width,
             int height, std::vector<FlatVertex>& vertices)
 {
     bool allFitted = true;
-    std::vector<standin::GlyphPlace> places;
-    for (const standin::CanvasText& text : texts) {
+    std::vector<pictures::GlyphPlace> places;
+    for (const pictures::CanvasText& text : texts) {
         places.clear();
         font.Place(text.x, text.y, text.heightPixels, text.widthScale, text.text, width, height, places);
-        for (const standin::GlyphPlace& place : places) {
+        for (const pictures::GlyphPlace& place : places) {
             int x = 0, y = 0;
             if (FindOrAdd(atlas, font, place, x, y)) {
                 AddQuad(vertices, place, x, y, text.colour);
@@ -129,7 +129,7 @@ void StopGlyphAtlas(GlyphAtlas& atlas)
     atlas = GlyphAtlas{};
 }
 
-void AddTextQuads(GlyphAtlas& atlas, const standin::Font& font, const std::vector<standin::CanvasText>& texts,
+void AddTextQuads(GlyphAtlas& atlas, const pictures::Font& font, const std::vector<pictures::CanvasText>& texts,
                   int width, int height, std::vector<FlatVertex>& vertices)
 {
     const std::size_t start = vertices.size();

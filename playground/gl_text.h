@@ -10,7 +10,7 @@
 
 // The plugin's texts on the GPU: a glyph atlas (one 8-bit texture) filled with
 // stb_truetype's coverage of each glyph at the size and part of a pixel the CPU pictures
-// rasterise it at (standin::Font::Place), so a text lands on the same pixels in the window
+// rasterise it at (pictures::Font::Place), so a text lands on the same pixels in the window
 // as in slamforge-host's pictures; each glyph a quad sampled texel for texel.
 namespace playground {
 
@@ -51,7 +51,7 @@ void StopGlyphAtlas(GlyphAtlas& atlas);
 // Appends two triangles for each glyph of the texts that falls on a window width x
 // height, rasterising the glyphs the atlas does not hold yet. When the atlas is full it
 // starts again empty; a glyph larger than the whole atlas is left out.
-void AddTextQuads(GlyphAtlas& atlas, const standin::Font& font, const std::vector<standin::CanvasText>& texts,
+void AddTextQuads(GlyphAtlas& atlas, const pictures::Font& font, const std::vector<pictures::CanvasText>& texts,
                   int width, int height, std::vector<FlatVertex>& vertices);
 
 } // namespace playground

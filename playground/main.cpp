@@ -106,8 +106,8 @@ int Play(int argc, char** argv, std::ostream& out, const std::string& outputErro
     app.window = window;
     app.loop.refreshSeconds = RefreshSeconds(window);
     int status = hostscript::kExitOk;
-    if (!app.font.Load(standin::kDefaultFontPath)) {
-        std::cerr << "error: cannot read the font " << standin::kDefaultFontPath << '\n';
+    if (!app.font.Load(pictures::kDefaultFontPath)) {
+        std::cerr << "error: cannot read the font " << pictures::kDefaultFontPath << '\n';
         status = hostscript::kExitBadInput;
     } else if (!run.Load(error)) {
         std::cerr << "error: " << error << '\n';
@@ -146,7 +146,7 @@ int Play(int argc, char** argv, std::ostream& out, const std::string& outputErro
     if (!options.recordPath.empty()) {
         const std::string text = app.replay.recorder.Replay(0, ReplayHeader{ReplayDateTime(LocalNow()), app.replay.module});
         std::string reason;
-        if (!standin::WriteWholeFile(options.recordPath, text.data(), text.size(), reason)) {
+        if (!pictures::WriteWholeFile(options.recordPath, text.data(), text.size(), reason)) {
             std::cerr << "error: cannot write the replay " << options.recordPath << ": " << reason << '\n';
             if (status == hostscript::kExitOk) status = hostscript::kExitBadInput;
         }
@@ -156,7 +156,7 @@ int Play(int argc, char** argv, std::ostream& out, const std::string& outputErro
     // shown no frame to take.
     if (!options.screenshotPath.empty() && (status == hostscript::kExitOk || !app.loop.screenshot.Empty())) {
         std::string reason = "no frame was shown";
-        if (app.loop.screenshot.Empty() || !standin::WritePng(app.loop.screenshot, options.screenshotPath, reason)) {
+        if (app.loop.screenshot.Empty() || !pictures::WritePng(app.loop.screenshot, options.screenshotPath, reason)) {
             std::cerr << "error: cannot write the screenshot " << options.screenshotPath << ": " << reason << '\n';
             if (status == hostscript::kExitOk) status = hostscript::kExitBadInput;
         }
@@ -170,7 +170,7 @@ int main(int argc, char** argv)
 {
     std::string outputError;
     hostscript::OpenStandardStreams(outputError);
-    standin::CheckedFileBuffer standardOutput(stdout);
+    pictures::CheckedFileBuffer standardOutput(stdout);
     std::ostream out(&standardOutput);
     int status = hostscript::kExitBadInput;
     try {

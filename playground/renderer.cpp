@@ -25,22 +25,22 @@ void StopRenderer(GlScene& gl)
 
 void NewRendererFrame() { ImGui_ImplOpenGL3_NewFrame(); }
 
-void PresentFrame(GlScene& gl, const standin::FrameScene& scene, const standin::Font& font, int width, int height)
+void PresentFrame(GlScene& gl, const pictures::FrameScene& scene, const pictures::Font& font, int width, int height)
 {
     if (width > 0 && height > 0) DrawGlScene(gl, scene, font, width, height);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-standin::Picture ReadBackFrame(int width, int height)
+pictures::Picture ReadBackFrame(int width, int height)
 {
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    standin::Picture picture(width, height);
+    pictures::Picture picture(width, height);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = rows.data() + static_cast<std::size_t>(height - 1 - y) * width * 4;
         for (int x = 0; x < width; ++x)
-            picture.Set(x, y, standin::Rgba{row[x * 4], row[x * 4 + 1], row[x * 4 + 2], 255});
+            picture.Set(x, y, pictures::Rgba{row[x * 4], row[x * 4 + 1], row[x * 4 + 2], 255});
     }
     return picture;
 }

@@ -16,8 +16,8 @@ void NewRendererFrame();
 
 // The scene and its texts over the whole window, then the GUI over them; nothing is
 // shown until the buffers are swapped.
-void PresentFrame(GlScene& gl, const standin::FrameScene& scene, const standin::Font& font, int width, int height);
+void PresentFrame(GlScene& gl, const pictures::FrameScene& scene, const pictures::Font& font, int width, int height);
 // The window's pixels as they are now, rows top down.
-standin::Picture ReadBackFrame(int width, int height);
+pictures::Picture ReadBackFrame(int width, int height);
 
 } // namespace playground

@@ -59,7 +59,7 @@ bool WriteReplayFile(const std::string& folder, const std::string& name, const s
     std::error_code ignored;
     for (int n = 2; fs::exists(path, ignored); ++n)
         path = (fs::path(folder) / (base.stem().string() + "-" + std::to_string(n) + base.extension().string())).string();
-    return standin::WriteWholeFile(path, text.data(), text.size(), error);
+    return pictures::WriteWholeFile(path, text.data(), text.size(), error);
 }
 
 } // namespace playground

@@ -9,7 +9,7 @@
 namespace playground {
 namespace {
 
-using standin::Rgba;
+using pictures::Rgba;
 
 constexpr double kMaxBandPixels = 64.0;    // the deepest band, however evenly its colours change
 constexpr double kMinBandPixels = 1.0 / 16.0;  // near the horizon the haze thickens within a row
@@ -87,8 +87,8 @@ Colour ColourAt(const standin::ViewCamera& view, WindowPoint p, bool ground)
 {
     const double a = (p.x - view.centerX) / view.focal, b = (view.centerY - p.y) / view.focal;
     const double rayZ = view.forward[2] + a * view.right[2] + b * view.up[2];
-    if (ground) return MixColour(standin::kTurf, standin::kHaze, standin::GroundHazeShare(view.location.Z, rayZ));
-    return MixColour(standin::kSkyHorizon, standin::kSkyZenith, standin::SkyShare(rayZ, b));
+    if (ground) return MixColour(pictures::kTurf, pictures::kHaze, pictures::GroundHazeShare(view.location.Z, rayZ));
+    return MixColour(pictures::kSkyHorizon, pictures::kSkyZenith, pictures::SkyShare(rayZ, b));
 }
 
 // A band's edge: where across, and the colour at each piece's ends along it.

@@ -208,7 +208,7 @@ Outcome RunPage(Session& session, const Words& args, std::string& error)
         // The draw data lasts only until the next page: the picture is made now.
         if (session.pictures != nullptr && !session.leadIn)
             session.pictures->AddPage(session.pages + 1,
-                                      standin::EncodePng(standin::RenderGuiPicture(session.gui->Context(), drawn)));
+                                      pictures::EncodePng(pictures::RenderGuiPicture(session.gui->Context(), drawn)));
     }
     if (session.leadIn) return Outcome::Done;
     WritePageLine(session.out, ++session.pages);

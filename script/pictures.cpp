@@ -57,10 +57,10 @@ private:
 std::string NoPictureFor(Vector2 canvas)
 {
     const std::string size = "the canvas is " + ToText(canvas.X) + " x " + ToText(canvas.Y) + " pixels; ";
-    if (canvas.X > 0 && canvas.Y > 0 && canvas.X <= standin::kMaxPictureSidePixels &&
-        canvas.Y <= standin::kMaxPictureSidePixels)
-        return size + "a picture is at most " + ToText(standin::kMaxPicturePixels) + " pixels";
-    return size + "a picture is 1 to " + ToText(standin::kMaxPictureSidePixels) + " pixels a side";
+    if (canvas.X > 0 && canvas.Y > 0 && canvas.X <= pictures::kMaxPictureSidePixels &&
+        canvas.Y <= pictures::kMaxPictureSidePixels)
+        return size + "a picture is at most " + ToText(pictures::kMaxPicturePixels) + " pixels";
+    return size + "a picture is 1 to " + ToText(pictures::kMaxPictureSidePixels) + " pixels a side";
 }
 
 } // namespace
@@ -84,10 +84,10 @@ std::string PictureName(const char* stem, long long number)
 bool CanvasFits(int width, int height, std::string& error)
 {
     const long long pixels = static_cast<long long>(width) * height;
-    if (pixels <= standin::kMaxPicturePixels) return true;
+    if (pixels <= pictures::kMaxPicturePixels) return true;
     error = "a canvas of " + ToText(width) + " x " + ToText(height) + " is " + ToText(pixels) +
-            " pixels, more than the " + ToText(standin::kMaxPicturePixels) + " (" +
-            ToText(standin::kUhd8kWidthPixels) + " x " + ToText(standin::kUhd8kHeightPixels) +
+            " pixels, more than the " + ToText(pictures::kMaxPicturePixels) + " (" +
+            ToText(pictures::kUhd8kWidthPixels) + " x " + ToText(pictures::kUhd8kHeightPixels) +
             ") a picture can have";
     return false;
 }
@@ -101,7 +101,7 @@ PictureOutput::PictureOutput(std::string directory, std::string gifPath, long lo
 
 bool PictureOutput::Open(std::string& error)
 {
-    standin::WholeFile probe;
+    pictures::WholeFile probe;
     if (clip_) {
         // A clip keeps no pictures: only its animation's folder is made.
         const std::filesystem::path folder = std::filesystem::path(gifPath_).parent_path();
@@ -133,8 +133,8 @@ bool PictureOutput::Open(std::string& error)
         }
         probe.Abandon();
     }
-    if (!font_.Load(standin::kDefaultFontPath)) {
-        error = std::string("cannot read the font ") + standin::kDefaultFontPath;
+    if (!font_.Load(pictures::kDefaultFontPath)) {
+        error = std::string("cannot read the font ") + pictures::kDefaultFontPath;
         return false;
     }
     return true;
@@ -148,7 +148,7 @@ bool PictureOutput::Fit(long long made, long long more, std::string& error) cons
     return false;
 }
 
-void PictureOutput::AddFrame(long long number, standin::FrameScene scene, double simulatedSeconds, double runSeconds)
+void PictureOutput::AddFrame(long long number, pictures::FrameScene scene, double simulatedSeconds, double runSeconds)
 {
     // A clip plays at the pace of the world; the frames of --gif at the pace they were drawn.
     const double at = clip_ ? simulatedSeconds : runSeconds;
@@ -193,13 +193,13 @@ bool PictureOutput::WritePending(std::ostream& out, std::ostream& err, bool anno
     std::string error;
     for (const PendingFrame& frame : pendingFrames_) {
         const std::string path = PathOf(frame.name);
-        if (!standin::PictureSizeFits(frame.scene.canvasSize.X, frame.scene.canvasSize.Y)) {
+        if (!pictures::PictureSizeFits(frame.scene.canvasSize.X, frame.scene.canvasSize.Y)) {
             report(path, NoPictureFor(frame.scene.canvasSize));
             progress.Update(++done);
             continue;
         }
-        const standin::Picture picture = standin::RenderFramePicture(frame.scene, font_);
-        if (!clip_ && !standin::WritePng(picture, path, error)) {
+        const pictures::Picture picture = pictures::RenderFramePicture(frame.scene, font_);
+        if (!clip_ && !pictures::WritePng(picture, path, error)) {
             report(path, error);
             stopped_ = true;
             break;
@@ -213,7 +213,7 @@ bool PictureOutput::WritePending(std::ostream& out, std::ostream& err, bool anno
         const std::string path = PathOf(name);
         if (bytes.empty()) {
             report(path, "the page has no size");
-        } else if (standin::WriteWholeFile(path, bytes.data(), bytes.size(), error)) {
+        } else if (pictures::WriteWholeFile(path, bytes.data(), bytes.size(), error)) {
             ++written_;
         } else {
             report(path, error);
@@ -242,15 +242,15 @@ void PictureOutput::AddHeldFrame(double nextAtSeconds, std::ostream& err)
     std::string error;
     if (!gif_.AddFrame(gifHeld_, delay, error)) FailAnimation(error, err);
     gifLastDelayCentiseconds_ = delay;
-    gifHeld_ = standin::Picture();
+    gifHeld_ = pictures::Picture();
 }
 
 // One more frame for the animation, shrunk to its width: the one before it is added now.
-void PictureOutput::AnimateFrame(const standin::Picture& picture, double drawnAtSeconds, std::ostream& err)
+void PictureOutput::AnimateFrame(const pictures::Picture& picture, double drawnAtSeconds, std::ostream& err)
 {
     if (gifFailed_) return;
     const int factor = (picture.Width() + kGifMaxWidthPixels - 1) / kGifMaxWidthPixels;
-    standin::Picture small = standin::Shrink(picture, factor);
+    pictures::Picture small = pictures::Shrink(picture, factor);
     std::string error;
     if (!gif_.IsOpen() && !gif_.Open(gifPath_, small.Width(), small.Height(), error)) {
         FailAnimation(error, err);

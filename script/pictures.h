@@ -53,7 +53,7 @@ public:
 
     // Frame `number`, drawn just now, `simulatedSeconds` into the world's time and
     // `runSeconds` into the run's own (see Session: real time, less what went unwatched).
-    void AddFrame(long long number, standin::FrameScene scene, double simulatedSeconds, double runSeconds);
+    void AddFrame(long long number, pictures::FrameScene scene, double simulatedSeconds, double runSeconds);
     // Page `number` as PNG bytes (none for a page with no size).
     void AddPage(long long number, std::vector<std::uint8_t> png);
 
@@ -80,19 +80,19 @@ public:
 private:
     struct PendingFrame {
         std::string name;
-        standin::FrameScene scene;
+        pictures::FrameScene scene;
         double drawnAtSeconds;  // since the run began, for the animation's pace
     };
 
     void FailAnimation(const std::string& reason, std::ostream& err);
-    void AnimateFrame(const standin::Picture& picture, double drawnAtSeconds, std::ostream& err);
+    void AnimateFrame(const pictures::Picture& picture, double drawnAtSeconds, std::ostream& err);
     void AddHeldFrame(double nextAtSeconds, std::ostream& err);
 
     std::string directory_;
     bool clip_ = false;
     long long maxPictures_;
     bool progressBar_;
-    standin::Font font_;
+    pictures::Font font_;
     std::vector<PendingFrame> pendingFrames_;
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> pendingPages_;
     long long written_ = 0;
@@ -101,8 +101,8 @@ private:
     // The animation: each frame is added when the next one tells how long it shows,
     // so the last made waits here until the run ends.
     std::string gifPath_;
-    standin::GifAnimation gif_;
-    standin::Picture gifHeld_;
+    pictures::GifAnimation gif_;
+    pictures::Picture gifHeld_;
     double gifHeldAtSeconds_ = 0.0;
     int gifLastDelayCentiseconds_ = 0;
     bool gifFailed_ = false;

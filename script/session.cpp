@@ -153,7 +153,7 @@ void DrawOneFrame(Session& session)
     if (!ShowsBanner(session.host.CanvasCalls())) session.bannerMayShow = false;
     if (session.story != nullptr) session.story->AfterFrame(session.frames, session.host.CanvasCalls());
     if (session.pictures != nullptr)
-        session.pictures->AddFrame(session.frames, standin::SceneOf(session.host), session.simulatedSeconds,
+        session.pictures->AddFrame(session.frames, pictures::SceneOf(session.host), session.simulatedSeconds,
                                    std::chrono::duration<double>(RunNow(session) - session.started).count());
 }
 

@@ -40,7 +40,7 @@ bool OpenStandardStreams(std::string& error)
     return outputOpen;
 }
 
-int FinishStandardOutput(standin::CheckedFileBuffer& output, std::ostream& err, int status)
+int FinishStandardOutput(pictures::CheckedFileBuffer& output, std::ostream& err, int status)
 {
     if (output.Flush()) return status;
     err << "error: " << kCannotWrite << output.Reason() << '\n';

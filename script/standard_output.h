@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-namespace standin {
+namespace pictures {
 class CheckedFileBuffer;
 }
 
@@ -20,6 +20,6 @@ bool OpenStandardStreams(std::string& error);
 // The end of a program: writes what standard output still holds. When any write to it
 // failed, says so on `err` (`error: cannot write the standard output: ` and the reason)
 // and returns kExitBadInput in place of a `status` of kExitOk; otherwise `status`.
-int FinishStandardOutput(standin::CheckedFileBuffer& output, std::ostream& err, int status);
+int FinishStandardOutput(pictures::CheckedFileBuffer& output, std::ostream& err, int status);
 
 } // namespace hostscript

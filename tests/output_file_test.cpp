@@ -45,14 +45,14 @@ TEST_F(WholeFileTest, TakesItsNameOnlyWhenWrittenWhole)
 {
     std::string error;
     {
-        standin::WholeFile file;
+        pictures::WholeFile file;
         ASSERT_TRUE(file.Open(path.string(), error)) << error;
         file.Write("half of", 7);
     }
     EXPECT_EQ(ReadFile(path), "the picture before");
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"frame-0001.png"});
 
-    standin::WholeFile file;
+    pictures::WholeFile file;
     ASSERT_TRUE(file.Open(path.string(), error)) << error;
     std::ostream out(file.Buffer());
     out << "the picture " << "after";
@@ -68,14 +68,14 @@ TEST_F(WholeFileTest, TakesItsNameOnlyWhenWrittenWhole)
 TEST_F(WholeFileTest, AFailedWriteIsToldWithItsReason)
 {
     std::string error;
-    standin::WholeFile full;
+    pictures::WholeFile full;
     ASSERT_TRUE(full.Open("/dev/full", error)) << error;
     full.Write("nowhere to go", 13);
     EXPECT_FALSE(full.Commit(error));
     EXPECT_EQ(error, std::strerror(ENOSPC));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 
-    EXPECT_FALSE(standin::WriteWholeFile((folder / "no-such-folder" / "page-0001.png").string(), "x", 1, error));
+    EXPECT_FALSE(pictures::WriteWholeFile((folder / "no-such-folder" / "page-0001.png").string(), "x", 1, error));
     EXPECT_EQ(error, std::strerror(ENOENT));
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"frame-0001.png"});
 }
@@ -86,7 +86,7 @@ TEST(CheckedFileBuffer, KeepsTheFirstFailureAndItsReason)
 {
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
-    standin::CheckedFileBuffer buffer(full);
+    pictures::CheckedFileBuffer buffer(full);
     std::ostream out(&buffer);
     out << "console: a line\n";  // held by the C stream: nothing has been written yet
     EXPECT_FALSE(buffer.Failed());

@@ -156,7 +156,7 @@ int RunProgram(int argc, char** argv, std::ostream& out)
 
     // With --story the full output goes to the transcript file, the story to standard
     // output. The transcript is a WholeFile: it is there at the end only when written whole.
-    standin::WholeFile transcriptFile;
+    pictures::WholeFile transcriptFile;
     std::ostream transcript(transcriptFile.Buffer());
     if (haveStory) {
         std::error_code made;
@@ -192,7 +192,7 @@ int main(int argc, char** argv)
         std::cerr << "error: " << error << '\n';
         return hostscript::kExitBadInput;
     }
-    standin::CheckedFileBuffer standardOutput(stdout);
+    pictures::CheckedFileBuffer standardOutput(stdout);
     std::ostream out(&standardOutput);
     int status = hostscript::kExitBadInput;
     try {

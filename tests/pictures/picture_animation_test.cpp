@@ -14,8 +14,8 @@
 
 namespace {
 
-using standin::Picture;
-using standin::Rgba;
+using pictures::Picture;
+using pictures::Rgba;
 
 constexpr Rgba kSky{70, 118, 184, 255};
 constexpr Rgba kBall{222, 222, 228, 255};
@@ -31,7 +31,7 @@ TEST(Animation, ShrinkAveragesEachBlock)
     Picture picture(5, 3, Rgba{0, 0, 0, 255});
     picture.Set(0, 0, Rgba{255, 255, 255, 255});
     picture.Set(4, 2, Rgba{200, 100, 0, 255});
-    const Picture small = standin::Shrink(picture, 2);
+    const Picture small = pictures::Shrink(picture, 2);
     ASSERT_EQ(small.Width(), 3);
     ASSERT_EQ(small.Height(), 2);
     EXPECT_EQ(small.At(0, 0), (Rgba{64, 64, 64, 255}));  // one white pixel in four
@@ -42,10 +42,10 @@ TEST(Animation, ShrinkAveragesEachBlock)
 TEST(Animation, ChangedRectHoldsEveryChangedPixel)
 {
     Picture before(8, 6, kSky), after(8, 6, kSky);
-    EXPECT_EQ(standin::ChangedRect(before, after).width, 0);
+    EXPECT_EQ(pictures::ChangedRect(before, after).width, 0);
     after.Set(2, 1, kBall);
     after.Set(5, 4, kBall);
-    const standin::PixelRect rect = standin::ChangedRect(before, after);
+    const pictures::PixelRect rect = pictures::ChangedRect(before, after);
     EXPECT_EQ(rect.x, 2);
     EXPECT_EQ(rect.y, 1);
     EXPECT_EQ(rect.width, 4);
@@ -65,7 +65,7 @@ TEST(Animation, FramesReadBackAsDrawnAndForTheirTime)
         frames.push_back(frame);
     }
     const int delays[] = {3, 4, 10, 3};
-    standin::GifAnimation animation;
+    pictures::GifAnimation animation;
     std::string error;
     ASSERT_TRUE(animation.Open(path, 16, 8, error)) << error;
     for (std::size_t i = 0; i < frames.size(); ++i) ASSERT_TRUE(animation.AddFrame(frames[i], delays[i], error)) << error;
@@ -91,7 +91,7 @@ TEST(Animation, FramesReadBackAsDrawnAndForTheirTime)
 
 TEST(Animation, WhatCannotBeWrittenIsSaid)
 {
-    standin::GifAnimation animation;
+    pictures::GifAnimation animation;
     std::string error;
     EXPECT_FALSE(animation.Open("/nonexistent/folder/a.gif", 16, 8, error));
     EXPECT_FALSE(error.empty());

@@ -15,18 +15,18 @@
 // of a colour a picture shows.
 
 // The font, read once; the test fails when it cannot be read.
-inline const standin::Font& TestFont()
+inline const pictures::Font& TestFont()
 {
-    static const standin::Font font = [] {
-        standin::Font loaded;
-        EXPECT_TRUE(loaded.Load(standin::kDefaultFontPath)) << standin::kDefaultFontPath;
+    static const pictures::Font font = [] {
+        pictures::Font loaded;
+        EXPECT_TRUE(loaded.Load(pictures::kDefaultFontPath)) << pictures::kDefaultFontPath;
         return loaded;
     }();
     return font;
 }
 
 // How many pixels differ from the background.
-inline int CountChanged(const standin::Picture& picture, standin::Rgba background)
+inline int CountChanged(const pictures::Picture& picture, pictures::Rgba background)
 {
     int changed = 0;
     for (int y = 0; y < picture.Height(); ++y)
@@ -35,7 +35,7 @@ inline int CountChanged(const standin::Picture& picture, standin::Rgba backgroun
 }
 
 // Each of red, green and blue within the tolerance.
-inline bool Near(standin::Rgba a, standin::Rgba b, int tolerance)
+inline bool Near(pictures::Rgba a, pictures::Rgba b, int tolerance)
 {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
@@ -47,7 +47,7 @@ struct Box {
 };
 
 // The smallest box holding every pixel that differs from the background; empty if none.
-inline Box InkBox(const standin::Picture& picture, standin::Rgba background)
+inline Box InkBox(const pictures::Picture& picture, pictures::Rgba background)
 {
     Box box{picture.Width(), picture.Height(), 0, 0};
     for (int y = 0; y < picture.Height(); ++y) {
@@ -61,7 +61,7 @@ inline Box InkBox(const standin::Picture& picture, standin::Rgba background)
 }
 
 // Pixels of the box near the colour.
-inline int CountNear(const standin::Picture& picture, Box box, standin::Rgba colour, int tolerance)
+inline int CountNear(const pictures::Picture& picture, Box box, pictures::Rgba colour, int tolerance)
 {
     int count = 0;
     for (int y = std::max(box.y0, 0); y < std::min(box.y1, picture.Height()); ++y) {
@@ -75,8 +75,8 @@ inline int CountNear(const standin::Picture& picture, Box box, standin::Rgba col
 // Where a text drawn at (x, y) with this scale lies: its advance wide, its line tall.
 inline Box TextBox(int x, int y, const std::string& text, float scale)
 {
-    const float height = standin::kTextPixelsAtScale1 * scale;
-    std::vector<standin::GlyphPlace> none;  // placed from 0 on no picture: only the width is wanted
+    const float height = pictures::kTextPixelsAtScale1 * scale;
+    std::vector<pictures::GlyphPlace> none;  // placed from 0 on no picture: only the width is wanted
     const float width = TestFont().Place(0.0f, 0.0f, height, 1.0f, text, 0, 0, none);
     return Box{x, y, x + static_cast<int>(width), y + static_cast<int>(height)};
 }

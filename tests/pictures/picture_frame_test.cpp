@@ -16,8 +16,8 @@
 
 namespace {
 
-using standin::Picture;
-using standin::Rgba;
+using pictures::Picture;
+using pictures::Rgba;
 
 constexpr Rgba kBannerGreen{0, 220, 60, 255};
 constexpr const char* kBannerText = "Ball SF Activated! (200 KPH)";
@@ -46,8 +46,8 @@ TEST(FrameCamera, ProjectionAgreesWithTheHost)
         const standin::ViewCamera view = standin::ViewOf(host);
         ASSERT_TRUE(view.present);
         for (const Vector& point : points) {
-            standin::Point2 screen;
-            const bool placed = standin::ProjectPoint(view, point, screen);
+            pictures::Point2 screen;
+            const bool placed = pictures::ProjectPoint(view, point, screen);
             const Vector2F expected = host.ProjectF(host.Canvas(), point);
             if (standin::DepthOf(view, point) > 10.0) {
                 ASSERT_TRUE(placed);
@@ -59,8 +59,8 @@ TEST(FrameCamera, ProjectionAgreesWithTheHost)
         }
     }
     standin::Host noCamera;
-    standin::Point2 screen;
-    EXPECT_FALSE(standin::ProjectPoint(standin::ViewOf(noCamera), Vector{0, 100, 0}, screen));
+    pictures::Point2 screen;
+    EXPECT_FALSE(pictures::ProjectPoint(standin::ViewOf(noCamera), Vector{0, 100, 0}, screen));
 }
 
 TEST(FramePicture, HasTheCanvasSize)
@@ -70,12 +70,12 @@ TEST(FramePicture, HasTheCanvasSize)
         bool drawn;
     };
     const Case cases[] = {{1920, 1080, true}, {1280, 720, true}, {333, 111, true},
-                          {0, 720, false},    {1280, -1, false}, {standin::kMaxPictureSidePixels + 1, 10, false}};
+                          {0, 720, false},    {1280, -1, false}, {pictures::kMaxPictureSidePixels + 1, 10, false}};
     for (const Case& c : cases) {
         standin::Host host;
         host.SetCanvasSize(c.width, c.height);
         host.SetCamera(Vector{0, -1000, 300}, Rotator{-1000, kYawAlongY, 0});
-        const Picture picture = standin::RenderFramePicture(host, TestFont());
+        const Picture picture = pictures::RenderFramePicture(host, TestFont());
         EXPECT_EQ(picture.Width(), c.drawn ? c.width : 0) << c.width << "x" << c.height;
         EXPECT_EQ(picture.Height(), c.drawn ? c.height : 0) << c.width << "x" << c.height;
     }
@@ -87,12 +87,12 @@ TEST(FramePicture, PlainBackgroundWithoutACamera)
     host.SetCanvasSize(320, 180);
     host.SetBall(Vector{0, 0, 92.75f}, Vector{});
     host.AddCar(Vector{0, -200, 18}, Vector{0, 500, 0});
-    const Picture picture = standin::RenderFramePicture(host, TestFont());
+    const Picture picture = pictures::RenderFramePicture(host, TestFont());
     const Rgba corner = picture.At(0, 0);
     EXPECT_EQ(InkBox(picture, corner).Width(), 0) << "something was drawn on the plain background";
     // With a camera the same world is a scene: many colours.
     host.SetCamera(Vector{0, -1500, 300}, Rotator{-1200, kYawAlongY, 0});
-    const Picture scene = standin::RenderFramePicture(host, TestFont());
+    const Picture scene = pictures::RenderFramePicture(host, TestFont());
     EXPECT_GT(InkBox(scene, corner).Width(), 300);
 }
 
@@ -117,7 +117,7 @@ TEST(FramePicture, ShowsTheBannerGreenWhereTheBannerGoes)
             if (withCamera) host.SetCamera(Vector{0, -1500, 300}, Rotator{-1200, kYawAlongY, 0});
             host.SetBall(Vector{0, 0, 92.75f}, Vector{});
             host.DrawFrame();
-            const Picture picture = standin::RenderFramePicture(host, TestFont());
+            const Picture picture = pictures::RenderFramePicture(host, TestFont());
             ASSERT_EQ(picture.Width(), 1920);
             ASSERT_EQ(picture.Height(), 1080);
 
@@ -134,7 +134,7 @@ TEST(FramePicture, ShowsTheBannerGreenWhereTheBannerGoes)
             // The credit line is there either way, light grey over what is behind it.
             const Box credit = TextBox(883, 64, "Made by quorin.", 1.4f);
             Picture scene(picture.Width(), picture.Height());
-            standin::DrawScene(scene, host);
+            pictures::DrawScene(scene, host);
             int changed = 0;
             for (int y = credit.y0; y < credit.y1; ++y) {
                 for (int x = credit.x0; x < credit.x1; ++x) changed += picture.At(x, y) != scene.At(x, y) ? 1 : 0;
@@ -167,7 +167,7 @@ TEST_F(PluginFramePicture, TheBannerAfterABoostIsGreenWhereItsTextGoes)
         }
     }
     ASSERT_NE(banner, nullptr);
-    const Picture picture = standin::RenderFramePicture(host, TestFont());
+    const Picture picture = pictures::RenderFramePicture(host, TestFont());
     ASSERT_EQ(picture.Width(), 1920);
     ASSERT_EQ(picture.Height(), 1080);
     const Box text = TextBox(pen.position.X, pen.position.Y, banner->text, banner->yScale);
@@ -191,7 +191,7 @@ TEST(FrameScene, BallAndCarAtTheirProjectedPlacesAndSizes)
     ASSERT_GT(radius, 15.0f);
 
     Picture picture(640, 360);
-    standin::DrawScene(picture, host);
+    pictures::DrawScene(picture, host);
     const int cx = static_cast<int>(centre.X), cy = static_cast<int>(centre.Y);
     EXPECT_TRUE(Greyish(picture.At(cx, cy)));
     int across = 0;
@@ -204,19 +204,19 @@ TEST(FrameScene, BallAndCarAtTheirProjectedPlacesAndSizes)
     // the ball's height.
     const standin::ObjectAddress car =
         host.AddCar(Vector{0, -700, 92.75f - world::kCarBoxOffsetUu.Z}, Vector{1000, 0, 0});
-    standin::DrawScene(picture, host);
+    pictures::DrawScene(picture, host);
     EXPECT_TRUE(Bluish(picture.At(cx, cy)));
     EXPECT_TRUE(Greyish(picture.At(cx, static_cast<int>(cy - 0.8f * radius))));  // the ball above the car's roof
 
     // Behind the camera, nothing of either is drawn: the picture is the empty world's.
     host.Place(car, Vector{0, -2000, 92.75f}, Vector{1000, 0, 0});
     host.Place(host.Ball(), Vector{0, -2500, 92.75f}, Vector{});
-    standin::DrawScene(picture, host);
+    pictures::DrawScene(picture, host);
     standin::Host empty;
     empty.SetCanvasSize(640, 360);
     empty.SetCamera(Vector{0, -1500, 92.75f}, Rotator{0, kYawAlongY, 0});
     Picture nothing(640, 360);
-    standin::DrawScene(nothing, empty);
+    pictures::DrawScene(nothing, empty);
     int differing = 0;
     for (int y = 0; y < 360; ++y) {
         for (int x = 0; x < 640; ++x) differing += picture.At(x, y) != nothing.At(x, y) ? 1 : 0;
@@ -244,11 +244,11 @@ TEST(FrameScene, CarCornersFollowTheRotation)
         {"on its side", Rotator{0, 0, kYawAlongY}, Vector{h.X, h.Z, h.Y}},
     };
     for (const auto& c : cases) {
-        standin::CarBox box;
+        pictures::CarBox box;
         box.center = Vector{100, 200, 300};
         box.rotation = c.rotation;
         Vector corners[8];
-        standin::CarBoxCorners(box, corners);
+        pictures::CarBoxCorners(box, corners);
         Vector low = corners[0], high = corners[0];
         for (const Vector& p : corners) {
             low = Vector{std::min(low.X, p.X), std::min(low.Y, p.Y), std::min(low.Z, p.Z)};
@@ -279,7 +279,7 @@ TEST(FrameScene, TheCarsBoxIsDrawnWhereTheWorldsBoxIs)
     for (const auto& c : cases) {
         standin::Host host;
         host.AddCar(origin, Vector{}, c.rotation);
-        const standin::FrameScene scene = standin::SceneOf(host);
+        const pictures::FrameScene scene = pictures::SceneOf(host);
         ASSERT_EQ(scene.cars.size(), 1u) << c.name;
         EXPECT_THAT(scene.cars[0].center, VectorNear(c.center, 1e-2f)) << c.name;
         EXPECT_THAT(scene.cars[0].halfExtents, VectorNear(Vector{60.2535f, 43.3497f, 19.32955f}, 1e-4f)) << c.name;
@@ -289,7 +289,7 @@ TEST(FrameScene, TheCarsBoxIsDrawnWhereTheWorldsBoxIs)
     standin::Host host;
     host.AddCar(Vector{0, 0, world::kCarRestHeightUu}, Vector{}, Rotator{});
     Vector corners[8];
-    standin::CarBoxCorners(standin::SceneOf(host).cars[0], corners);
+    pictures::CarBoxCorners(pictures::SceneOf(host).cars[0], corners);
     EXPECT_NEAR(corners[0].Z, world::kCarRestHeightUu + up - 19.32955f, 1e-2f);
     EXPECT_NEAR(corners[0].X + corners[2].X, 2 * forward, 1e-2f) << "the box's middle ahead of the origin";
 }
@@ -302,13 +302,13 @@ TEST(FrameScene, TheArenasWallsAreDrawnSolid)
     standin::Host host;
     host.SetCanvasSize(640, 360);
     host.SetCamera(Vector{0, 3000, 400}, Rotator{0, kYawAlongY, 0});
-    standin::FrameScene scene = standin::SceneOf(host);
+    pictures::FrameScene scene = pictures::SceneOf(host);
     ASSERT_FALSE(scene.walls.empty());
     Picture walled(640, 360);
-    standin::DrawScene(walled, scene);
+    pictures::DrawScene(walled, scene);
     scene.walls.clear();
     Picture bare(640, 360);
-    standin::DrawScene(bare, scene);
+    pictures::DrawScene(bare, scene);
 
     const Vector2F bar = host.ProjectF(host.Canvas(), Vector{0, world::kArenaHalfLengthUu, world::kGoalHeightUu + 100});
     const int x = static_cast<int>(bar.X), y = static_cast<int>(bar.Y);

@@ -13,8 +13,8 @@
 
 namespace {
 
-using standin::Picture;
-using standin::Rgba;
+using pictures::Picture;
+using pictures::Rgba;
 
 Rgba StyleColour(ImGuiCol which)
 {
@@ -126,7 +126,7 @@ TEST(GuiPicture, WidgetsWhereDearImGuiPutThem)
         for (bool checked : {true, false}) {
             OwnGui gui(scale);
             const ImDrawData* data = gui.Draw(checked, values, 480.0f);
-            const Picture picture = standin::RenderGuiPicture(gui.Context(), data);
+            const Picture picture = pictures::RenderGuiPicture(gui.Context(), data);
             ASSERT_EQ(picture.Width(), static_cast<int>(480 * scale));
             ASSERT_EQ(picture.Height(), static_cast<int>(240 * scale));
 
@@ -168,7 +168,7 @@ TEST(GuiPicture, CommandsAreClippedToTheirRectangles)
     const float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     OwnGui gui(1.0f);
     const ImDrawData* data = gui.Draw(false, values, 200.0f);
-    const Picture picture = standin::RenderGuiPicture(gui.Context(), data);
+    const Picture picture = pictures::RenderGuiPicture(gui.Context(), data);
     ASSERT_GT(gui.longText.max.x, 300.0f);  // laid out past the window
     const Rgba text = StyleColour(ImGuiCol_Text);
     const int top = static_cast<int>(gui.longText.min.y), bottom = static_cast<int>(gui.longText.max.y);
@@ -178,15 +178,15 @@ TEST(GuiPicture, CommandsAreClippedToTheirRectangles)
 
 TEST(GuiPicture, NothingToDrawGivesAnEmptyPicture)
 {
-    EXPECT_TRUE(standin::RasteriseDrawData(nullptr, standin::Texture{}).Empty());
+    EXPECT_TRUE(pictures::RasteriseDrawData(nullptr, pictures::Texture{}).Empty());
     ImDrawData data;
     data.DisplaySize = ImVec2(0.0f, 100.0f);
-    EXPECT_TRUE(standin::RasteriseDrawData(&data, standin::Texture{}).Empty());
+    EXPECT_TRUE(pictures::RasteriseDrawData(&data, pictures::Texture{}).Empty());
     data.DisplaySize = ImVec2(64.0f, 32.0f);
-    const Picture blank = standin::RasteriseDrawData(&data, standin::Texture{}, Rgba{1, 2, 3, 255});
+    const Picture blank = pictures::RasteriseDrawData(&data, pictures::Texture{}, Rgba{1, 2, 3, 255});
     ASSERT_EQ(blank.Width(), 64);
     EXPECT_EQ(blank.At(63, 31), (Rgba{1, 2, 3, 255}));
-    EXPECT_EQ(standin::FontAtlasTexture(nullptr).rgba, nullptr);
+    EXPECT_EQ(pictures::FontAtlasTexture(nullptr).rgba, nullptr);
 }
 
 // The plugin's settings page, drawn by the stand-in host's GUI: a picture of the host's
@@ -197,7 +197,7 @@ TEST_F(SettingsPagePicture, ShowsTheCheckboxAndFourSliders)
 {
     standin::GuiHost gui(640, 360);
     const ImDrawData* data = gui.DrawPage(*plugin);
-    const Picture picture = standin::RenderGuiPicture(gui.Context(), data);
+    const Picture picture = pictures::RenderGuiPicture(gui.Context(), data);
     ASSERT_EQ(picture.Width(), 640);
     ASSERT_EQ(picture.Height(), 360);
 
@@ -228,7 +228,7 @@ TEST_F(SettingsPagePicture, ShowsTheCheckboxAndFourSliders)
 
     // Cleared, the mark goes.
     plugin->enabled = false;
-    const Picture cleared = standin::RenderGuiPicture(gui.Context(), gui.DrawPage(*plugin));
+    const Picture cleared = pictures::RenderGuiPicture(gui.Context(), gui.DrawPage(*plugin));
     EXPECT_EQ(FindColour(cleared, PixelRect{0, 0, cleared.Width(), bands.front().first}, mark, 12).count, 0);
 }
 

@@ -12,10 +12,10 @@
 
 namespace {
 
-using standin::ClipRect;
-using standin::Picture;
-using standin::RasterVertex;
-using standin::Rgba;
+using pictures::ClipRect;
+using pictures::Picture;
+using pictures::RasterVertex;
+using pictures::Rgba;
 
 constexpr Rgba kBlack{0, 0, 0, 255};
 constexpr Rgba kHalfWhite{255, 255, 255, 128};  // one blend over black gives 128, two give 192
@@ -23,7 +23,7 @@ constexpr Rgba kHalfWhite{255, 255, 255, 128};  // one blend over black gives 12
 // A disc all of one colour.
 void FillPlainDisc(Picture& picture, float cx, float cy, float radius, Rgba colour)
 {
-    standin::FillShadedDisc(picture, cx, cy, radius, [colour](float, float) { return colour; });
+    pictures::FillShadedDisc(picture, cx, cy, radius, [colour](float, float) { return colour; });
 }
 
 RasterVertex Vertex(float x, float y, Rgba colour = kHalfWhite, float u = 0.0f, float v = 0.0f)
@@ -59,7 +59,7 @@ TEST(PictureBlend, SourceOverDestination)
         {{100, 100, 100, 255}, {255, 255, 255, 255}, 2.0f, {255, 255, 255, 255}},  // coverage is capped at 1
     };
     for (const Case& c : cases) {
-        const Rgba got = standin::BlendOver(c.destination, c.source, c.coverage);
+        const Rgba got = pictures::BlendOver(c.destination, c.source, c.coverage);
         EXPECT_EQ(got, c.expected) << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a);
     }
 }
@@ -99,13 +99,13 @@ TEST(PictureTriangle, MeshesBlendEachPixelOnce)
         const RasterVertex a = Vertex(c.x0, c.y0), b = Vertex(c.x1, c.y0), d = Vertex(c.x1, c.y1),
                            e = Vertex(c.x0, c.y1);
         if (!c.otherDiagonal) {
-            standin::FillTriangle(picture, a, b, d, nullptr, Whole(picture));
-            if (c.reverseWinding) standin::FillTriangle(picture, e, d, a, nullptr, Whole(picture));
-            else standin::FillTriangle(picture, a, d, e, nullptr, Whole(picture));
+            pictures::FillTriangle(picture, a, b, d, nullptr, Whole(picture));
+            if (c.reverseWinding) pictures::FillTriangle(picture, e, d, a, nullptr, Whole(picture));
+            else pictures::FillTriangle(picture, a, d, e, nullptr, Whole(picture));
         } else {
-            standin::FillTriangle(picture, a, b, e, nullptr, Whole(picture));
-            if (c.reverseWinding) standin::FillTriangle(picture, d, e, b, nullptr, Whole(picture));
-            else standin::FillTriangle(picture, b, d, e, nullptr, Whole(picture));
+            pictures::FillTriangle(picture, a, b, e, nullptr, Whole(picture));
+            if (c.reverseWinding) pictures::FillTriangle(picture, d, e, b, nullptr, Whole(picture));
+            else pictures::FillTriangle(picture, b, d, e, nullptr, Whole(picture));
         }
         for (int y = 0; y < 12; ++y) {
             for (int x = 0; x < 12; ++x) {
@@ -123,13 +123,13 @@ TEST(PictureShapes, FarOffShapesDrawNothing)
 {
     const float far = 1.0e20f;
     Picture picture(10, 10, kBlack);
-    standin::FillTriangle(picture, Vertex(far, 1), Vertex(far * 2, 1), Vertex(far, 9), nullptr, Whole(picture));
-    standin::FillTriangle(picture, Vertex(-far, -far), Vertex(-far, -far * 2), Vertex(-far * 2, -far), nullptr,
+    pictures::FillTriangle(picture, Vertex(far, 1), Vertex(far * 2, 1), Vertex(far, 9), nullptr, Whole(picture));
+    pictures::FillTriangle(picture, Vertex(-far, -far), Vertex(-far, -far * 2), Vertex(-far * 2, -far), nullptr,
                           Whole(picture));
     FillPlainDisc(picture, far, 5.0f, 3.0f, kHalfWhite);
     FillPlainDisc(picture, 5.0f, -far, far * 0.5f, kHalfWhite);
-    standin::FillRect(picture, far, far, far * 2, far * 2, kHalfWhite);
-    standin::FillConvexPolygon(picture, {{far, 0}, {far * 3, 0}, {far * 2, far}}, kHalfWhite);
+    pictures::FillRect(picture, far, far, far * 2, far * 2, kHalfWhite);
+    pictures::FillConvexPolygon(picture, {{far, 0}, {far * 3, 0}, {far * 2, far}}, kHalfWhite);
     EXPECT_EQ(CountChanged(picture, kBlack), 0);
 }
 
@@ -137,7 +137,7 @@ TEST(PictureTriangle, ClipRectangleBoundsTheFill)
 {
     Picture picture(10, 10, kBlack);
     const Rgba white{255, 255, 255, 255};
-    standin::FillTriangle(picture, Vertex(-20, -20, white), Vertex(40, -20, white), Vertex(-20, 40, white), nullptr,
+    pictures::FillTriangle(picture, Vertex(-20, -20, white), Vertex(40, -20, white), Vertex(-20, 40, white), nullptr,
                           ClipRect{2.0f, 3.0f, 5.0f, 7.0f});
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {
@@ -159,7 +159,7 @@ TEST(PictureTriangle, DegenerateOrNonFiniteTrianglesDrawNothing)
     };
     for (const auto& triangle : cases) {
         Picture picture(10, 10, kBlack);
-        standin::FillTriangle(picture, triangle[0], triangle[1], triangle[2], nullptr, Whole(picture));
+        pictures::FillTriangle(picture, triangle[0], triangle[1], triangle[2], nullptr, Whole(picture));
         EXPECT_EQ(CountChanged(picture, kBlack), 0);
     }
 }
@@ -173,7 +173,7 @@ TEST(PictureTriangle, SamplesTheTextureTimesTheVertexColour)
         texels.insert(texels.end(), {static_cast<std::uint8_t>(16 * i), static_cast<std::uint8_t>(255 - 16 * i),
                                      static_cast<std::uint8_t>(i % 2 == 0 ? 255 : 0), 255});
     }
-    const standin::Texture texture{texels.data(), 4, 4};
+    const pictures::Texture texture{texels.data(), 4, 4};
     struct Case {
         Rgba vertexColour;
         int scale[3];  // expected channel = texel channel * scale / 255
@@ -183,8 +183,8 @@ TEST(PictureTriangle, SamplesTheTextureTimesTheVertexColour)
         Picture picture(4, 4, kBlack);
         const RasterVertex a = Vertex(0, 0, c.vertexColour, 0, 0), b = Vertex(4, 0, c.vertexColour, 1, 0),
                            d = Vertex(4, 4, c.vertexColour, 1, 1), e = Vertex(0, 4, c.vertexColour, 0, 1);
-        standin::FillTriangle(picture, a, b, d, &texture, Whole(picture));
-        standin::FillTriangle(picture, a, d, e, &texture, Whole(picture));
+        pictures::FillTriangle(picture, a, b, d, &texture, Whole(picture));
+        pictures::FillTriangle(picture, a, d, e, &texture, Whole(picture));
         for (int i = 0; i < 16; ++i) {
             const Rgba got = picture.At(i % 4, i / 4);
             const std::uint8_t* texel = &texels[i * 4];
@@ -200,7 +200,7 @@ TEST(PictureTriangle, InterpolatesVertexColours)
     Picture picture(100, 1, kBlack);
     const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255};
     // The row y = 0.5 runs from the red edge at x = 0 to the blue corner at x = 100.
-    standin::FillTriangle(picture, Vertex(0, -100, red), Vertex(100, 0.5f, blue), Vertex(0, 100, red), nullptr,
+    pictures::FillTriangle(picture, Vertex(0, -100, red), Vertex(100, 0.5f, blue), Vertex(0, 100, red), nullptr,
                           Whole(picture));
     // Along the row the colour runs from red to blue in proportion to x.
     for (int x : {0, 25, 50, 75, 99}) {
@@ -239,7 +239,7 @@ TEST(PictureDisc, ShadeSeesWhereOnTheDiscEachPixelIs)
 {
     Picture picture(40, 40, kBlack);
     // Red grows to the right, green downwards: the shade's coordinates run -1..1.
-    standin::FillShadedDisc(picture, 20.0f, 20.0f, 16.0f, [](float dx, float dy) {
+    pictures::FillShadedDisc(picture, 20.0f, 20.0f, 16.0f, [](float dx, float dy) {
         return Rgba{static_cast<std::uint8_t>((dx + 1.0f) * 127.5f), static_cast<std::uint8_t>((dy + 1.0f) * 127.5f),
                     0, 255};
     });
@@ -254,7 +254,7 @@ TEST(PictureLine, DrawsTheSegmentAtItsWidth)
 {
     const Rgba white{255, 255, 255, 255};
     Picture picture(40, 20, kBlack);
-    standin::DrawLine(picture, 5.0f, 10.0f, 35.0f, 10.0f, 4.0f, white);
+    pictures::DrawLine(picture, 5.0f, 10.0f, 35.0f, 10.0f, 4.0f, white);
     // Across the line: full within two pixels of y = 10, nothing beyond three.
     for (int y = 0; y < 20; ++y) {
         const float distance = std::fabs(y + 0.5f - 10.0f);
@@ -286,14 +286,14 @@ TEST(PictureLine, SteepAndFarReachingLinesAreClippedNotLost)
     };
     for (const Case& c : cases) {
         Picture picture(40, 20, kBlack);
-        standin::DrawLine(picture, c.x0, c.y0, c.x1, c.y1, 2.0f, white);
+        pictures::DrawLine(picture, c.x0, c.y0, c.x1, c.y1, 2.0f, white);
         EXPECT_GT(picture.At(c.expectX, c.expectY).r, 100) << c.x0 << "," << c.y0;
         // The line stays thin: well under a third of the picture is touched.
         EXPECT_LT(CountChanged(picture, kBlack), 40 * 20 / 3);
     }
     Picture picture(40, 20, kBlack);
-    standin::DrawLine(picture, 100.0f, 100.0f, 200.0f, 150.0f, 2.0f, white);  // entirely outside
-    standin::DrawLine(picture, std::numeric_limits<float>::quiet_NaN(), 0.0f, 10.0f, 10.0f, 2.0f, white);
+    pictures::DrawLine(picture, 100.0f, 100.0f, 200.0f, 150.0f, 2.0f, white);  // entirely outside
+    pictures::DrawLine(picture, std::numeric_limits<float>::quiet_NaN(), 0.0f, 10.0f, 10.0f, 2.0f, white);
     EXPECT_EQ(CountChanged(picture, kBlack), 0);
 }
 
@@ -301,7 +301,7 @@ TEST(PictureRect, FillsPixelsWhoseCentresAreInside)
 {
     Picture picture(10, 10, kBlack);
     const Rgba white{255, 255, 255, 255};
-    standin::FillRect(picture, 1.5f, 2.4f, 4.5f, 6.6f, white);  // centres x 1.5..3.5, y 2.5..6.5
+    pictures::FillRect(picture, 1.5f, 2.4f, 4.5f, 6.6f, white);  // centres x 1.5..3.5, y 2.5..6.5
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {
             const bool inside = x >= 1 && x <= 3 && y >= 2 && y <= 6;
@@ -317,7 +317,7 @@ TEST(PicturePng, WritesAPngThatReadsBackTheSame)
     picture.Set(6, 4, Rgba{0, 255, 0, 128});
     picture.Set(3, 2, Rgba{1, 2, 3, 0});
     const std::string path = ::testing::TempDir() + "slamforge_picture_roundtrip.png";
-    ASSERT_TRUE(standin::WritePng(picture, path));
+    ASSERT_TRUE(pictures::WritePng(picture, path));
     int width = 0, height = 0, channels = 0;
     unsigned char* read = stbi_load(path.c_str(), &width, &height, &channels, 4);
     ASSERT_NE(read, nullptr);
@@ -330,8 +330,8 @@ TEST(PicturePng, WritesAPngThatReadsBackTheSame)
 
 TEST(PicturePng, ReportsWhatCannotBeWritten)
 {
-    EXPECT_FALSE(standin::WritePng(Picture(4, 4), ::testing::TempDir() + "no-such-folder/x/frame.png"));
-    EXPECT_FALSE(standin::WritePng(Picture(), ::testing::TempDir() + "slamforge_empty.png"));
+    EXPECT_FALSE(pictures::WritePng(Picture(4, 4), ::testing::TempDir() + "no-such-folder/x/frame.png"));
+    EXPECT_FALSE(pictures::WritePng(Picture(), ::testing::TempDir() + "slamforge_empty.png"));
 }
 
 } // namespace

@@ -18,8 +18,8 @@
 namespace {
 
 using standin::CanvasCall;
-using standin::Picture;
-using standin::Rgba;
+using pictures::Picture;
+using pictures::Rgba;
 
 CanvasCall Colour(Rgba c)
 {
@@ -49,16 +49,16 @@ CanvasCall Text(const std::string& text, float xScale, float yScale, bool dropSh
 
 TEST(FrameFont, LoadsOnlyRealFonts)
 {
-    standin::Font font;
+    pictures::Font font;
     EXPECT_FALSE(font.Load(::testing::TempDir() + "no-such-font.ttf"));
     const std::string junk = ::testing::TempDir() + "slamforge_not_a_font.ttf";
     std::ofstream(junk) << "this is no TrueType font, only some words long enough to be read as one";
     EXPECT_FALSE(font.Load(junk));
     std::remove(junk.c_str());
     EXPECT_FALSE(font.Loaded());
-    EXPECT_TRUE(font.Load(standin::kDefaultFontPath));
+    EXPECT_TRUE(font.Load(pictures::kDefaultFontPath));
     EXPECT_TRUE(font.Loaded());
-    std::vector<standin::GlyphPlace> places;
+    std::vector<pictures::GlyphPlace> places;
     EXPECT_GT(font.Place(0.0f, 0.0f, 36.0f, 1.0f, "Slamforge", 400, 100, places), 100.0f);
     EXPECT_EQ(places.size(), 9u);
 }
@@ -76,7 +76,7 @@ TEST(FrameText, ColourAndAlphaBlendOverWhatIsBehind)
     };
     for (const Case& c : cases) {
         Picture picture(300, 80, Rgba{0, 0, 0, 255});
-        standin::DrawCanvasCalls(picture, {Colour(c.colour), Position(10, 10), Text("HIHI", 1.5f, 1.5f)}, TestFont());
+        pictures::DrawCanvasCalls(picture, {Colour(c.colour), Position(10, 10), Text("HIHI", 1.5f, 1.5f)}, TestFont());
         // The thick upright strokes of H and I hold fully covered pixels: the brightest.
         Rgba brightest{0, 0, 0, 255};
         for (int y = 0; y < 80; ++y) {
@@ -101,10 +101,10 @@ TEST(FrameText, ScaleAndPositionPlaceTheGlyphs)
     Box unit;
     for (const Case& c : cases) {
         Picture picture(800, 200, black);
-        standin::DrawCanvasCalls(picture, {Position(c.x, c.y), Text("Hxxxxl", c.xScale, c.yScale)}, TestFont());
+        pictures::DrawCanvasCalls(picture, {Position(c.x, c.y), Text("Hxxxxl", c.xScale, c.yScale)}, TestFont());
         const Box ink = InkBox(picture, black);
         ASSERT_GT(ink.Width(), 0);
-        const float height = standin::kTextPixelsAtScale1 * c.yScale;
+        const float height = pictures::kTextPixelsAtScale1 * c.yScale;
         // The line's top-left corner is the position: ink starts just right of it and
         // stays within the line's height below it.
         EXPECT_GE(ink.x0, c.x);
@@ -126,7 +126,7 @@ TEST(FrameText, DefaultsAndDropShadow)
     // Before any colour call text is white at (0, 0): invisible on white, unless shadowed.
     for (bool shadow : {false, true}) {
         Picture picture(300, 60, white);
-        standin::DrawCanvasCalls(picture, {Text("Shadow", 1.0f, 1.0f, shadow)}, TestFont());
+        pictures::DrawCanvasCalls(picture, {Text("Shadow", 1.0f, 1.0f, shadow)}, TestFont());
         const Box ink = InkBox(picture, white);
         if (!shadow) {
             EXPECT_EQ(ink.Width(), 0);
@@ -139,7 +139,7 @@ TEST(FrameText, DefaultsAndDropShadow)
     // Sizes that cannot be drawn draw nothing.
     for (float scale : {0.0f, -1.0f, std::nanf("")}) {
         Picture picture(100, 40, Rgba{0, 0, 0, 255});
-        standin::DrawCanvasCalls(picture, {Text("x", scale, scale, true)}, TestFont());
+        pictures::DrawCanvasCalls(picture, {Text("x", scale, scale, true)}, TestFont());
         EXPECT_EQ(InkBox(picture, Rgba{0, 0, 0, 255}).Width(), 0) << scale;
     }
 }

@@ -14,9 +14,9 @@
 
 namespace {
 
-using standin::PixelSpan;
-using standin::Picture;
-using standin::Rgba;
+using pictures::PixelSpan;
+using pictures::Picture;
+using pictures::Rgba;
 
 constexpr float kMax = std::numeric_limits<float>::max();
 constexpr float kTiny = std::numeric_limits<float>::denorm_min();
@@ -35,7 +35,7 @@ TEST(PixelBoundary, SpansAreCutToThePictureAndEmptyForWhatIsNoNumber)
         {4.0f, 2.0f, 0, 0},     {2e9f, 3e9f, 0, 0},   {-3e9f, -2e9f, 0, 0},
     };
     for (const Case& c : cases) {
-        const PixelSpan span = standin::PixelsBetween(c.from, c.to, 10);
+        const PixelSpan span = pictures::PixelsBetween(c.from, c.to, 10);
         EXPECT_EQ(span.begin, c.begin) << c.from << " " << c.to;
         EXPECT_EQ(span.end, c.end) << c.from << " " << c.to;
     }
@@ -49,7 +49,7 @@ TEST(PixelBoundary, ColourChannelsAreClippedAndNotANumberIsDark)
     };
     const Case cases[] = {{kNaN, 0},   {-kInf, 0},     {-1.0f, 0},      {0.0f, 0},   {127.4f, 127},
                           {127.5f, 128}, {254.6f, 255}, {1e30f, 255},   {kInf, 255}};
-    for (const Case& c : cases) EXPECT_EQ(standin::ChannelByte(c.value), c.byte) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(pictures::ChannelByte(c.value), c.byte) << c.value;
 }
 
 // Each case draws on a 36 x 16 picture with floats that once reached a conversion, and
@@ -64,44 +64,44 @@ TEST(PixelBoundary, HostileShapesAreSkippedOrClipped)
     };
     const Case cases[] = {
         {"a line across the picture between the largest floats, whose length no float holds",
-         [](Picture& p) { standin::DrawLine(p, -kMax, 8.0f, kMax, 8.0f, 2.0f, kWhite); }, true},
+         [](Picture& p) { pictures::DrawLine(p, -kMax, 8.0f, kMax, 8.0f, 2.0f, kWhite); }, true},
         {"a line to infinity",
-         [](Picture& p) { standin::DrawLine(p, 0.0f, 8.0f, kInf, 8.0f, 2.0f, kWhite); }, false},
-        {"a line of infinite width", [](Picture& p) { standin::DrawLine(p, 0.0f, 8.0f, 30.0f, 8.0f, kInf, kWhite); },
+         [](Picture& p) { pictures::DrawLine(p, 0.0f, 8.0f, kInf, 8.0f, 2.0f, kWhite); }, false},
+        {"a line of infinite width", [](Picture& p) { pictures::DrawLine(p, 0.0f, 8.0f, 30.0f, 8.0f, kInf, kWhite); },
          false},
         {"a disc of the smallest radius, whose shading divides by it",
          [](Picture& p) {
-             standin::FillShadedDisc(p, 18.6f, 8.5f, kTiny, [](float dx, float dy) {
-                 return Rgba{standin::ChannelByte(dx * 255.0f), standin::ChannelByte(dy * 255.0f), 255, 255};
+             pictures::FillShadedDisc(p, 18.6f, 8.5f, kTiny, [](float dx, float dy) {
+                 return Rgba{pictures::ChannelByte(dx * 255.0f), pictures::ChannelByte(dy * 255.0f), 255, 255};
              });
          },
          true},
-        {"a disc at not a number", [](Picture& p) { standin::FillShadedDisc(p, kNaN, 8.0f, 4.0f, [](float, float) { return kWhite; }); }, false},
-        {"a rectangle from minus infinity", [](Picture& p) { standin::FillRect(p, -kInf, 0.0f, 10.0f, 10.0f, kWhite); },
+        {"a disc at not a number", [](Picture& p) { pictures::FillShadedDisc(p, kNaN, 8.0f, 4.0f, [](float, float) { return kWhite; }); }, false},
+        {"a rectangle from minus infinity", [](Picture& p) { pictures::FillRect(p, -kInf, 0.0f, 10.0f, 10.0f, kWhite); },
          false},
         {"a rectangle over everything from the largest floats",
-         [](Picture& p) { standin::FillRect(p, -kMax, -kMax, kMax, kMax, kWhite); }, true},
+         [](Picture& p) { pictures::FillRect(p, -kMax, -kMax, kMax, kMax, kWhite); }, true},
         {"a polygon far past the picture's reach",
-         [](Picture& p) { standin::FillConvexPolygon(p, {{-1e30f, -1e30f}, {1e30f, -1e30f}, {0.0f, 1e30f}}, kWhite); },
+         [](Picture& p) { pictures::FillConvexPolygon(p, {{-1e30f, -1e30f}, {1e30f, -1e30f}, {0.0f, 1e30f}}, kWhite); },
          true},
         {"a blend at a coverage that is not a number", [](Picture& p) { p.Blend(3, 3, kWhite, kNaN); }, false},
         {"a textured triangle whose texture coordinates are not numbers",
          [](Picture& p) {
              static const std::uint8_t texel[4] = {255, 255, 255, 255};
-             const standin::Texture texture{texel, 1, 1};
-             standin::RasterVertex a, b, c;
+             const pictures::Texture texture{texel, 1, 1};
+             pictures::RasterVertex a, b, c;
              a.x = 0, a.y = 0, b.x = 36, b.y = 0, c.x = 0, c.y = 16;
              a.colour = b.colour = c.colour = kWhite;
              a.u = b.u = c.u = kNaN;
-             standin::FillTriangle(p, a, b, c, &texture, standin::ClipRect{0, 0, 36, 16});
+             pictures::FillTriangle(p, a, b, c, &texture, pictures::ClipRect{0, 0, 36, 16});
          },
          false},
         {"a triangle clipped to a rectangle that is not a number",
          [](Picture& p) {
-             standin::RasterVertex a, b, c;
+             pictures::RasterVertex a, b, c;
              a.x = 0, a.y = 0, b.x = 36, b.y = 0, c.x = 0, c.y = 16;
              a.colour = b.colour = c.colour = kWhite;
-             standin::FillTriangle(p, a, b, c, nullptr, standin::ClipRect{kNaN, 0, 36, 16});
+             pictures::FillTriangle(p, a, b, c, nullptr, pictures::ClipRect{kNaN, 0, 36, 16});
          },
          false},
     };
@@ -116,8 +116,8 @@ TEST(PixelBoundary, HostileShapesAreSkippedOrClipped)
 // reach, or at sizes far beyond any the plugin draws, they are not drawn at all.
 TEST(PixelBoundary, TextsBeyondReachOrOfNoUsableSizeAreNotDrawn)
 {
-    standin::Font font;
-    ASSERT_TRUE(font.Load(standin::kDefaultFontPath));
+    pictures::Font font;
+    ASSERT_TRUE(font.Load(pictures::kDefaultFontPath));
     struct Case {
         float x, y, height, widthScale;
         bool drawn;

@@ -92,10 +92,10 @@ TEST(SkyBands, CoverTheWindowWithThePicturesColours)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        standin::FrameScene scene;
+        pictures::FrameScene scene;
         scene.view = standin::MakeView(c.location, c.rotation, 90.0f, Vector2{kWidth, kHeight});
-        standin::Picture picture(kWidth, kHeight);
-        standin::DrawScene(picture, scene);
+        pictures::Picture picture(kWidth, kHeight);
+        pictures::DrawScene(picture, scene);
         std::vector<playground::BackgroundVertex> triangles;
         playground::AddSkyAndGround(scene.view, kWidth, kHeight, triangles);
         const std::vector<playground::BackgroundVertex> bands = RasteriseBands(triangles, kWidth, kHeight);
@@ -109,7 +109,7 @@ TEST(SkyBands, CoverTheWindowWithThePicturesColours)
                     ++uncovered;
                     continue;
                 }
-                const standin::Rgba exact = picture.At(x, y);
+                const pictures::Rgba exact = picture.At(x, y);
                 const float off = std::max({std::fabs(band.r - exact.r), std::fabs(band.g - exact.g), std::fabs(band.b - exact.b)});
                 worst = std::max(worst, off);
                 if (off > kAllowedLevels) ++strayed;
