@@ -81,14 +81,14 @@ int PlayScript(App& app)
 // The player's part of a frame: the keys (a replay or clip saved, the reset placed, the
 // play's own), free play's steps due with the player's hands on the car, the camera
 // placed.
-void Play(App& app, const PlayerInput& input)
+void PlayFrame(App& app, const PlayerInput& input)
 {
     std::string path;
     if (input.saveReplayKey) SaveReplay(app, path);
     if (input.saveClipKey) SaveClip(app);
     if (input.resetKey && !app.play.scriptPlaying) RunSituation(app, ResetSituation());
     HandleShortcuts(app.play, input);
-    if (!app.play.scriptPlaying) StepWorld(app.play, *app.run, *app.transcript, input.drive);
+    if (!app.play.scriptPlaying) StepFreePlay(app.play, *app.run, *app.transcript, input.drive);
     PlaceCamera(app.play, *app.run, *app.transcript, input);
 }
 
@@ -159,7 +159,7 @@ bool Frame(App& app)
     NewPlatformFrame();
     ImGui::NewFrame();
 
-    Play(app, ReadPlayerInput(app.window));
+    PlayFrame(app, ReadPlayerInput(app.window));
     int width = 0, height = 0;
     FramebufferSize(app.window, width, height);
     if (width > 0 && height > 0) DescribeScene(app, width, height);

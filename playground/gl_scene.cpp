@@ -167,16 +167,16 @@ unsigned int Link(const char* vertexSource, const char* fragmentSource)
 
 // --- Uniforms ---
 
-GLint At(unsigned int program, const char* name) { return glGetUniformLocation(program, name); }
+GLint Uniform(unsigned int program, const char* name) { return glGetUniformLocation(program, name); }
 
 void SetVector(unsigned int program, const char* name, const double v[3])
 {
-    glUniform3f(At(program, name), static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]));
+    glUniform3f(Uniform(program, name), static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]));
 }
-void SetVector(unsigned int program, const char* name, Vector v) { glUniform3f(At(program, name), v.X, v.Y, v.Z); }
+void SetVector(unsigned int program, const char* name, Vector v) { glUniform3f(Uniform(program, name), v.X, v.Y, v.Z); }
 void SetColour(unsigned int program, const char* name, Rgba c)
 {
-    glUniform3f(At(program, name), c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
+    glUniform3f(Uniform(program, name), c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
 }
 
 // World to clip space for the pictures' camera: the canvas point (centre + focal *
@@ -266,7 +266,7 @@ void AddBall(std::vector<SolidVertex>& mesh, Vector centre)
     }
 }
 
-FlatVertex Flat(float x, float y, float u, float edge, Rgba c)
+FlatVertex FlatCorner(float x, float y, float u, float edge, Rgba c)
 {
     return FlatVertex{x, y, u, kSolidTexel, edge, c.r, c.g, c.b, c.a};
 }
@@ -279,10 +279,10 @@ void AddLine(std::vector<FlatVertex>& flat, const pictures::ScreenSegment& s)
     if (!(length > 0.0f)) return;
     const float half = s.widthPixels * 0.5f, reach = half + 0.5f;
     const float nx = -dy / length * reach, ny = dx / length * reach;
-    const FlatVertex corners[4] = {Flat(s.from.x + nx, s.from.y + ny, reach, half, s.colour),
-                                   Flat(s.to.x + nx, s.to.y + ny, reach, half, s.colour),
-                                   Flat(s.to.x - nx, s.to.y - ny, -reach, half, s.colour),
-                                   Flat(s.from.x - nx, s.from.y - ny, -reach, half, s.colour)};
+    const FlatVertex corners[4] = {FlatCorner(s.from.x + nx, s.from.y + ny, reach, half, s.colour),
+                                   FlatCorner(s.to.x + nx, s.to.y + ny, reach, half, s.colour),
+                                   FlatCorner(s.to.x - nx, s.to.y - ny, -reach, half, s.colour),
+                                   FlatCorner(s.from.x - nx, s.from.y - ny, -reach, half, s.colour)};
     for (int i : {0, 1, 2, 0, 2, 3}) flat.push_back(corners[i]);
 }
 
@@ -292,7 +292,7 @@ void AddShadow(std::vector<FlatVertex>& flat, const standin::ViewCamera& view, c
     if (!pictures::ProjectOutline(view, shadow.outline.data(), shadow.outline.size(), screen)) return;
     for (std::size_t i = 2; i < screen.size(); ++i) {
         for (std::size_t k : {std::size_t{0}, i - 1, i})
-            flat.push_back(Flat(screen[k].x, screen[k].y, kSolidTexel, 0.0f, shadow.colour));
+            flat.push_back(FlatCorner(screen[k].x, screen[k].y, kSolidTexel, 0.0f, shadow.colour));
     }
 }
 
@@ -301,7 +301,7 @@ void AddShadow(std::vector<FlatVertex>& flat, const standin::ViewCamera& view, c
 void DrawBackground(const GlScene& gl, int width, int height, GLsizei count)
 {
     glUseProgram(gl.backgroundProgram);
-    glUniform2f(At(gl.backgroundProgram, "windowSize"), static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(Uniform(gl.backgroundProgram, "windowSize"), static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(gl.backgroundArray);
     glDrawArrays(GL_TRIANGLES, 0, count);
 }
@@ -316,9 +316,9 @@ void DrawFlat(const GlScene& gl, unsigned int program, int width, int height, GL
 {
     if (count == 0) return;
     glUseProgram(program);
-    glUniform1f(At(program, "depth"), depth);
-    glUniform2f(At(program, "windowSize"), static_cast<float>(width), static_cast<float>(height));
-    if (program == gl.atlasProgram) glUniform1i(At(program, "atlas"), 0);
+    glUniform1f(Uniform(program, "depth"), depth);
+    glUniform2f(Uniform(program, "windowSize"), static_cast<float>(width), static_cast<float>(height));
+    if (program == gl.atlasProgram) glUniform1i(Uniform(program, "atlas"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gl.atlas.texture);
     glBindVertexArray(gl.flatArray);
@@ -337,10 +337,10 @@ struct SolidParts {
 void SetSolidUniforms(unsigned int p, const standin::ViewCamera& view, const float matrix[16], const double sun[3])
 {
     glUseProgram(p);
-    glUniformMatrix4fv(At(p, "viewProjection"), 1, GL_TRUE, matrix);
+    glUniformMatrix4fv(Uniform(p, "viewProjection"), 1, GL_TRUE, matrix);
     SetVector(p, "forward", view.forward);
     SetVector(p, "sun", sun);
-    glUniform1f(At(p, "ambient"), pictures::kAmbientShare);
+    glUniform1f(Uniform(p, "ambient"), pictures::kAmbientShare);
 }
 
 void DrawSolids(const GlScene& gl, const standin::ViewCamera& view, SolidParts parts)
@@ -357,16 +357,16 @@ void DrawSolids(const GlScene& gl, const standin::ViewCamera& view, SolidParts p
     SetSolidUniforms(lit, view, matrix, sun);
     SetVector(lit, "cameraLocation", view.location);
     SetColour(lit, "haze", pictures::kHaze);
-    glUniform1f(At(lit, "fogDistance"), static_cast<float>(pictures::kFogDistanceUu));
-    glUniform1i(At(lit, "hazy"), 1);
+    glUniform1f(Uniform(lit, "fogDistance"), static_cast<float>(pictures::kFogDistanceUu));
+    glUniform1i(Uniform(lit, "hazy"), 1);
     glDrawArrays(GL_TRIANGLES, 0, parts.walls);
-    glUniform1i(At(lit, "hazy"), 0);
+    glUniform1i(Uniform(lit, "hazy"), 0);
     glDrawArrays(GL_TRIANGLES, parts.walls, parts.cars);
 
     const unsigned int glossy = gl.glossyProgram;
     SetSolidUniforms(glossy, view, matrix, sun);
-    glUniform1f(At(glossy, "specularShare"), pictures::kSpecularShare);
-    glUniform1f(At(glossy, "specularPower"), pictures::kSpecularPower);
+    glUniform1f(Uniform(glossy, "specularShare"), pictures::kSpecularShare);
+    glUniform1f(Uniform(glossy, "specularPower"), pictures::kSpecularPower);
     glDrawArrays(GL_TRIANGLES, parts.walls + parts.cars, parts.ball);
     glDisable(GL_DEPTH_TEST);
 }

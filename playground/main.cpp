@@ -54,7 +54,7 @@ void StartReplays(App& app, const char* argv0, const std::string& modulePath)
 
 // The program with its standard output given as `out`; `outputError` says why standard
 // output cannot be written (it was closed), empty when it can. Returns the exit status.
-int Play(int argc, char** argv, std::ostream& out, const std::string& outputError)
+int RunPlayground(int argc, char** argv, std::ostream& out, const std::string& outputError)
 {
     Options options;
     std::string error;
@@ -174,7 +174,7 @@ int main(int argc, char** argv)
     std::ostream out(&standardOutput);
     int status = hostscript::kExitBadInput;
     try {
-        status = Play(argc, argv, out, outputError);
+        status = RunPlayground(argc, argv, out, outputError);
     } catch (const std::bad_alloc&) {
         out.flush();
         std::cerr << "error: out of memory\n";

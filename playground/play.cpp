@@ -20,7 +20,7 @@ void HandleShortcuts(PlayState& play, const PlayerInput& input)
     if (input.slowMotionKey) play.slowMotion = (play.slowMotion + 1) % kSlowMotionCount;
 }
 
-void StepWorld(PlayState& play, hostscript::ScriptRun& run, Transcript& transcript, const DriveInput& input)
+void StepFreePlay(PlayState& play, hostscript::ScriptRun& run, Transcript& transcript, const DriveInput& input)
 {
     const Clock::time_point now = Clock::now();
     const double elapsed = std::chrono::duration<double>(now - play.lastUpdate).count();

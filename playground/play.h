@@ -39,7 +39,7 @@ void HandleShortcuts(PlayState& play, const PlayerInput& input);
 // car: while a key is down its input is the car's held input; let go, the car is left
 // hands off once, and then to what a script or situation holds. Each step is the run's
 // (ScriptRun::Step), heard by the playground's observer as a script's steps are.
-void StepWorld(PlayState& play, hostscript::ScriptRun& run, Transcript& transcript, const DriveInput& input);
+void StepFreePlay(PlayState& play, hostscript::ScriptRun& run, Transcript& transcript, const DriveInput& input);
 // Orbits and zooms the camera under the mouse, and puts it where its mode says.
 void PlaceCamera(PlayState& play, hostscript::ScriptRun& run, Transcript& transcript, const PlayerInput& input);
 

@@ -29,7 +29,7 @@ enum class Outcome {
 };
 
 // The grammar's reading of a line as the outcome of running it, when it is not good.
-Outcome Unread(LineParse read) { return read == LineParse::BadShape ? Outcome::BadShape : Outcome::BadWord; }
+Outcome OutcomeOfParse(LineParse read) { return read == LineParse::BadShape ? Outcome::BadShape : Outcome::BadWord; }
 
 // One kind of script line as the runner runs it: its kind in the grammar, and the
 // function that reads the rest of the line and, only when all of it is good, applies it.
@@ -50,7 +50,7 @@ Outcome RunConsole(Session& session, const Words& args, std::string& /*error*/)
 Outcome RunBall(Session& session, const Words& args, std::string& error)
 {
     BallLine line;
-    if (const LineParse read = ReadBallLine(args, line, error); read != LineParse::Ok) return Unread(read);
+    if (const LineParse read = ReadBallLine(args, line, error); read != LineParse::Ok) return OutcomeOfParse(read);
     if (line.off) {
         session.host.RemoveBall();
         return Outcome::Done;
@@ -66,7 +66,7 @@ Outcome RunBall(Session& session, const Words& args, std::string& error)
 Outcome PlaceCar(Session& session, standin::ObjectAddress& slot, const Words& args, std::string& error)
 {
     CarLine line;
-    if (const LineParse read = ReadCarLine(args, line, error); read != LineParse::Ok) return Unread(read);
+    if (const LineParse read = ReadCarLine(args, line, error); read != LineParse::Ok) return OutcomeOfParse(read);
     world::BodyState& state = line.body;
     if (!line.rotated) state.rotation = standin::FacingTravel(state.velocity);
     error = Unplaceable(Body::Car, state);
@@ -95,7 +95,7 @@ Outcome RunSecondCar(Session& session, const Words& args, std::string& error)
 Outcome RunHold(Session& session, const Words& args, std::string& error)
 {
     HoldLine line;
-    if (const LineParse read = ReadHoldLine(args, line, error); read != LineParse::Ok) return Unread(read);
+    if (const LineParse read = ReadHoldLine(args, line, error); read != LineParse::Ok) return OutcomeOfParse(read);
     const standin::ObjectAddress car = line.car == Body::Car ? session.car : session.secondCar;
     if (car == 0) {
         const std::string word = kBodyWords[static_cast<int>(line.car)];
@@ -221,7 +221,7 @@ Outcome RunPage(Session& session, const Words& args, std::string& error)
 Outcome RunSimulate(Session& session, const Words& args, std::string& error)
 {
     SimulateLine line;
-    if (const LineParse read = ReadSimulateLine(args, line, error); read != LineParse::Ok) return Unread(read);
+    if (const LineParse read = ReadSimulateLine(args, line, error); read != LineParse::Ok) return OutcomeOfParse(read);
     const int steps = StepsFor(line.seconds);
     if (!session.leadIn && !PicturesFit(session, FramesAhead(session, steps, line.framesPerSecond), error))
         return Outcome::BadState;
@@ -232,7 +232,7 @@ Outcome RunSimulate(Session& session, const Words& args, std::string& error)
 Outcome RunWait(Session& session, const Words& args, std::string& error)
 {
     float seconds = 0.0f;
-    if (const LineParse read = ReadWaitLine(args, seconds, error); read != LineParse::Ok) return Unread(read);
+    if (const LineParse read = ReadWaitLine(args, seconds, error); read != LineParse::Ok) return OutcomeOfParse(read);
     StartWait(session, seconds);
     return Outcome::Done;
 }
