@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -73,20 +74,41 @@ bool ReadCount(std::string_view word, long long& count)
 
 // The program with its standard output given as `out`: the command line, the script, the
 // run, the transcript. Returns the exit status.
-int RunProgram(int argc, char** argv, std::ostream& out)
-{
-    hostscript::RunOptions options;
+// What the command line asks for.
+struct CommandLine {
+    hostscript::RunOptions run;
     std::string scriptPath = "-";
-    bool haveModule = false, haveScript = false, haveFrames = false, haveLimit = false, haveStory = false;
-    std::string transcriptPath;
+    std::string storyTranscriptPath;  // with --story: where the full output goes
+    bool framesGiven = false;
+};
+
+// The picture options that do not go together; an exit status for the first.
+std::optional<int> CheckPictureOptions(const CommandLine& line)
+{
+    const char* problem = nullptr;
+    if (!line.run.gifPath.empty() && !line.framesGiven) problem = "--gif needs --frames DIR";
+    else if (!line.run.clipPath.empty() && line.framesGiven)
+        problem = "--clip writes the animation alone; use --gif with --frames";
+    else if (line.framesGiven && line.run.framesDirectory.empty()) problem = "--frames needs a folder; '' names none";
+    if (problem == nullptr) return std::nullopt;
+    std::cerr << "error: " << problem << '\n';
+    return hostscript::kExitBadInput;
+}
+
+// Reads the options into `line`; an exit status when the program ends here (its help
+// written, or a usage error told), nothing when it goes on.
+std::optional<int> ReadCommandLine(int argc, char** argv, std::ostream& out, CommandLine& line)
+{
+    hostscript::RunOptions& options = line.run;
+    bool haveModule = false, haveScript = false, haveLimit = false, haveStory = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--module" && i + 1 < argc && !haveModule) {
             options.modulePath = argv[++i];
             haveModule = true;
-        } else if (arg == "--frames" && i + 1 < argc && !haveFrames) {
+        } else if (arg == "--frames" && i + 1 < argc && !line.framesGiven) {
             options.framesDirectory = argv[++i];
-            haveFrames = true;
+            line.framesGiven = true;
         } else if (arg == "--max-pictures" && i + 1 < argc && !haveLimit) {
             if (!ReadCount(argv[++i], options.maxPictures)) {
                 std::cerr << "error: --max-pictures needs a whole number of at least 1\n";
@@ -98,13 +120,13 @@ int RunProgram(int argc, char** argv, std::ostream& out)
         } else if (arg == "--clip" && i + 1 < argc && options.clipPath.empty() && argv[i + 1][0] != '\0') {
             options.clipPath = argv[++i];
         } else if (arg == "--story" && i + 1 < argc && !haveStory && argv[i + 1][0] != '\0') {
-            transcriptPath = argv[++i];
+            line.storyTranscriptPath = argv[++i];
             haveStory = true;
         } else if (arg == "--help" || arg == "-h") {
             out << kUsage;
             return hostscript::kExitOk;
         } else if ((arg == "-" || arg.substr(0, 1) != "-") && !haveScript) {
-            scriptPath = argv[i];
+            line.scriptPath = argv[i];
             haveScript = true;
         } else {
             std::cerr << kUsage;
@@ -112,35 +134,62 @@ int RunProgram(int argc, char** argv, std::ostream& out)
         }
     }
     if (!haveModule) options.modulePath = hostscript::ModuleBesideProgram(argv[0], SLAMFORGE_MODULE_FILE_NAME);
-    if (!options.gifPath.empty() && !haveFrames) {
-        std::cerr << "error: --gif needs --frames DIR\n";
-        return hostscript::kExitBadInput;
-    }
-    if (!options.clipPath.empty() && haveFrames) {
-        std::cerr << "error: --clip writes the animation alone; use --gif with --frames\n";
-        return hostscript::kExitBadInput;
-    }
-    if (haveFrames && options.framesDirectory.empty()) {
-        std::cerr << "error: --frames needs a folder; '' names none\n";
-        return hostscript::kExitBadInput;
-    }
+    return CheckPictureOptions(line);
+}
 
-    // Read through the C stream, so that a read error (a folder given as the script, a
-    // device error) is reported with its reason instead of taken for the end.
-    std::FILE* file = stdin;
-    if (scriptPath == "-") {
+// Opens the script: standard input (at a terminal, interactive) or the file, read
+// through the C stream, so that a read error (a folder given as the script, a device
+// error) is reported with its reason instead of taken for the end. Null, the error told,
+// when the file cannot be opened.
+std::FILE* OpenScript(CommandLine& line)
+{
+    hostscript::RunOptions& options = line.run;
+    if (line.scriptPath == "-") {
         options.interactive = IsTerminal(stdin);
         options.scriptName = "standard input";
-    } else {
-        options.scriptName = "the script " + scriptPath;
-        std::string error;
-        file = hostscript::OpenScriptFile(scriptPath, error);
-        if (file == nullptr) {
-            std::cerr << "error: cannot read " << options.scriptName << ": " << error << '\n';
-            return hostscript::kExitBadInput;
-        }
+        return stdin;
     }
+    options.scriptName = "the script " + line.scriptPath;
+    std::string error;
+    std::FILE* file = hostscript::OpenScriptFile(line.scriptPath, error);
+    if (file == nullptr) std::cerr << "error: cannot read " << options.scriptName << ": " << error << '\n';
+    return file;
+}
+
+// Runs the script with --story: the full output into the transcript file, which is
+// there at the end only when written whole (a WholeFile), the story to `out`.
+int RunWithStory(std::istream& script, std::ostream& out, CommandLine& line)
+{
+    const std::string& path = line.storyTranscriptPath;
+    pictures::WholeFile transcriptFile;
+    std::ostream transcript(transcriptFile.Buffer());
+    std::error_code made;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, made);
+    std::string error = made ? made.message() : std::string();
+    if (made || !transcriptFile.Open(path, error)) {
+        std::cerr << "error: cannot write the transcript " << path << ": " << error << '\n';
+        return hostscript::kExitBadInput;
+    }
+    line.run.story = &out;
+    const int status = hostscript::RunScript(script, transcript, std::cerr, line.run);
+    if (!transcriptFile.Commit(error)) {
+        out.flush();
+        std::cerr << "error: cannot write the transcript " << path << ": " << error << '\n';
+        return hostscript::kExitBadInput;
+    }
+    out << "transcript: " << path << '\n';
+    return status;
+}
+
+int RunProgram(int argc, char** argv, std::ostream& out)
+{
+    CommandLine line;
+    if (const std::optional<int> ended = ReadCommandLine(argc, argv, out, line)) return *ended;
+    std::FILE* file = OpenScript(line);
+    if (file == nullptr) return hostscript::kExitBadInput;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(file != stdin ? file : nullptr, std::fclose);
+    hostscript::RunOptions& options = line.run;
     options.progressBar = IsTerminal(stderr);
     hostscript::CFileBuffer buffer(file);
     // At a terminal: line editing, history and completion when the build has them.
@@ -153,33 +202,8 @@ int RunProgram(int argc, char** argv, std::ostream& out)
     }
     std::istream script(editor != nullptr ? static_cast<std::streambuf*>(editor.get()) : &buffer);
     script.exceptions(std::ios::badbit);
-
-    // With --story the full output goes to the transcript file, the story to standard
-    // output. The transcript is a WholeFile: it is there at the end only when written whole.
-    pictures::WholeFile transcriptFile;
-    std::ostream transcript(transcriptFile.Buffer());
-    if (haveStory) {
-        std::error_code made;
-        const std::filesystem::path folder = std::filesystem::path(transcriptPath).parent_path();
-        if (!folder.empty()) std::filesystem::create_directories(folder, made);
-        std::string error = made ? made.message() : std::string();
-        if (made || !transcriptFile.Open(transcriptPath, error)) {
-            std::cerr << "error: cannot write the transcript " << transcriptPath << ": " << error << '\n';
-            return hostscript::kExitBadInput;
-        }
-        options.story = &out;
-    }
-    const int status = hostscript::RunScript(script, haveStory ? transcript : out, std::cerr, options);
-    if (haveStory) {
-        std::string error;
-        if (!transcriptFile.Commit(error)) {
-            out.flush();
-            std::cerr << "error: cannot write the transcript " << transcriptPath << ": " << error << '\n';
-            return hostscript::kExitBadInput;
-        }
-        out << "transcript: " << transcriptPath << '\n';
-    }
-    return status;
+    if (!line.storyTranscriptPath.empty()) return RunWithStory(script, out, line);
+    return hostscript::RunScript(script, out, std::cerr, options);
 }
 
 } // namespace
