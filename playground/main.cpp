@@ -16,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -52,11 +53,10 @@ void StartReplays(App& app, const char* argv0, const std::string& modulePath)
     }
 }
 
-// The program with its standard output given as `out`; `outputError` says why standard
-// output cannot be written (it was closed), empty when it can. Returns the exit status.
-int RunPlayground(int argc, char** argv, std::ostream& out, const std::string& outputError)
+// The options read and checked, the module found; an exit status when the program ends
+// here. `outputError` says why standard output cannot be written, empty when it can.
+std::optional<int> ReadCommandLine(int argc, char** argv, const std::string& outputError, Options& options)
 {
-    Options options;
     std::string error;
     if (!ReadOptions(argc, argv, options, error)) {
         if (!error.empty()) std::cerr << "error: " << error << '\n';
@@ -70,20 +70,104 @@ int RunPlayground(int argc, char** argv, std::ostream& out, const std::string& o
     }
     if (options.modulePath.empty())
         options.modulePath = hostscript::ModuleBesideProgram(argv[0], SLAMFORGE_MODULE_FILE_NAME);
-    // Read as slamforge-host reads it: a folder, a file that cannot be opened and a read
-    // error part-way are each reported with the reason.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> scriptFile(nullptr, std::fclose);
-    if (!options.scriptPath.empty()) {
-        scriptFile.reset(hostscript::OpenScriptFile(options.scriptPath, error));
-        if (scriptFile == nullptr) {
-            std::cerr << "error: cannot read the script " << options.scriptPath << ": " << error << '\n';
-            return hostscript::kExitBadInput;
+    return std::nullopt;
+}
+
+using ScriptFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The script, read as slamforge-host reads it: a folder, a file that cannot be opened and
+// a read error part-way are each reported with the reason. False, told, when it cannot
+// be opened; without a script, true and no file.
+bool OpenScript(const Options& options, ScriptFile& file)
+{
+    if (options.scriptPath.empty()) return true;
+    std::string error;
+    file.reset(hostscript::OpenScriptFile(options.scriptPath, error));
+    if (file != nullptr) return true;
+    std::cerr << "error: cannot read the script " << options.scriptPath << ": " << error << '\n';
+    return false;
+}
+
+// The font and the module; an exit status when either cannot be loaded.
+int LoadSession(App& app, hostscript::ScriptRun& run)
+{
+    std::string error;
+    if (!app.font.Load(pictures::kDefaultFontPath)) {
+        std::cerr << "error: cannot read the font " << pictures::kDefaultFontPath << '\n';
+        return hostscript::kExitBadInput;
+    }
+    if (!run.Load(error)) {
+        std::cerr << "error: " << error << '\n';
+        return hostscript::kExitModuleFailed;
+    }
+    return hostscript::kExitOk;
+}
+
+// Dear ImGui's context and its back ends, and the renderer.
+void StartGui(App& app)
+{
+    IMGUI_CHECKVERSION();
+    app.gui = ImGui::CreateContext();
+    ImGui::SetCurrentContext(app.gui);
+    ImGui::GetIO().IniFilename = nullptr;  // the windows start where they always do
+    StartPlatformGui(app.window);
+    StartRenderer(app.gl);
+}
+
+// After the window's last frame: the module unloaded before the GUI context its page
+// works on, what it left told, the window closed. Returns the exit status.
+int EndSession(App& app, hostscript::ScriptRun& run, Transcript& transcript, int status)
+{
+    StopRenderer(app.gl);
+    StopPlatformGui();
+    transcript.ConsoleKept(run.Host().ConsoleLines().size(), run.Host().ConsoleLinesShown());
+    std::string error;
+    if (!run.Unload(error)) {
+        std::cerr << "error: " << error << '\n';
+        if (status == hostscript::kExitOk) status = hostscript::kExitModuleFailed;
+    }
+    transcript.Unloaded(run.Host().TotalLiveHandles(), run.Host().UnbalancedReleases());
+    ImGui::DestroyContext(app.gui);
+    CloseWindow(app.window);
+    return status;
+}
+
+// The whole session as a replay, and the screenshot, each written whole or not at all.
+// Returns the exit status.
+int WriteSessionFiles(App& app, const Options& options, int status)
+{
+    if (!options.recordPath.empty()) {
+        const std::string text = app.replay.recorder.Replay(0, ReplayHeader{ReplayDateTime(LocalNow()), app.replay.module});
+        std::string reason;
+        if (!pictures::WriteWholeFile(options.recordPath, text.data(), text.size(), reason)) {
+            std::cerr << "error: cannot write the replay " << options.recordPath << ": " << reason << '\n';
+            if (status == hostscript::kExitOk) status = hostscript::kExitBadInput;
         }
     }
+    // A run that ended in error may have shown no frame to take.
+    if (!options.screenshotPath.empty() && (status == hostscript::kExitOk || !app.loop.screenshot.Empty())) {
+        std::string reason = "no frame was shown";
+        if (app.loop.screenshot.Empty() || !pictures::WritePng(app.loop.screenshot, options.screenshotPath, reason)) {
+            std::cerr << "error: cannot write the screenshot " << options.screenshotPath << ": " << reason << '\n';
+            if (status == hostscript::kExitOk) status = hostscript::kExitBadInput;
+        }
+    }
+    return status;
+}
+
+// The program with its standard output given as `out`; `outputError` says why standard
+// output cannot be written (it was closed), empty when it can. Returns the exit status.
+int RunPlayground(int argc, char** argv, std::ostream& out, const std::string& outputError)
+{
+    Options options;
+    if (const std::optional<int> ended = ReadCommandLine(argc, argv, outputError, options)) return *ended;
+    ScriptFile scriptFile(nullptr, std::fclose);
+    if (!OpenScript(options, scriptFile)) return hostscript::kExitBadInput;
     hostscript::CFileBuffer scriptBuffer(scriptFile.get());
     std::istream script(&scriptBuffer);
     script.exceptions(std::ios::badbit);
 
+    std::string error;
     GLFWwindow* window = OpenWindow(options.width, options.height, options.benchFrames == 0, error);
     if (window == nullptr) {
         std::cerr << "error: " << error << '\n';
@@ -105,63 +189,17 @@ int RunPlayground(int argc, char** argv, std::ostream& out, const std::string& o
     app.transcript = &transcript;
     app.window = window;
     app.loop.refreshSeconds = RefreshSeconds(window);
-    int status = hostscript::kExitOk;
-    if (!app.font.Load(pictures::kDefaultFontPath)) {
-        std::cerr << "error: cannot read the font " << pictures::kDefaultFontPath << '\n';
-        status = hostscript::kExitBadInput;
-    } else if (!run.Load(error)) {
-        std::cerr << "error: " << error << '\n';
-        status = hostscript::kExitModuleFailed;
-    }
-    if (status != hostscript::kExitOk) {
+    if (const int status = LoadSession(app, run); status != hostscript::kExitOk) {
         CloseWindow(window);
         return status;
     }
-
-    IMGUI_CHECKVERSION();
-    app.gui = ImGui::CreateContext();
-    ImGui::SetCurrentContext(app.gui);
-    ImGui::GetIO().IniFilename = nullptr;  // the windows start where they always do
-    StartPlatformGui(window);
-    StartRenderer(app.gl);
-
+    StartGui(app);
     StartReplays(app, argv[0], options.modulePath);
     ScriptPlayer player(run, script, options.scriptPath, app.play.trail, app.replay.recorder);
     if (scriptFile != nullptr) app.script = &player;
-    status = options.benchFrames > 0 ? RunBenchmark(app, options) : RunWindow(app, options);
-
-    StopRenderer(app.gl);
-    StopPlatformGui();
-    transcript.ConsoleKept(run.Host().ConsoleLines().size(), run.Host().ConsoleLinesShown());
-    // The module first: its page works on the context destroyed next.
-    if (!run.Unload(error)) {
-        std::cerr << "error: " << error << '\n';
-        if (status == hostscript::kExitOk) status = hostscript::kExitModuleFailed;
-    }
-    transcript.Unloaded(run.Host().TotalLiveHandles(), run.Host().UnbalancedReleases());
-    ImGui::DestroyContext(app.gui);
-    CloseWindow(window);
-
-    // The whole session as a replay, written whole or not at all.
-    if (!options.recordPath.empty()) {
-        const std::string text = app.replay.recorder.Replay(0, ReplayHeader{ReplayDateTime(LocalNow()), app.replay.module});
-        std::string reason;
-        if (!pictures::WriteWholeFile(options.recordPath, text.data(), text.size(), reason)) {
-            std::cerr << "error: cannot write the replay " << options.recordPath << ": " << reason << '\n';
-            if (status == hostscript::kExitOk) status = hostscript::kExitBadInput;
-        }
-    }
-
-    // The screenshot, written whole or not at all. A run that ended in error may have
-    // shown no frame to take.
-    if (!options.screenshotPath.empty() && (status == hostscript::kExitOk || !app.loop.screenshot.Empty())) {
-        std::string reason = "no frame was shown";
-        if (app.loop.screenshot.Empty() || !pictures::WritePng(app.loop.screenshot, options.screenshotPath, reason)) {
-            std::cerr << "error: cannot write the screenshot " << options.screenshotPath << ": " << reason << '\n';
-            if (status == hostscript::kExitOk) status = hostscript::kExitBadInput;
-        }
-    }
-    return status;
+    int status = options.benchFrames > 0 ? RunBenchmark(app, options) : RunWindow(app, options);
+    status = EndSession(app, run, transcript, status);
+    return WriteSessionFiles(app, options, status);
 }
 
 } // namespace
