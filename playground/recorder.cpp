@@ -43,9 +43,25 @@ bool IsCameraLine(const char* line) { return hostscript::LineIs(line, hostscript
 
 std::string Plural(long long count, const char* one) { return std::to_string(count) + " " + one + (count == 1 ? "" : "s"); }
 
+// The frame rate of a script's `simulate` line; false for any other line.
+bool SimulateRate(const std::string& line, int& fps)
+{
+    const hostscript::Words words = hostscript::SplitScriptLine(line);
+    if (words.empty() || words[0] != hostscript::LineWord(hostscript::LineKind::Simulate)) return false;
+    hostscript::SimulateLine simulate;
+    std::string error;
+    if (hostscript::ReadSimulateLine(hostscript::Words(words.begin() + 1, words.end()), simulate, error) !=
+        hostscript::LineParse::Ok)
+        return false;
+    fps = simulate.framesPerSecond;
+    return true;
+}
+
+} // namespace
+
 // The replay's lines after its header, written in step order: `simulate` lines for the
 // steps between the things that happened, the cut among them where it falls.
-struct ReplayWriter {
+struct Recorder::Writer {
     std::string lines;
     long long cut = 0;
     long long at = 0;  // the steps written so far
@@ -81,22 +97,6 @@ struct ReplayWriter {
         if (!cutWritten && at >= cut) WriteCut();
     }
 };
-
-// The frame rate of a script's `simulate` line; false for any other line.
-bool SimulateRate(const std::string& line, int& fps)
-{
-    const hostscript::Words words = hostscript::SplitScriptLine(line);
-    if (words.empty() || words[0] != hostscript::LineWord(hostscript::LineKind::Simulate)) return false;
-    hostscript::SimulateLine simulate;
-    std::string error;
-    if (hostscript::ReadSimulateLine(hostscript::Words(words.begin() + 1, words.end()), simulate, error) !=
-        hostscript::LineParse::Ok)
-        return false;
-    fps = simulate.framesPerSecond;
-    return true;
-}
-
-} // namespace
 
 Recorder::Recorder() { events_.reserve(4096); }
 
@@ -219,29 +219,38 @@ void Recorder::PageDrawn(const PageSettings& settings)
 
 void Recorder::Push(Event event) { events_.push_back(std::move(event)); }
 
-std::string Recorder::Replay(int seconds, const ReplayHeader& header) const
+// Where a replay with its cut at `cut` starts: the last situation at or before the cut
+// that made the world anew whole (its index in `index`), else null for the session's start.
+const Recorder::Event* Recorder::MakingSituation(long long cut, std::size_t& index) const
 {
-    const long long cut =
-        seconds > 0 ? std::max<long long>(0, steps_ - static_cast<long long>(seconds) * world::kStepsPerSecond) : 0;
-    // Where the replay starts: the last situation at or before the cut that made the
-    // world anew whole, else the session's start.
-    std::size_t from = 0;
     const Event* made = nullptr;
+    index = 0;
     for (std::size_t i = 0; i < events_.size(); ++i)
         if (events_[i].kind == Kind::Situation && events_[i].whole && events_[i].step <= cut) {
-            from = i;
+            index = i;
             made = &events_[i];
         }
+    return made;
+}
+
+PageSettings Recorder::SettingsBefore(long long cut) const
+{
     PageSettings settings = initialSettings_;
     for (const Event& event : events_)
         if (event.step < cut && (event.kind == Kind::Setting || event.kind == Kind::SettingsKnown))
             settings = event.settings;
+    return settings;
+}
 
+// The replay's header: the title, date, module, world version, the settings at the cut,
+// and what the replay holds.
+std::string Recorder::HeaderLines(int seconds, long long cut, const Event* made, const ReplayHeader& header) const
+{
     std::string out = std::string(hostscript::kReplayTitle) + '\n';
     out += "# date: " + header.dateTime + '\n';
     out += "# module: " + header.module + '\n';
     out += hostscript::FormatWorldVersionLine() + '\n';
-    out += SettingsComment(settings);
+    out += SettingsComment(SettingsBefore(cut));
     if (cut == 0) {
         out += "# the whole session: " + std::to_string(steps_) + " steps of 1/120 s";
     } else {
@@ -252,32 +261,53 @@ std::string Recorder::Replay(int seconds, const ReplayHeader& header) const
                                 : std::string(anyScript_ ? "the script the session started with" : "the session's start")) +
                ", played unshown";
     }
-    out += "; each line below is one change\n";
+    return out + "; each line below is one change\n";
+}
 
-    ReplayWriter writer;
-    writer.cut = cut;
-    writer.cutWritten = false;
-    if (cut > 0) writer.lines += std::string(hostscript::LineWord(hostscript::LineKind::LeadIn)) + '\n';
-    if (!anyScript_ && initialSettings_.known) AppendSettingLines(writer.lines, nullptr, initialSettings_);
-    if (cut == 0) writer.WriteCut();
-    if (made != nullptr) {
-        // The settings as the lines before it made them, then the situation.
-        for (std::size_t i = 0; i < from; ++i) {
-            const Event& event = events_[i];
-            if (event.kind == Kind::Console) writer.lines += hostscript::FormatConsoleLine(event.line) + '\n';
-            if (event.kind == Kind::Setting) writer.lines += event.line;
-            if (event.kind == Kind::Script && i >= scriptLoad_ &&
-                hostscript::LineIs(event.line, hostscript::LineKind::Console))
-                writer.lines += event.line + '\n';
-        }
-        writer.at = made->step;
+// Before the situation the replay starts from: the settings as the lines before it made them.
+void Recorder::WriteLeadUp(Writer& writer, std::size_t made) const
+{
+    for (std::size_t i = 0; i < made; ++i) {
+        const Event& event = events_[i];
+        if (event.kind == Kind::Console) writer.lines += hostscript::FormatConsoleLine(event.line) + '\n';
+        if (event.kind == Kind::Setting) writer.lines += event.line;
+        if (event.kind == Kind::Script && i >= scriptLoad_ && hostscript::LineIs(event.line, hostscript::LineKind::Console))
+            writer.lines += event.line + '\n';
     }
+    writer.at = events_[made].step;
+}
+
+// A script's line: its steps run to the script's next line (or its end). Written as
+// read, unless the cut or something done meanwhile falls inside: then as the same steps
+// at its rate, split there.
+void Recorder::WriteScriptLine(Writer& writer, std::size_t i) const
+{
+    const Event& event = events_[i];
     const long long scriptEnd = scriptPlaying_ ? steps_ : scriptEnd_;
-    for (std::size_t i = made != nullptr ? from : 0; i < events_.size(); ++i) {
+    std::size_t next = i + 1;
+    while (next < events_.size() && events_[next].kind != Kind::Script) ++next;
+    const long long end = next < events_.size() ? events_[next].step : scriptEnd;
+    bool inside = !writer.cutWritten && event.step < writer.cut && writer.cut < end;
+    for (std::size_t j = i + 1; j < next; ++j)
+        if (events_[j].kind != Kind::SettingsKnown && events_[j].step < end) inside = true;
+    int fps = 0;
+    if (inside && end > event.step && SimulateRate(event.line, fps)) {
+        writer.fps = fps;
+        writer.fpsUntil = end;
+        return;
+    }
+    writer.lines += event.line + '\n';
+    writer.at = std::max(writer.at, end);
+}
+
+// The events from `from` on, each at its step.
+void Recorder::WriteEvents(Writer& writer, std::size_t from) const
+{
+    for (std::size_t i = from; i < events_.size(); ++i) {
         const Event& event = events_[i];
         if (event.kind == Kind::SettingsKnown) continue;
         writer.Reach(event.step);
-        if (!writer.cutWritten && event.step >= cut) writer.WriteCut();
+        if (!writer.cutWritten && event.step >= writer.cut) writer.WriteCut();
         switch (event.kind) {
         case Kind::Hold:
             writer.lines += hostscript::FormatHoldLine(event.car == 0 ? Body::Car : Body::SecondCar, event.input) + '\n';
@@ -292,33 +322,32 @@ std::string Recorder::Replay(int seconds, const ReplayHeader& header) const
             for (const char* line : *event.lines)
                 if (!IsCameraLine(line)) writer.lines += std::string(line) + '\n';
             break;
-        case Kind::Script: {
-            // Its steps run to the script's next line (or its end). Written as read, unless
-            // the cut or something done meanwhile falls inside: then as the same steps at
-            // its rate, split there.
-            std::size_t next = i + 1;
-            while (next < events_.size() && events_[next].kind != Kind::Script) ++next;
-            const long long end = next < events_.size() ? events_[next].step : scriptEnd;
-            bool inside = !writer.cutWritten && event.step < cut && cut < end;
-            for (std::size_t j = i + 1; j < next; ++j)
-                if (events_[j].kind != Kind::SettingsKnown && events_[j].step < end) inside = true;
-            int fps = 0;
-            if (inside && end > event.step && SimulateRate(event.line, fps)) {
-                writer.fps = fps;
-                writer.fpsUntil = end;
-                break;
-            }
-            writer.lines += event.line + '\n';
-            writer.at = std::max(writer.at, end);
+        case Kind::Script:
+            WriteScriptLine(writer, i);
             break;
-        }
         case Kind::SettingsKnown:
             break;
         }
     }
+}
+
+std::string Recorder::Replay(int seconds, const ReplayHeader& header) const
+{
+    const long long cut =
+        seconds > 0 ? std::max<long long>(0, steps_ - static_cast<long long>(seconds) * world::kStepsPerSecond) : 0;
+    std::size_t from = 0;
+    const Event* made = MakingSituation(cut, from);
+    Writer writer;
+    writer.cut = cut;
+    writer.cutWritten = false;
+    if (cut > 0) writer.lines += std::string(hostscript::LineWord(hostscript::LineKind::LeadIn)) + '\n';
+    if (!anyScript_ && initialSettings_.known) AppendSettingLines(writer.lines, nullptr, initialSettings_);
+    if (cut == 0) writer.WriteCut();
+    if (made != nullptr) WriteLeadUp(writer, from);
+    WriteEvents(writer, made != nullptr ? from : 0);
     writer.Reach(steps_);
     if (!writer.cutWritten) writer.WriteCut();
-    return out + writer.lines;
+    return HeaderLines(seconds, cut, made, header) + writer.lines;
 }
 
 } // namespace playground

@@ -99,6 +99,15 @@ private:
     };
     void Push(Event event);
 
+    // The parts of a replay (recorder.cpp).
+    struct Writer;
+    const Event* MakingSituation(long long cut, std::size_t& index) const;
+    PageSettings SettingsBefore(long long cut) const;
+    std::string HeaderLines(int seconds, long long cut, const Event* made, const ReplayHeader& header) const;
+    void WriteLeadUp(Writer& writer, std::size_t made) const;
+    void WriteScriptLine(Writer& writer, std::size_t i) const;
+    void WriteEvents(Writer& writer, std::size_t from) const;
+
     bool started_ = false;
     bool scriptPlaying_ = false;
     long long steps_ = 0;
