@@ -44,7 +44,7 @@ constexpr float kStickyShareOfGravity = 0.5f;
 // A turning car's wheels hold it on its curve (a sideways acceleration of speed x yaw
 // rate); their slip costs this share of that along its motion. At full lock from rest
 // the world then follows the game's published curve, 1234 x (1 - e^(-t / 0.747)) UU/s,
-// within 1 % at 1, 2 and 5 s.
+// within 1.2 % at 1, 2 and 5 s.
 constexpr float kTurnSlipShare = 0.115f;
 
 // Boost: along the car's forward, on the wheels and in the air alike; throttle counts

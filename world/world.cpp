@@ -372,7 +372,7 @@ void CastWheels(CarStep& s)
     s.groundNormal = btVector3(0.0f, 0.0f, 0.0f);
     for (const Wheel& wheel : kWheels) {
         const float rest = wheel.restLengthUu - kSuspensionMaxTravelUu;
-        const float reach = (s.c.jumped ? rest : rest + kSuspensionMaxTravelUu) + wheel.radiusUu;
+        const float reach = (s.c.jumped ? rest : wheel.restLengthUu) + wheel.radiusUu;
         const btVector3 from = transform * ToBullet(wheel.hardPointUu);
         float distance = 0.0f;
         Vector hitNormal;
