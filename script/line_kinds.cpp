@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "script/grammar.h"
-#include "script/run.h"
+#include "script/run_types.h"
 #include "script/pictures.h"
 #include "script/session.h"
 #include "script/story.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "script/run_types.h"
 #include "standin/standin_host.h"
 
 namespace standin {
@@ -19,13 +19,6 @@ class LoadedPlugin;
 // and their tests.
 namespace hostscript {
 
-using Clock = std::chrono::steady_clock;
-
-// Exit statuses of a run.
-constexpr int kExitOk = 0;
-constexpr int kExitModuleFailed = 1;  // the module could not be loaded, or its record was refused
-constexpr int kExitBadInput = 2;      // a script line in error, or a bad command line
-
 // The most pictures a run writes unless told otherwise: a run that would write more is
 // refused at the line that would pass the limit (600 simulated seconds at 120 frames a
 // second would be 72,000 pictures, some hours of writing).
@@ -34,20 +27,6 @@ constexpr long long kDefaultMaxPictures = 5000;
 // A clip's canvas unless its script sets one: shrunk to half for the animation.
 constexpr int kClipCanvasWidth = 960;
 constexpr int kClipCanvasHeight = 540;
-
-// How `simulate` and `wait` take time. The plugin's banner runs on its own real steady
-// clock, from a boost for two seconds of the frames drawn after it; nothing else in the
-// module reads a clock.
-enum class Pace {
-    // Real time only while the banner may show: from a boost (a touch whose handlers
-    // changed the ball's velocity) to the first frame drawn without the banner. The rest
-    // runs as fast as the world steps, and the output is what real time would give.
-    WhileTheBannerMayShow,
-    // Real time throughout, for a person watching (the playground's window).
-    RealTime,
-    // No real time at all (the fuzz target's runs, where only what happens matters).
-    None,
-};
 
 struct RunOptions {
     std::string modulePath;
@@ -94,19 +73,6 @@ struct RunOptions {
 int RunScript(std::istream& script, std::ostream& out, std::ostream& err, const RunOptions& options);
 
 struct Session;
-
-// What a program with a loop of its own hears of the world besides the run's output:
-// each step of the world, the run's or its own (ScriptRun::Step), and each `hit`.
-class StepObserver {
-public:
-    virtual ~StepObserver() = default;
-    // Before a step, the cars' held inputs for it set.
-    virtual void BeforeStep(const standin::Host& host) = 0;
-    // After a step: its touches, each with the ball as the hit event's handlers left it.
-    virtual void AfterStep(const standin::Host& host, const std::vector<standin::BallTouch>& touches) = 0;
-    // After a `hit` line raised the event.
-    virtual void AfterHit(const standin::Host& host, const standin::BallTouch& touch) = 0;
-};
 
 // A run driven one line at a time by a program with a loop of its own (the playground):
 // the same lines, output and errors as RunScript, without pictures. The host keeps the

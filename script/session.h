@@ -6,7 +6,7 @@
 #include <string>
 
 #include "script/chase_camera.h"
-#include "script/run.h"
+#include "script/run_types.h"
 #include "standin/standin_host.h"
 
 namespace standin {

@@ -11,7 +11,7 @@
 #endif
 
 #include "pictures/output_file.h"
-#include "script/run.h"
+#include "script/run_types.h"
 
 namespace hostscript {
 
