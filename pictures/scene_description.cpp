@@ -232,4 +232,18 @@ FrameScene SceneOf(const standin::Host& host)
     return scene;
 }
 
+void ProjectFlats(const FrameScene& scene, ProjectedFlats& flats)
+{
+    const standin::ViewCamera& view = scene.view;
+    flats = ProjectedFlats{};
+    if (view.location.Z > 0.0f)  // seen from below the ground there is no field
+        for (const FloorLine& line : scene.floorLines) ProjectFloorLine(view, line, flats.floorLines);
+    for (const GroundShadow& shadow : scene.shadows) {
+        ScreenPolygon polygon{{}, shadow.colour};
+        if (ProjectOutline(view, shadow.outline.data(), shadow.outline.size(), polygon.points))
+            flats.shadows.push_back(std::move(polygon));
+    }
+    ProjectTrail(view, scene.trail, flats.trail);
+}
+
 } // namespace pictures

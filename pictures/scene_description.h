@@ -152,4 +152,22 @@ void ProjectFloorLine(const standin::ViewCamera& view, const FloorLine& line, st
 // The trail's pieces whose both ends are in front of the camera; appended to `segments`.
 void ProjectTrail(const standin::ViewCamera& view, const std::vector<Vector>& trail, std::vector<ScreenSegment>& segments);
 
+// A shadow on the picture: its outline's points, in order round it.
+struct ScreenPolygon {
+    std::vector<Point2> points;
+    Rgba colour;
+};
+
+// The scene's flat parts projected onto the picture once, for both back ends to
+// rasterise as they are: the floor's markings (none seen from below the ground), the
+// shadows whose outlines are all in front of the camera, the trail. The solids (walls,
+// cars, ball) each back end draws with its own depth.
+struct ProjectedFlats {
+    std::vector<ScreenSegment> floorLines;
+    std::vector<ScreenPolygon> shadows;
+    std::vector<ScreenSegment> trail;
+};
+// For a scene whose view can be seen through (standin::IsValidView).
+void ProjectFlats(const FrameScene& scene, ProjectedFlats& flats);
+
 } // namespace pictures

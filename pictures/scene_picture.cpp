@@ -158,13 +158,6 @@ void DrawWalls(Picture& picture, const standin::ViewCamera& view, const std::vec
 
 // --- Objects ---
 
-void DrawGroundShadow(Picture& picture, const standin::ViewCamera& view, const GroundShadow& shadow)
-{
-    std::vector<Point2> screen;
-    if (!ProjectOutline(view, shadow.outline.data(), shadow.outline.size(), screen)) return;
-    FillConvexPolygon(picture, screen, shadow.colour);
-}
-
 void DrawBall(Picture& picture, const standin::ViewCamera& view, Vector ball)
 {
     const double depth = standin::DepthOf(view, ball);
@@ -214,10 +207,8 @@ void DrawCar(Picture& picture, const standin::ViewCamera& view, const CarBox& bo
     }
 }
 
-void DrawTrail(Picture& picture, const standin::ViewCamera& view, const std::vector<Vector>& trail)
+void DrawSegments(Picture& picture, const std::vector<ScreenSegment>& segments)
 {
-    std::vector<ScreenSegment> segments;
-    ProjectTrail(view, trail, segments);
     for (const ScreenSegment& s : segments) DrawLine(picture, s.from.x, s.from.y, s.to.x, s.to.y, s.widthPixels, s.colour);
 }
 
@@ -231,15 +222,13 @@ void DrawScene(Picture& picture, const FrameScene& scene)
                  kNoCameraBackground);
         return;
     }
+    ProjectedFlats flats;
+    ProjectFlats(scene, flats);
     DrawSkyAndGround(picture, view);
-    if (view.location.Z > 0.0f) {  // seen from below the ground there is no field
-        std::vector<ScreenSegment> segments;
-        for (const FloorLine& line : scene.floorLines) ProjectFloorLine(view, line, segments);
-        for (const ScreenSegment& s : segments) DrawLine(picture, s.from.x, s.from.y, s.to.x, s.to.y, s.widthPixels, s.colour);
-    }
+    DrawSegments(picture, flats.floorLines);
     DrawWalls(picture, view, scene.walls);
     // Shadows lie on the ground, under everything; then the far things before the near.
-    for (const GroundShadow& shadow : scene.shadows) DrawGroundShadow(picture, view, shadow);
+    for (const ScreenPolygon& shadow : flats.shadows) FillConvexPolygon(picture, shadow.points, shadow.colour);
 
     struct Thing {
         double depth;
@@ -256,7 +245,7 @@ void DrawScene(Picture& picture, const FrameScene& scene)
             DrawCar(picture, view, *thing.car);
         }
     }
-    DrawTrail(picture, view, scene.trail);
+    DrawSegments(picture, flats.trail);
 }
 
 void DrawScene(Picture& picture, const standin::Host& host) { DrawScene(picture, SceneOf(host)); }

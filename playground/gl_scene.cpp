@@ -286,10 +286,9 @@ void AddLine(std::vector<FlatVertex>& flat, const pictures::ScreenSegment& s)
     for (int i : {0, 1, 2, 0, 2, 3}) flat.push_back(corners[i]);
 }
 
-void AddShadow(std::vector<FlatVertex>& flat, const standin::ViewCamera& view, const pictures::GroundShadow& shadow)
+void AddShadow(std::vector<FlatVertex>& flat, const pictures::ScreenPolygon& shadow)
 {
-    std::vector<pictures::Point2> screen;
-    if (!pictures::ProjectOutline(view, shadow.outline.data(), shadow.outline.size(), screen)) return;
+    const std::vector<pictures::Point2>& screen = shadow.points;
     for (std::size_t i = 2; i < screen.size(); ++i) {
         for (std::size_t k : {std::size_t{0}, i - 1, i})
             flat.push_back(FlatCorner(screen[k].x, screen[k].y, kSolidTexel, 0.0f, shadow.colour));
@@ -456,15 +455,13 @@ void DrawGlScene(GlScene& gl, const pictures::FrameScene& scene, const pictures:
     std::vector<BackgroundVertex> background;
     SolidParts parts;
     FlatParts flats;
+    pictures::ProjectedFlats projected;
     if (seen) {
+        pictures::ProjectFlats(scene, projected);
         AddSkyAndGround(view, width, height, background);
-        std::vector<pictures::ScreenSegment> segments;
-        if (view.location.Z > 0.0f) {  // seen from below the ground there is no field
-            for (const pictures::FloorLine& line : scene.floorLines) pictures::ProjectFloorLine(view, line, segments);
-        }
-        for (const pictures::ScreenSegment& segment : segments) AddLine(flat, segment);
+        for (const pictures::ScreenSegment& segment : projected.floorLines) AddLine(flat, segment);
         flats.floorLines = static_cast<GLsizei>(flat.size());
-        for (const pictures::GroundShadow& shadow : scene.shadows) AddShadow(flat, view, shadow);
+        for (const pictures::ScreenPolygon& shadow : projected.shadows) AddShadow(flat, shadow);
         flats.shadows = static_cast<GLsizei>(flat.size()) - flats.floorLines;
 
         pictures::BoxFace faces[6];
@@ -482,11 +479,7 @@ void DrawGlScene(GlScene& gl, const pictures::FrameScene& scene, const pictures:
         parts.ball = static_cast<GLsizei>(solid.size()) - parts.walls - parts.cars;
     }
     const GLsizei under = static_cast<GLsizei>(flat.size());
-    if (seen) {
-        std::vector<pictures::ScreenSegment> trail;
-        pictures::ProjectTrail(view, scene.trail, trail);
-        for (const pictures::ScreenSegment& segment : trail) AddLine(flat, segment);
-    }
+    for (const pictures::ScreenSegment& segment : projected.trail) AddLine(flat, segment);
     flats.trail = static_cast<GLsizei>(flat.size()) - under;
     AddTextQuads(gl.atlas, font, pictures::CanvasTextsOf(scene.calls), width, height, flat);
     flats.texts = static_cast<GLsizei>(flat.size()) - under - flats.trail;
