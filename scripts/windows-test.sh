@@ -37,4 +37,11 @@ fi
 trap '"$wineserver" --kill || true' EXIT
 "$wine" wineboot </dev/null >/dev/null 2>&1
 
-ctest --preset windows-mingw -j 2
+# Twice while a sanitized build loaded the machine, one test program of the ~200 failed
+# at once with no output at all, not even the test program's first line; each passed when
+# run again.
+# A test that fails gets one more run, alone, and fails the stage only if it fails again.
+if ! ctest --preset windows-mingw -j 2; then
+    echo "Running the failed Windows tests once more, one at a time"
+    ctest --preset windows-mingw --rerun-failed
+fi
