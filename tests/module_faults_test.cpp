@@ -170,13 +170,8 @@ protected:
         return path.string();
     }
 
-    ~TruncatedModule() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_ = [] {
-        const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "slamforge-truncated-modules";
-        std::filesystem::create_directories(folder);
-        return folder;
-    }();
+    ScratchFolder scratch_;
+    const std::filesystem::path folder_ = scratch_.Path();
 };
 
 // Each of these cuts killed the process inside the system loader (SIGBUS) or loaded a

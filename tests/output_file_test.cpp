@@ -28,15 +28,13 @@ class WholeFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::path(::testing::TempDir()) / "slamforge_whole_file";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         path = folder / "frame-0001.png";
         std::ofstream(path, std::ios::binary) << "the picture before";
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    fs::path folder, path;
+    ScratchFolder scratch;
+    const fs::path folder = scratch.Path();
+    fs::path path;
 };
 
 // A reader finds the picture before or the picture after, never a part of either: the

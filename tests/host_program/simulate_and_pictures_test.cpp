@@ -15,6 +15,7 @@
 #include "pictures/animation.h"
 #include "script/chase_camera.h"
 #include "tests/pictures/gif_read_back.h"
+#include "tests/test_files.h"
 #include "tests/host_program/script_run.h"
 #include "tests/vector_matchers.h"
 #include "script/run.h"
@@ -153,14 +154,6 @@ TEST(ScriptSimulate, BadArgumentsNameTheLine)
 
 class ScriptPictures : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        directory = std::filesystem::path(::testing::TempDir()) /
-                    ("slamforge_pictures_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(directory);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
     // Width and height of a PNG file; 0 x 0 when it cannot be read.
     static std::pair<int, int> SizeOf(const std::filesystem::path& path)
     {
@@ -169,7 +162,9 @@ protected:
         return {width, height};
     }
 
-    std::filesystem::path directory;
+    // Not made yet: the runs make it themselves.
+    ScratchFolder scratch;
+    const std::filesystem::path directory = scratch / "pictures";
 };
 
 TEST_F(ScriptPictures, EveryFrameAndPageBecomesAPictureAndTheLinesStayTheSame)

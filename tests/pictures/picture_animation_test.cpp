@@ -11,6 +11,7 @@
 
 #include "pictures/animation.h"
 #include "tests/pictures/gif_read_back.h"
+#include "tests/test_files.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ TEST(Animation, ChangedRectHoldsEveryChangedPixel)
 // back, every frame shows what was drawn (within the colour reduction) for its time.
 TEST(Animation, FramesReadBackAsDrawnAndForTheirTime)
 {
-    const std::string path = ::testing::TempDir() + "slamforge_animation_test.gif";
+    const ScratchFolder scratch;
+    const std::string path = (scratch / "animation.gif").string();
     std::vector<Picture> frames;
     for (int x : {1, 5, 5, 9}) {
         Picture frame(16, 8, kSky);
@@ -86,7 +88,6 @@ TEST(Animation, FramesReadBackAsDrawnAndForTheirTime)
             }
         }
     }
-    std::remove(path.c_str());
 }
 
 TEST(Animation, WhatCannotBeWrittenIsSaid)
@@ -95,7 +96,8 @@ TEST(Animation, WhatCannotBeWrittenIsSaid)
     std::string error;
     EXPECT_FALSE(animation.Open("/nonexistent/folder/a.gif", 16, 8, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(animation.Open(::testing::TempDir() + "slamforge_empty.gif", 0, 8, error));
+    const ScratchFolder scratch;
+    EXPECT_FALSE(animation.Open((scratch / "empty.gif").string(), 0, 8, error));
     EXPECT_FALSE(animation.AddFrame(Picture(16, 8), 3, error));
 }
 

@@ -9,6 +9,7 @@
 
 #include "pictures/picture.h"
 #include "tests/pictures/picture_checks.h"
+#include "tests/test_files.h"
 
 namespace {
 
@@ -316,7 +317,8 @@ TEST(PicturePng, WritesAPngThatReadsBackTheSame)
     picture.Set(0, 0, Rgba{255, 0, 0, 255});
     picture.Set(6, 4, Rgba{0, 255, 0, 128});
     picture.Set(3, 2, Rgba{1, 2, 3, 0});
-    const std::string path = ::testing::TempDir() + "slamforge_picture_roundtrip.png";
+    const ScratchFolder scratch;
+    const std::string path = (scratch / "roundtrip.png").string();
     ASSERT_TRUE(pictures::WritePng(picture, path));
     int width = 0, height = 0, channels = 0;
     unsigned char* read = stbi_load(path.c_str(), &width, &height, &channels, 4);
@@ -325,13 +327,13 @@ TEST(PicturePng, WritesAPngThatReadsBackTheSame)
     EXPECT_EQ(height, 5);
     for (int i = 0; i < 7 * 5 * 4; ++i) EXPECT_EQ(read[i], picture.Data()[i]) << "byte " << i;
     stbi_image_free(read);
-    std::remove(path.c_str());
 }
 
 TEST(PicturePng, ReportsWhatCannotBeWritten)
 {
-    EXPECT_FALSE(pictures::WritePng(Picture(4, 4), ::testing::TempDir() + "no-such-folder/x/frame.png"));
-    EXPECT_FALSE(pictures::WritePng(Picture(), ::testing::TempDir() + "slamforge_empty.png"));
+    const ScratchFolder scratch;
+    EXPECT_FALSE(pictures::WritePng(Picture(4, 4), (scratch / "no-such-folder/x/frame.png").string()));
+    EXPECT_FALSE(pictures::WritePng(Picture(), (scratch / "empty.png").string()));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "pictures/picture.h"
 #include "standin/standin_host.h"
 #include "tests/pictures/picture_checks.h"
+#include "tests/test_files.h"
 
 namespace {
 
@@ -50,11 +51,11 @@ CanvasCall Text(const std::string& text, float xScale, float yScale, bool dropSh
 TEST(FrameFont, LoadsOnlyRealFonts)
 {
     pictures::Font font;
-    EXPECT_FALSE(font.Load(::testing::TempDir() + "no-such-font.ttf"));
-    const std::string junk = ::testing::TempDir() + "slamforge_not_a_font.ttf";
+    const ScratchFolder scratch;
+    EXPECT_FALSE(font.Load((scratch / "no-such-font.ttf").string()));
+    const std::string junk = (scratch / "not-a-font.ttf").string();
     std::ofstream(junk) << "this is no TrueType font, only some words long enough to be read as one";
     EXPECT_FALSE(font.Load(junk));
-    std::remove(junk.c_str());
     EXPECT_FALSE(font.Loaded());
     EXPECT_TRUE(font.Load(pictures::kDefaultFontPath));
     EXPECT_TRUE(font.Loaded());

@@ -14,13 +14,13 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
-#include <unistd.h>
 
 #include "playground/drive.h"
 #include "playground/recorder.h"
 #include "playground/replay_files.h"
 #include "playground/situations.h"
 #include "tests/playground/replay_helpers.h"
+#include "tests/test_files.h"
 #include "script/grammar.h"
 #include "standin/gui_host.h"
 
@@ -422,8 +422,8 @@ TEST(ReplayFiles, DefaultFolderFollowsTheDataHome)
 TEST(ReplayFiles, WrittenIntoAFolderMadeWhenMissingWithoutOverwriting)
 {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("slamforge-replay-test-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const ScratchFolder scratch;
+    const fs::path& root = scratch.Path();
     const std::string folder = (root / "a" / "b").string();
     std::string path, error;
     ASSERT_TRUE(playground::WriteReplayFile(folder, "r.sfs", "first\n", path, error)) << error;
@@ -438,7 +438,6 @@ TEST(ReplayFiles, WrittenIntoAFolderMadeWhenMissingWithoutOverwriting)
     std::ofstream((root / "file").string()) << "x";
     EXPECT_FALSE(playground::WriteReplayFile((root / "file" / "sub").string(), "r.sfs", "x\n", path, error));
     EXPECT_NE(error.find("cannot make the folder"), std::string::npos) << error;
-    fs::remove_all(root);
 }
 
 } // namespace
