@@ -164,6 +164,8 @@ struct World::Impl {
     bool ballVelocitySet = false;
     bool ballResting = false;
     int ballSlowSteps = 0;  // steps in a row the ball has been slow enough to rest
+    bool ballInGoal = false;  // the ball was in a goal when the last step ended
+    std::vector<GoalScored> goals;  // the last step's
     bool inTouchPhase = false;
     Vector touchExtra;  // the extra velocity the step's touches give the ball
     TouchCallback callback = nullptr;
@@ -186,6 +188,7 @@ World::Impl::Impl(World& owner) : self(owner)
     // The world adds each step's gravity to the velocities itself, before collision
     // detection, so that a touch reads the velocities of the step it happens in.
     dynamics.setGravity(btVector3(0.0f, 0.0f, 0.0f));
+    goals.reserve(1);  // a step scores at most one goal: stepping never allocates
     dynamics.getSolverInfo().m_restitutionVelocityThreshold = kRestitutionThresholdUps;
     const ArenaBox* boxes = ArenaBoxes();
     const btTransform identity = btTransform::getIdentity();
@@ -653,6 +656,7 @@ std::unique_ptr<World> World::Copy() const
     to.ballVelocitySet = impl_->ballVelocitySet;
     to.ballResting = impl_->ballResting;
     to.ballSlowSteps = impl_->ballSlowSteps;
+    to.ballInGoal = impl_->ballInGoal;
     to.steps = impl_->steps;
     return copy;
 }
@@ -670,6 +674,7 @@ Placement World::PlaceBall(const BodyState& state)
     const bool still = Length(state.velocity) == 0.0f && Length(state.angularVelocity) == 0.0f;
     impl_->ballResting = still && std::fabs(state.location.Z - kBallRestHeightUu) <= kBallOnFloorToleranceUu;
     impl_->ballSlowSteps = 0;
+    impl_->ballInGoal = BallInGoal(state.location, nullptr);
     return Placement::Ok;
 }
 
@@ -680,6 +685,7 @@ void World::RemoveBall()
     impl_->ball.reset();
     impl_->ballResting = false;
     impl_->ballSlowSteps = 0;
+    impl_->ballInGoal = false;
     for (CarSlot& car : impl_->cars) car.touching = car.leftOut = false;
 }
 
@@ -790,6 +796,12 @@ void World::Step(TouchCallback callback, void* context)
         ball->setAngularVelocity(ToBullet(ClampLength(FromBullet(ball->getAngularVelocity()), kMaxBallSpinRadps)));
         impl_->SettleBall();
     }
+    impl_->goals.clear();
+    Goal goal = Goal::Blue;
+    const bool inGoal = ball && BallInGoal(FromBullet(ball->getWorldTransform().getOrigin()), &goal);
+    if (inGoal && !impl_->ballInGoal)
+        impl_->goals.push_back(GoalScored{goal, impl_->steps, Length(FromBullet(ball->getLinearVelocity()))});
+    impl_->ballInGoal = inGoal;
     // Caps on what the step leaves: a car turns faster than its spin cap within a step
     // of a flip, and the cap holds the spin it carries on with.
     for (CarSlot& car : impl_->cars) {
@@ -802,6 +814,18 @@ void World::Step(TouchCallback callback, void* context)
 }
 
 std::int64_t World::StepCount() const { return impl_->steps; }
+
+const std::vector<GoalScored>& World::StepGoals() const { return impl_->goals; }
+
+const char* GoalName(Goal goal) { return goal == Goal::Orange ? "orange" : "blue"; }
+
+bool BallInGoal(Vector ballCenter, Goal* goal)
+{
+    const bool past = std::fabs(ballCenter.Y) > kArenaHalfLengthUu + kBallRadiusUu;
+    if (!past || std::fabs(ballCenter.X) >= kGoalHalfWidthUu || ballCenter.Z >= kGoalHeightUu) return false;
+    if (goal) *goal = ballCenter.Y > 0.0f ? Goal::Orange : Goal::Blue;
+    return true;
+}
 
 Placement CheckBallPlacement(const BodyState& state)
 {

@@ -119,6 +119,21 @@ const char* PlacementName(Placement placement);
 using CarId = int;
 constexpr CarId kNoCar = -1;
 
+// The goals: blue defends -Y, orange +Y. A goal is scored once the whole ball has
+// crossed the goal line inside the goal: its centre more than its radius beyond the back
+// wall's line, within the goal's mouth (world/arena.h).
+enum class Goal { Blue, Orange };
+const char* GoalName(Goal goal);  // "blue", "orange"
+// The goal the ball's centre is scored in, if any.
+bool BallInGoal(Vector ballCenter, Goal* goal);
+// A goal scored: which goal, the world's steps taken before the step it was scored in
+// (as a touch's), and the ball's speed as that step left it.
+struct GoalScored {
+    Goal goal = Goal::Blue;
+    std::int64_t step = 0;
+    float ballSpeedUps = 0.0f;
+};
+
 class World;
 // Raised once when a car's contact with the ball begins, in the step's collision
 // phase: world.Ball() and world.Car(car) give the velocities they came together with.
@@ -177,6 +192,9 @@ public:
         Step([](World& w, CarId car, void* h) { (*static_cast<Handler*>(h))(w, car); }, &handler);
     }
     std::int64_t StepCount() const;
+    // The goals the last step scored: one each time the ball comes into a goal (a ball
+    // placed inside one scores nothing until it has left it and come back).
+    const std::vector<GoalScored>& StepGoals() const;
 
     struct Impl;
 
