@@ -9,6 +9,7 @@
 #include "playground/renderer.h"
 #include "playground/replay.h"
 #include "playground/script_player.h"
+#include "playground/training.h"
 #include "playground/transcript.h"
 #include "pictures/frame_picture.h"
 #include "pictures/picture.h"
@@ -29,6 +30,14 @@ struct ConsoleState {
     long long linesShown = 0;  // scrolls to the end when the host has shown more
 };
 
+// A goal's message over the scene: the goals seen when it was last set, its text, until
+// when it shows.
+struct GoalMessageState {
+    int goalsSeen = 0;
+    char text[64] = {};
+    Clock::time_point until;
+};
+
 // The whole program's state: the world and module (through the script run), the window,
 // and each part's own.
 struct App {
@@ -45,6 +54,10 @@ struct App {
     ConsoleState console;
     ReplayState replay;
     FrameLoop loop;
+    Training training;
+    int drillChoice = 0;  // the Training window's, into Drills()
+    std::vector<SessionRates> sessionRates;  // the history's sessions before this one
+    GoalMessageState goalMessage;
 };
 
 } // namespace playground

@@ -13,6 +13,7 @@
 #include "playground/platform.h"
 #include "playground/script_player.h"
 #include "playground/snapshot.h"
+#include "playground/trainer.h"
 #include "playground/windows.h"
 
 namespace playground {
@@ -89,6 +90,7 @@ void PlayFrame(App& app, const PlayerInput& input)
     if (input.resetKey && !app.play.scriptPlaying) RunSituation(app, ResetSituation());
     HandleShortcuts(app.play, input);
     if (!app.play.scriptPlaying) StepFreePlay(app.play, *app.run, *app.transcript, input.drive);
+    TrainerFrame(app, input.nextAttemptKey, input.repeatAttemptKey);
     PlaceCamera(app.play, *app.run, *app.transcript, input);
 }
 
@@ -112,6 +114,22 @@ void Windows(App& app, int width, int height)
     if (!typed.empty()) RunTyped(app, typed);
     BallWindow(app.run->Host(), app.play.touches, width);
     ControlsWindow(Controls(), width, height);
+    switch (TrainingWindow(app.training, app.drillChoice, app.sessionRates, transcript, width)) {
+    case TrainingAsk::Start:
+        StartDrill(app, Drills()[static_cast<std::size_t>(app.drillChoice)], DrawnSeed());
+        break;
+    case TrainingAsk::Stop:
+        StopDrill(app);
+        break;
+    case TrainingAsk::Next:
+        TrainerFrame(app, true, false);
+        break;
+    case TrainingAsk::Repeat:
+        TrainerFrame(app, false, true);
+        break;
+    case TrainingAsk::Nothing:
+        break;
+    }
     std::string path;
     switch (ReplayWindow(app.replay, transcript, width)) {
     case ReplayAsk::SaveReplay:
@@ -164,6 +182,7 @@ bool Frame(App& app)
     FramebufferSize(app.window, width, height);
     if (width > 0 && height > 0) DescribeScene(app, width, height);
     Windows(app, width, height);
+    GoalMessage(app, width, height);
     FollowClip(app);
     ImGui::Render();
     app.transcript->State(app.play.clock.paused, app.play.slowMotion, app.play.cameraMode);
@@ -190,6 +209,10 @@ int RunWindow(App& app, const Options& options)
         return status;
     } else {
         ScriptRecorded(app);
+    }
+    if (!options.drill.empty()) {
+        app.drillChoice = static_cast<int>(FindDrill(options.drill) - Drills().data());
+        StartDrill(app, *FindDrill(options.drill), options.seedGiven ? options.seed : DrawnSeed());
     }
     const bool screenshot = !options.screenshotPath.empty();
     const Clock::time_point quitAt =

@@ -24,6 +24,7 @@
 
 #include "playground/app.h"
 #include "playground/options.h"
+#include "playground/trainer.h"
 #include "playground/platform.h"
 #include "playground/replay_files.h"
 #include "playground/script_player.h"
@@ -186,6 +187,8 @@ int RunPlayground(int argc, char** argv, std::ostream& out, const std::string& o
     PlayObserver observer(run, app.play.touches, app.play.trail, transcript);
     run.SetObserver(&observer);
     app.observer = &observer;
+    observer.Train(&app.training);
+    StartHistory(app);
     app.transcript = &transcript;
     app.window = window;
     app.loop.refreshSeconds = RefreshSeconds(window);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "playground/drills.h"
 #include "script/words.h"
 
 namespace playground {
@@ -39,6 +40,20 @@ bool ReadOptions(int argc, const char* const* argv, Options& options, std::strin
             if (!hostscript::ParseScriptInt(argv[++i], options.benchFrames) || options.benchFrames < 1) return false;
         } else if (arg == "--record" && hasValue && argv[i + 1][0] != '\0') {
             options.recordPath = argv[++i];
+        } else if (arg == "--drill" && hasValue) {
+            options.drill = argv[++i];
+            if (FindDrill(options.drill) == nullptr) {
+                error = "--drill needs one of " + DrillNames() + ", not " + hostscript::Quoted(options.drill);
+                return false;
+            }
+        } else if (arg == "--seed" && hasValue) {
+            long long seed = 0;
+            if (!WholeNumber(argv[++i], seed) || seed > 4294967295LL) {
+                error = "--seed needs a whole number from 0 to 4294967295, not " + hostscript::Quoted(argv[i]);
+                return false;
+            }
+            options.seedGiven = true;
+            options.seed = static_cast<std::uint32_t>(seed);
         } else if (arg == "--log") {
             options.log = true;
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The playground's command line.
@@ -17,6 +18,7 @@ constexpr int kMaxWindowHeightPixels = 4320;
 constexpr const char* kUsage =
     "usage: slamforge-playground [--module PATH] [--script FILE] [--size WxH] [--screenshot FILE]\n"
     "                            [--quit-after SECONDS] [--log] [--bench FRAMES] [--record FILE]\n"
+    "                            [--drill NAME [--seed N]]\n"
     "  --module PATH        the plugin module (default: the one built beside this program)\n"
     "  --script FILE        plays a slamforge-host script in the window, in real time\n"
     "  --size WxH           window size (default 1280x720), from 64x64 to 7680x4320: the\n"
@@ -28,7 +30,10 @@ constexpr const char* kUsage =
     "                       (after the script, with one), then prints the frame time's\n"
     "                       median and 99th percentile\n"
     "  --record FILE        writes the whole session as a replay (a slamforge-host script)\n"
-    "                       when the program ends\n";
+    "                       when the program ends\n"
+    "  --drill NAME         starts that pinch drill at once (after the script, with one):\n"
+    "                       Resting ball, Rolling ball, Wall or Kickoff\n"
+    "  --seed N             the drill's first seed, 0 to 4294967295 (default: drawn)\n";
 
 struct Options {
     std::string modulePath;  // empty: the one beside the program
@@ -39,6 +44,9 @@ struct Options {
     bool log = false;
     int benchFrames = 0;
     std::string recordPath;  // empty: no replay written at the end
+    std::string drill;       // empty: no drill at the start
+    bool seedGiven = false;
+    std::uint32_t seed = 0;
 };
 
 // False, leaving `options` part-read, for an unknown option, one without its value, or a

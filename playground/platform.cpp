@@ -149,6 +149,8 @@ PlayerInput ReadPlayerInput(GLFWwindow* window)
         input.stepKey = ImGui::IsKeyPressed(GLFW_KEY_N);
         input.slowMotionKey = ImGui::IsKeyPressed(GLFW_KEY_T, false);
         input.resetKey = ImGui::IsKeyPressed(GLFW_KEY_R, false);
+        input.nextAttemptKey = ImGui::IsKeyPressed(GLFW_KEY_ENTER, false);
+        input.repeatAttemptKey = ImGui::IsKeyPressed(GLFW_KEY_BACKSPACE, false);
     }
     // They type nothing, so they save also while the console's input line has the keys.
     input.saveReplayKey = ImGui::IsKeyPressed(GLFW_KEY_F5, false);

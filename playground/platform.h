@@ -22,6 +22,8 @@ struct PlayerInput {
     bool resetKey = false;       // R pressed
     bool saveReplayKey = false;  // F5 pressed: the last seconds as a replay
     bool saveClipKey = false;    // F6 pressed: the last seconds as a replay and its clip
+    bool nextAttemptKey = false;    // Enter pressed: a drill's next set-up
+    bool repeatAttemptKey = false;  // Backspace pressed: the same set-up again
     bool orbitDrag = false;      // the middle button dragged over the scene
     float dragXPixels = 0.0f, dragYPixels = 0.0f;  // the drag's move in this frame
     float wheelSteps = 0.0f;

@@ -39,7 +39,7 @@ std::string SettingsComment(const PageSettings& s)
            ShortestFloat(s.values[2]) + " UU, blend " + ShortestFloat(s.values[3]) + '\n';
 }
 
-bool IsCameraLine(const char* line) { return hostscript::LineIs(line, hostscript::LineKind::Camera); }
+bool IsCameraLine(const std::string& line) { return hostscript::LineIs(line.c_str(), hostscript::LineKind::Camera); }
 
 std::string Plural(long long count, const char* one) { return std::to_string(count) + " " + one + (count == 1 ? "" : "s"); }
 
@@ -166,13 +166,13 @@ void Recorder::AfterStep(const WorldSnapshot& world)
     served_ = world.served;
 }
 
-void Recorder::PlaceSituation(const char* name, const std::vector<const char*>& lines, const WorldSnapshot& world)
+void Recorder::PlaceSituation(const char* name, const std::vector<std::string>& lines, const WorldSnapshot& world)
 {
     Event event;
     event.step = steps_;
     event.kind = Kind::Situation;
     event.name = name;
-    event.lines = &lines;
+    event.lines = lines;
     // The situation places the ball and the first car; it makes the world anew whole only
     // when no other car stays and nothing of the first car's past goes on.
     event.whole = !scriptPlaying_ && world.served && !world.hasCar[1] && settled_[0] >= kSettledSteps;
@@ -319,8 +319,8 @@ void Recorder::WriteEvents(Writer& writer, std::size_t from) const
             writer.lines += event.line;
             break;
         case Kind::Situation:
-            for (const char* line : *event.lines)
-                if (!IsCameraLine(line)) writer.lines += std::string(line) + '\n';
+            for (const std::string& line : event.lines)
+                if (!IsCameraLine(line)) writer.lines += line + '\n';
             break;
         case Kind::Script:
             WriteScriptLine(writer, i);

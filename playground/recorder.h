@@ -69,7 +69,7 @@ public:
     void AfterStep(const WorldSnapshot& world);
     // A situation placed: its lines replayed at this point; `world` is after them. The
     // situation's name is the lead-in's comment.
-    void PlaceSituation(const char* name, const std::vector<const char*>& lines, const WorldSnapshot& world);
+    void PlaceSituation(const char* name, const std::vector<std::string>& lines, const WorldSnapshot& world);
     // A line typed on the console. Its effect on the settings is taken as known at the
     // next PageDrawn, not written again as a setting.
     void Typed(const std::string& line);
@@ -93,7 +93,7 @@ private:
         world::CarInput input;
         std::string line;                        // Console, Setting, Script (as read)
         const char* name = nullptr;              // Situation
-        const std::vector<const char*>* lines = nullptr;  // Situation
+        std::vector<std::string> lines;  // Situation
         bool whole = false;                      // Situation: it made the world anew whole
         PageSettings settings;                   // Setting, SettingsKnown: after it
     };

@@ -32,12 +32,18 @@ std::string ReplayDateTime(const std::tm& local)
     return text;
 }
 
-std::string DefaultReplayFolder(const char* xdgDataHome, const char* home)
+std::string DefaultDataFolder(const char* xdgDataHome, const char* home)
 {
     // A relative XDG_DATA_HOME is to be ignored, as if it were unset.
-    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/slamforge/replays";
-    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/slamforge/replays";
+    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/slamforge";
+    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/slamforge";
     return std::string();
+}
+
+std::string DefaultReplayFolder(const char* xdgDataHome, const char* home)
+{
+    const std::string data = DefaultDataFolder(xdgDataHome, home);
+    return data.empty() ? data : data + "/replays";
 }
 
 bool WriteReplayFile(const std::string& folder, const std::string& name, const std::string& text, std::string& path,

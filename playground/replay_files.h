@@ -16,9 +16,11 @@ std::string ReplayFileName(const std::tm& local);
 // "2026-12-13 07:20:00", for the replay's header.
 std::string ReplayDateTime(const std::tm& local);
 
-// The default folder from the environment's values (null when unset):
-// XDG_DATA_HOME/slamforge/replays when it is an absolute path, else
-// HOME/.local/share/slamforge/replays; empty when neither gives one.
+// The user's data folder from the environment's values (null when unset):
+// XDG_DATA_HOME/slamforge when it is an absolute path, else HOME/.local/share/slamforge;
+// empty when neither gives one. The replays go into its `replays`, the attempts'
+// history beside them.
+std::string DefaultDataFolder(const char* xdgDataHome, const char* home);
 std::string DefaultReplayFolder(const char* xdgDataHome, const char* home);
 
 // Makes the folder when it is missing and writes `text` as a new file named `name` in it

@@ -37,7 +37,7 @@ const Situation& ResetSituation() { return Situations().front(); }
 void PlaceSituation(hostscript::ScriptRun& run, const Situation& situation)
 {
     std::string error;
-    for (const char* line : situation.lines) run.RunLine(line, 1, error);  // the registry's lines are all good
+    for (const std::string& line : situation.lines) run.RunLine(line, 1, error);  // the registry's lines are all good
     run.RenewWorld();
 }
 

@@ -11,7 +11,7 @@ namespace playground {
 
 struct Situation {
     const char* name;                // the button's label and the transcript's `situation:` line
-    std::vector<const char*> lines;  // run in order, all known to be good
+    std::vector<std::string> lines;  // run in order, all known to be good
 };
 
 // Every situation, in the window's order; the first is the reset (key R).

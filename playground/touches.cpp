@@ -3,6 +3,8 @@
 #include "playground/flight.h"
 #include "playground/recorder.h"
 #include "playground/snapshot.h"
+#include "playground/training.h"
+#include "host/units.h"
 #include "playground/transcript.h"
 
 namespace playground {
@@ -16,8 +18,9 @@ void ReportTouch(const standin::Host& host, const standin::BallTouch& touch, Tou
     transcript.Touch(touch.changed, touch.ballAfter);
 }
 
-void PlayObserver::BeforeStep(const standin::Host& /*host*/)
+void PlayObserver::BeforeStep(const standin::Host& host)
 {
+    if (training_ != nullptr) training_->BeforeStep(host.PhysicalWorld().Ball().location);
     if (recorder_ == nullptr) return;
     world::CarInput inputs[2];
     bool hasCar[2] = {false, false};
@@ -28,6 +31,14 @@ void PlayObserver::BeforeStep(const standin::Host& /*host*/)
 void PlayObserver::AfterStep(const standin::Host& host, const std::vector<standin::BallTouch>& touches)
 {
     for (const standin::BallTouch& touch : touches) ReportTouch(host, touch, watch_, trail_, transcript_);
+    const world::World& world = host.PhysicalWorld();
+    for (const world::GoalScored& goal : world.StepGoals()) {
+        ++watch_.goals;
+        watch_.lastGoal = goal.goal;
+        watch_.lastGoalKph = goal.ballSpeedUps / host::kUpsPerKph;
+    }
+    if (training_ != nullptr && training_->AfterStep(touches, world.StepGoals(), world.StepCount()))
+        TellAttempt(*training_, run_.Host(), transcript_);
     if (recorder_ != nullptr) recorder_->AfterStep(SnapshotOf(run_));
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/types.h"
 #include "script/run.h"
+#include "world/world.h"
 
 // What the playground hears of the world: each step and `hit` of the run, its own free
 // play's and a script's alike (hostscript::StepObserver), with the touches the step
@@ -12,12 +13,16 @@
 namespace playground {
 
 class Recorder;
+class Training;
 class Transcript;
 
 // The last touch's outcome, which is all the windows need: nothing grows with the touches.
 struct TouchWatch {
     bool touched = false;      // any touch yet
     bool lastChanged = false;  // whether the last one changed the ball's velocity
+    int goals = 0;             // goals seen, and the last one's
+    world::Goal lastGoal = world::Goal::Orange;
+    double lastGoalKph = 0.0;
 };
 
 // A touch seen: its outcome kept, the ball's coming flight as the trail (replacing the
@@ -33,6 +38,8 @@ public:
     }
     // The recorder that hears of the steps from now on; null while none records.
     void Record(Recorder* recorder) { recorder_ = recorder; }
+    // The drill trainer that watches the steps from now on; null for none.
+    void Train(Training* training) { training_ = training; }
 
     void BeforeStep(const standin::Host& host) override;
     void AfterStep(const standin::Host& host, const std::vector<standin::BallTouch>& touches) override;
@@ -44,6 +51,7 @@ private:
     std::vector<Vector>& trail_;
     Transcript& transcript_;
     Recorder* recorder_ = nullptr;
+    Training* training_ = nullptr;
 };
 
 } // namespace playground

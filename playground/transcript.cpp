@@ -97,6 +97,11 @@ void Transcript::ScriptDone()
     if (On()) *out_ << "script: done\n";
 }
 
+void Transcript::Attempt(const std::string& line)
+{
+    if (On()) *out_ << line << '\n';
+}
+
 void Transcript::Replay(const std::string& line)
 {
     if (On()) *out_ << line << '\n';

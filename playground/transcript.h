@@ -42,6 +42,7 @@ public:
     void Situation(const char* name);  // "situation: NAME"
     void Typed(const std::string& line);  // "typed: LINE", a console window line
     void ScriptDone();                 // "script: done"
+    void Attempt(const std::string& line);  // "attempt: ...", a drill's attempt ended
     // "replay: saved PATH", "clip: 30 of 120 frames made" and the like: a saved replay or
     // clip, as the Console window tells it.
     void Replay(const std::string& line);

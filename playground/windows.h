@@ -20,6 +20,8 @@ struct ControlBinding;
 struct PlayState;
 struct ReplayState;
 struct Situation;
+struct SessionRates;
+class Training;
 struct TouchWatch;
 class Transcript;
 
@@ -40,5 +42,10 @@ void ControlsWindow(const std::vector<ControlBinding>& controls, int windowWidth
 // How much a saved replay keeps, the folder replays go to, Save replay and Save clip.
 enum class ReplayAsk { Nothing, SaveReplay, SaveClip };
 ReplayAsk ReplayWindow(ReplayState& replay, Transcript& transcript, int windowWidth);
+// The drill chosen, Start or Stop, the next set-up or the same again; the attempts'
+// counts, rates and shot speeds, a plot of the last ones and one of the rates per session.
+enum class TrainingAsk { Nothing, Start, Stop, Next, Repeat };
+TrainingAsk TrainingWindow(const Training& training, int& drillChoice, const std::vector<SessionRates>& history,
+                           Transcript& transcript, int windowWidth);
 
 } // namespace playground

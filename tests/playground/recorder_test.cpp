@@ -63,9 +63,9 @@ std::vector<std::string> ScriptLines(const std::string& replay)
     return lines;
 }
 
-const std::vector<const char*> kSituation = {"ball 0 0 92.75 0 0 0", "car 0 -300 18 0 300 0 hold jump",
+const std::vector<std::string> kSituation = {"ball 0 0 92.75 0 0 0", "car 0 -300 18 0 300 0 hold jump",
                                              "camera 0 -2700 420 -1400 16384 0"};
-const std::vector<const char*> kReset = {"ball 0 0 92.75 0 0 0", "car 0 -1500 18 0 0 0 rotation 0 16384 0"};
+const std::vector<std::string> kReset = {"ball 0 0 92.75 0 0 0", "car 0 -1500 18 0 0 0 rotation 0 16384 0"};
 
 // A car on its wheels holding nothing this many steps has nothing under way.
 constexpr int kSettledStepsForTest = playground::kSettledSteps;

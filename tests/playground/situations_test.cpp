@@ -23,7 +23,7 @@ TEST(Situations, TheResetFirstAndEachButtonNamedApart)
         buttons.insert(playground::ButtonName(situation));
         // Each places both the ball and the car: the touches are judged afresh after it.
         std::set<std::string> kinds;
-        for (const char* line : situation.lines) kinds.insert(std::string(line).substr(0, std::string(line).find(' ')));
+        for (const std::string& line : situation.lines) kinds.insert(line.substr(0, line.find(' ')));
         EXPECT_EQ(kinds.count("ball"), 1u) << situation.name;
         EXPECT_EQ(kinds.count("car"), 1u) << situation.name;
     }
