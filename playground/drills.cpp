@@ -43,11 +43,27 @@ world::BodyState CarBehind(Vector target, double distance, double turnDegrees, w
                      heading + turnDegrees * kRadiansPerDegree);
 }
 
-// The ball at rest in the orange half; the car behind it on the line to the goal.
+// A car set back along a line keeps this far from the side walls.
+constexpr double kCarWallMarginUu = 250.0;
+
+// How far back from `target`, away from the attacked goal, a car can stand before the
+// side wall's margin (a ball wide and near the goal has its line run into the wall).
+double RoomBehind(Vector target, world::Goal goal)
+{
+    const Vector centre = GoalCentre(goal);
+    const double dx = target.X - centre.X, dy = target.Y - centre.Y;
+    const double across = std::fabs(dx) / std::hypot(dx, dy);  // of each UU back, this much sideways
+    const double room = world::kArenaHalfWidthUu - kCarWallMarginUu - std::fabs(target.X);
+    return across > 0.0 ? room / across : 1e9;
+}
+
+// The ball at rest in the orange half; the car behind it on the line to the goal, 1200
+// to 2200 UU back, as far as the side wall leaves room.
 void RestingBall(DrillDraws& draws, DrillSetUp& setUp)
 {
     setUp.ball = Still(draws.Uniform(-2500.0, 2500.0), draws.Uniform(1000.0, 3800.0), kBallZ);
-    const double distance = draws.Uniform(1200.0, 2200.0);
+    const double most = std::fmin(2200.0, RoomBehind(setUp.ball.location, setUp.attacks));
+    const double distance = draws.Uniform(1200.0, most);
     setUp.car = CarBehind(setUp.ball.location, distance, draws.Uniform(-10.0, 10.0), setUp.attacks);
 }
 

@@ -88,4 +88,37 @@ TEST(Options, CommandLines)
     EXPECT_EQ(options.screenshotPath, "p.png");
 }
 
+// A drill by its name, a seed as a whole number that fits; else the reason.
+TEST(Options, DrillsAndSeeds)
+{
+    const struct {
+        std::vector<const char*> args;
+        std::string error;  // empty: read
+        std::string drill;
+        bool seedGiven;
+        std::uint32_t seed;
+    } cases[] = {
+        {{"--drill", "Resting ball"}, "", "Resting ball", false, 0},
+        {{"--drill", "Kickoff", "--seed", "4294967295"}, "", "Kickoff", true, 4294967295u},
+        {{"--seed", "0", "--drill", "Wall"}, "", "Wall", true, 0},
+        {{"--drill", "resting ball"}, "--drill needs one of Resting ball, Rolling ball, Wall, Kickoff, not 'resting ball'"},
+        {{"--drill", "Wall", "--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, not '-1'"},
+        {{"--seed", "7x"}, "--seed needs a whole number from 0 to 4294967295, not '7x'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"slamforge-playground"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        playground::Options options;
+        std::string error;
+        EXPECT_EQ(playground::ReadOptions(static_cast<int>(argv.size()), argv.data(), options, error), c.error.empty())
+            << c.args[1];
+        EXPECT_EQ(error, c.error);
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(options.drill, c.drill);
+        EXPECT_EQ(options.seedGiven, c.seedGiven);
+        EXPECT_EQ(options.seed, c.seed);
+    }
+}
+
 } // namespace
