@@ -200,6 +200,13 @@ else
     fail "session with real X input (log $out/session.log)"
 fi
 
+# --- A pinch drill with real keys, its attempts logged and kept in the history ---
+if on_display bash tests/playground/drill_session.sh "$playground" "$out/drill.log" "$out/drill-data"; then
+    pass "a drill with real X input"
+else
+    fail "a drill with real X input (log $out/drill.log)"
+fi
+
 # --- A session saved as replays, played back by slamforge-host, and made into a clip ---
 mkdir -p "$out/replays"
 if on_display bash tests/playground/replay_session.sh "$playground" "$host" "$build/bin/gif-check" "$out/replays"; then
