@@ -32,7 +32,7 @@ TEST(Camera, FollowSitsBehindTheCarAndOrbitKeepsItsDistance)
 {
     const Vector car{100.0f, 200.0f, 18.0f};
     const playground::CameraPose follow = playground::FollowPlayerCamera(car, 1.5707964f);  // heading +Y
-    EXPECT_NEAR(follow.location.Y, car.Y - hostscript::kFollowPlayer.backUu, 1e-2f);
+    EXPECT_NEAR(follow.location.Y, car.Y - hostscript::kFollowPlayer.distanceUu, 1e-2f);
     EXPECT_GT(world::CameraAxesOf(follow.rotation).forward[1], 0.9);
 
     playground::Orbit orbit;
