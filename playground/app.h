@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "playground/frame_loop.h"
+#include "playground/options.h"
 #include "playground/play.h"
 #include "playground/renderer.h"
 #include "playground/replay.h"
@@ -45,6 +46,9 @@ struct App {
     ConsoleState console;
     ReplayState replay;
     FrameLoop loop;
+    bool windowsHidden = false;      // H: every GUI window hidden (the plugin's overlay stays)
+    std::string cameraSettingsPath;  // where the Camera window's settings are kept; empty: nowhere
+    StartCamera startCamera = StartCamera::Default;  // --camera
 };
 
 } // namespace playground

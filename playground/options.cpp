@@ -1,6 +1,7 @@
 #include "playground/options.h"
 
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 #include "script/words.h"
@@ -13,6 +14,17 @@ bool WholeNumber(std::string_view word, long long& value)
 {
     const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
     return !word.empty() && word[0] != '-' && result.ec == std::errc() && result.ptr == word.data() + word.size();
+}
+
+// One of the --camera words; not the empty one of the default.
+bool ReadStartCamera(std::string_view word, StartCamera& camera)
+{
+    for (int i = 1; i < static_cast<int>(std::size(kStartCameraWords)); ++i)
+        if (word == kStartCameraWords[i]) {
+            camera = static_cast<StartCamera>(i);
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -39,6 +51,8 @@ bool ReadOptions(int argc, const char* const* argv, Options& options, std::strin
             if (!hostscript::ParseScriptInt(argv[++i], options.benchFrames) || options.benchFrames < 1) return false;
         } else if (arg == "--record" && hasValue && argv[i + 1][0] != '\0') {
             options.recordPath = argv[++i];
+        } else if (arg == "--camera" && hasValue) {
+            if (!ReadStartCamera(argv[++i], options.camera)) return false;
         } else if (arg == "--log") {
             options.log = true;
         } else {

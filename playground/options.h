@@ -17,6 +17,7 @@ constexpr int kMaxWindowHeightPixels = 4320;
 constexpr const char* kUsage =
     "usage: slamforge-playground [--module PATH] [--script FILE] [--size WxH] [--screenshot FILE]\n"
     "                            [--quit-after SECONDS] [--log] [--bench FRAMES] [--record FILE]\n"
+    "                            [--camera follow|orbit|ball]\n"
     "  --module PATH        the plugin module (default: the one built beside this program)\n"
     "  --script FILE        plays a slamforge-host script in the window, in real time\n"
     "  --size WxH           window size (default 1280x720), from 64x64 to 7680x4320: the\n"
@@ -28,7 +29,14 @@ constexpr const char* kUsage =
     "                       (after the script, with one), then prints the frame time's\n"
     "                       median and 99th percentile\n"
     "  --record FILE        writes the whole session as a replay (a slamforge-host script)\n"
-    "                       when the program ends\n";
+    "                       when the program ends\n"
+    "  --camera CAMERA      starts with that camera, over a script's own: follow (behind the\n"
+    "                       car), orbit (round the ball) or ball (the ball camera on)\n";
+
+// The camera the player starts with: the playground's own (a script's as it places it,
+// else following the car), or one chosen with --camera.
+enum class StartCamera { Default, Follow, Orbit, Ball };
+constexpr const char* kStartCameraWords[] = {"", "follow", "orbit", "ball"};  // by StartCamera
 
 struct Options {
     std::string modulePath;  // empty: the one beside the program
@@ -39,6 +47,7 @@ struct Options {
     bool log = false;
     int benchFrames = 0;
     std::string recordPath;  // empty: no replay written at the end
+    StartCamera camera = StartCamera::Default;
 };
 
 // False, leaving `options` part-read, for an unknown option, one without its value, or a
