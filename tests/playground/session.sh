@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One playground session on the X display this runs on, played with real X input
-# (xdotool): the page's checkbox clicked, pinches from above, a command typed in the
-# console window, the camera and the jump on the mouse, an air control, and the window
-# closed with Ctrl+Q.
+# (xdotool): the windows opened from their collapsed start, the page's checkbox clicked,
+# pinches from above, a command typed in the console window, the camera and the jump on
+# the mouse, the ball camera on Space, every window hidden with H, an air control, and
+# the window closed with Ctrl+Q.
 #
 #     session.sh PLAYGROUND LOGFILE
 #
@@ -30,6 +31,13 @@ pid=$!
 wait_for "^ui: ready" 30 || fail "no window came up"
 window=$(xdotool search --sync --name "Slamforge Playground" | head -n1)
 [ -n "$window" ] || fail "no window named Slamforge Playground"
+
+# 0. The windows start collapsed, the scene on the screen: their controls come with them opened.
+grep -q "^ui: situation-" "$log" && fail "the Situations window started open"
+open_window situations situation-pinch-from-above
+open_window settings page-checkbox
+open_window console console-input
+echo "ok: the windows start collapsed and open from their title bars"
 
 # 1. The plugin as loaded: the car coming down onto the ball is a pinch, the ball's velocity replaced.
 mark=$(lines)
@@ -93,6 +101,13 @@ mark=$(lines)
 xdotool click 4  # the wheel, one step nearer
 wait_for "^camera: orbit at 1620 UU$" 5 "$mark" || fail "the wheel did not bring the orbiting camera nearer"
 expect_after_key c "^camera: follow$"
+expect_after_key space "^camera: ball$"
+expect_after_key c "^camera: orbit$"  # C chooses its camera: the ball camera off
+expect_after_key space "^camera: ball$"
+expect_after_key space "^camera: orbit$"
+expect_after_key c "^camera: follow$"
+expect_after_key h "^ui: windows hidden$"
+expect_after_key h "^ui: windows shown$"
 expect_after_key r "^situation: Reset$"
 # Throttle held: the car drives from its place behind the ball into it (a touch on the
 # ground, no pinch).
@@ -104,7 +119,7 @@ xdotool mousedown 3
 sleep 0.3
 xdotool mouseup 3
 wait_for "^hold: car jump$" 5 "$mark" || fail "the right button on the scene did not jump"
-echo "ok: pause, one step, slow motion, reset, throttle, orbit (middle button), zoom, follow and the jump (right button) from the keys and the mouse"
+echo "ok: pause, one step, slow motion, reset, throttle, orbit (middle button), zoom, follow, the ball camera (Space), the windows hidden and shown (H) and the jump (right button) from the keys and the mouse"
 
 # An air control: the car jumping (the pinch set-up), E held in the air rolls it.
 click situation-pinch-from-above
