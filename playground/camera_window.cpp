@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <imgui.h>
 
@@ -33,6 +34,9 @@ bool CameraWindow(PlayState& play, const std::string& settingsPath, Transcript& 
                 value = std::isnan(value) ? DefaultPlayerCamera().*(setting.field)
                                           : std::clamp(value, setting.min, setting.max);
             changed = changed || ImGui::IsItemDeactivatedAfterEdit();
+            // The slider's left end, a little in: a click there sets about its least value.
+            const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+            transcript.Place(std::string("camera-") + setting.name, min.x + 8.0f, (min.y + max.y) * 0.5f);
         }
         if (ImGui::Button("Defaults")) {
             play.playerCamera = DefaultPlayerCamera();

@@ -2,8 +2,9 @@
 # One playground session on the X display this runs on, played with real X input
 # (xdotool): the windows opened from their collapsed start, the page's checkbox clicked,
 # pinches from above, a command typed in the console window, the camera and the jump on
-# the mouse, the ball camera on Space, every window hidden with H, an air control, and
-# the window closed with Ctrl+Q.
+# the mouse, the ball camera on Space and in the Camera window (a setting changed, kept
+# in the config folder's file), every window hidden with H, an air control, and the
+# window closed with Ctrl+Q.
 #
 #     session.sh PLAYGROUND LOGFILE
 #
@@ -24,6 +25,11 @@ pinch_from_above() {
     sleep 1.6
     tap q
 }
+
+# The Camera window's settings file of the session's own, beside its log.
+export XDG_CONFIG_HOME=$(cd "$(dirname "$log")" && pwd)/session-config
+camera_file=$XDG_CONFIG_HOME/slamforge/camera.cfg
+rm -rf "$XDG_CONFIG_HOME"
 
 : >"$log"  # there before the first look at it, not when the background start opens it
 "$playground" --log >"$log" 2>&1 &
@@ -72,12 +78,30 @@ pinch_from_above
 wait_for "^draw: text .* Ball SF Activated! (100 KPH)$" 10 "$mark" || fail "no banner reading 100 KPH after sf_setspeed 100"
 echo "ok: sf_setspeed 100 typed in the console window (name completed with Tab, entered again with Up); the next banner reads 100 KPH"
 
-# 4. The window resized: the canvas follows, the credit line moves to 0.46 and 0.06 of it.
+# 4. The Camera window: its checkbox turns the ball camera on; its distance slider, clicked
+#    near its left end, sets a distance near its least, which is kept in the file when let go.
+open_window camera ball-camera
+mark=$(lines)
+click ball-camera
+wait_for "^camera: ball$" 5 "$mark" || fail "the Camera window's checkbox did not turn the ball camera on"
+click camera-distance
+for ((i = 0; i < 50; i++)); do [ -f "$camera_file" ] && break; sleep 0.1; done
+distance=$(grep "^distance " "$camera_file" 2>/dev/null | cut -d' ' -f2)
+[ -n "$distance" ] || fail "no distance kept in $camera_file after the slider was clicked"
+awk -v d="$distance" 'BEGIN { exit !(d >= 100 && d < 150) }' || fail "the distance kept is $distance, not near 100"
+[ "$(grep -c . "$camera_file")" -eq 5 ] || fail "the settings file is not five lines: $(cat "$camera_file")"
+mark=$(lines)
+click open-camera  # collapsed again, out of the way
+tap space
+wait_for "^camera: follow$" 5 "$mark" || fail "Space did not turn the ball camera off"
+echo "ok: the Camera window turns the ball camera on and keeps a changed distance ($distance UU) in $camera_file"
+
+# 5. The window resized: the canvas follows, the credit line moves to 0.46 and 0.06 of it.
 xdotool windowsize "$window" 1000 600
 wait_for "^draw: position 460 36$" 10 || fail "the canvas did not follow the window to 1000 x 600"
 echo "ok: the canvas follows the window when it is resized"
 
-# 5. Pause, one step, slow motion from the keyboard; the camera dragged into orbit with the
+# 6. Pause, one step, slow motion from the keyboard; the camera dragged into orbit with the
 # middle button and back; the right button jumps, as in the game.
 # (The window is 1000 x 600 now; the pointer goes where no GUI window is.)
 xdotool mousemove --window "$window" 800 420
@@ -130,7 +154,7 @@ hold_key e 0.4
 wait_for "^hold: car roll=1$" 5 "$mark" || fail "E held in the air did not give the car roll"
 echo "ok: E held in the air rolls the car (hold: car roll=1)"
 
-# 6. The window closed: the module unloads, no handle left, exit status 0.
+# 7. The window closed: the module unloads, no handle left, exit status 0.
 close_window
 grep -q "^unloaded: 0 handles alive, 0 unbalanced releases$" "$log" || fail "the module did not unload cleanly"
 echo "ok: closing the window unloads the module with no handle left"
