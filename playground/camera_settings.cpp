@@ -36,7 +36,8 @@ std::string ReadLine(std::string_view line, ChaseRule& rule)
     if (setting == nullptr) return "unknown setting " + hostscript::Quoted(words[0]);
     if (words.size() != 2) return std::string(setting->name) + " needs one number";
     float value = 0.0f;
-    if (!hostscript::ParseScriptFloat(words[1], value)) return "not a number for " + std::string(setting->name) + ": " + hostscript::Quoted(words[1]);
+    if (!hostscript::ParseScriptFloat(words[1], value))
+        return "not a number for " + std::string(setting->name) + ": " + hostscript::Quoted(words[1]);
     if (!(value >= setting->min && value <= setting->max))
         return std::string(setting->name) + " " + hostscript::Quoted(words[1]) + " is outside " +
                ShortestText(setting->min) + " to " + ShortestText(setting->max);
@@ -63,7 +64,8 @@ ChaseRule DefaultPlayerCamera() { return hostscript::kBallCameraDefaults; }
 std::string CameraFilePath(const char* xdgConfigHome, const char* home)
 {
     // A relative XDG_CONFIG_HOME is to be ignored, as if it were unset.
-    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/slamforge/camera.cfg";
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/')
+        return std::string(xdgConfigHome) + "/slamforge/camera.cfg";
     if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/slamforge/camera.cfg";
     return std::string();
 }

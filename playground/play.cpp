@@ -112,7 +112,8 @@ void PlaceCamera(PlayState& play, hostscript::ScriptRun& run, Transcript& transc
         const ChaseRule rule = FollowPlayerRule(play.playerCamera.stiffness);
         const Vector carAt = host.Location(car);
         const float yaw = world::RadiansOf(host.Rotation(car).Yaw);
-        StartGlide(play, host, FollowPlayerRig(FollowPlayerRule(0.0f), play.rig, carAt, yaw, 0.0f));  // rigid: where it goes
+        // A glide that starts here starts from the camera as placed, towards where the rule puts it.
+        StartGlide(play, host, FollowPlayerRig(FollowPlayerRule(0.0f), play.rig, carAt, yaw, 0.0f));
         play.rig = FollowPlayerRig(rule, play.rig, carAt, yaw, seconds);
         pose = hostscript::PoseOf(rule, play.rig);
         break;

@@ -26,9 +26,12 @@ struct ChaseRule {
     float stiffness;     // 0..1: the lag, a time constant of stiffness x kStiffnessLagSeconds; 0 rigid
     float lookAheadUu;   // along a heading, the camera looks at the point this far ahead of the body
 };
-constexpr ChaseRule kChaseBall{0.0f, 1600.0f, 600.0f, 0.0f, 0.0f, 0.0f};  // `camera follow ball`: behind means towards -Y
-constexpr ChaseRule kChaseCar{0.0f, 700.0f, 260.0f, 0.0f, 0.0f, 0.0f};    // `camera follow car`: behind its nose
-constexpr ChaseRule kFollowPlayer{0.0f, 900.0f, 320.0f, 0.0f, 0.0f, 500.0f};  // the playground's, looking past the player's car
+// `camera follow ball`: behind means towards -Y.
+constexpr ChaseRule kChaseBall{0.0f, 1600.0f, 600.0f, 0.0f, 0.0f, 0.0f};
+// `camera follow car`: behind its nose.
+constexpr ChaseRule kChaseCar{0.0f, 700.0f, 260.0f, 0.0f, 0.0f, 0.0f};
+// The playground's follow camera, looking past the player's car.
+constexpr ChaseRule kFollowPlayer{0.0f, 900.0f, 320.0f, 0.0f, 0.0f, 500.0f};
 // The game's ball camera as players set it: a wide view close behind the car, tilted
 // down a little, following with a short lag.
 constexpr ChaseRule kBallCameraDefaults{110.0f, 270.0f, 100.0f, -4.0f, 0.45f, 0.0f};

@@ -136,7 +136,8 @@ TEST(ChaseRule, ALineSwungRoundCarriesTheCameraRoundTheCar)
         {-3.0f, {-1000, 150, 93}},                 // from -3 to about 2.99: through -pi, the short way
     };
     for (const auto& c : cases) {
-        CameraRig rig = hostscript::RigAt(rule, car, c.from, {car.X + std::cos(c.from) * 1000, car.Y + std::sin(c.from) * 1000, 93});
+        const Vector aim{car.X + std::cos(c.from) * 1000, car.Y + std::sin(c.from) * 1000, 93};
+        CameraRig rig = hostscript::RigAt(rule, car, c.from, aim);
         float nearest = 1e9f, farthestTurn = 0.0f;
         const float wanted = std::atan2(c.ball.Y - car.Y, c.ball.X - car.X);
         const float way = std::fabs(std::remainder(wanted - c.from, 6.2831853f));
