@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "playground/frame_loop.h"
+#include "playground/options.h"
 #include "playground/play.h"
 #include "playground/renderer.h"
 #include "playground/replay.h"
@@ -58,6 +59,9 @@ struct App {
     int drillChoice = 0;  // the Training window's, into Drills()
     std::vector<SessionRates> sessionRates;  // the history's sessions before this one
     GoalMessageState goalMessage;
+    bool windowsHidden = false;      // H: every GUI window hidden (the plugin's overlay stays)
+    std::string cameraSettingsPath;  // where the Camera window's settings are kept; empty: nowhere
+    StartCamera startCamera = StartCamera::Default;  // --camera
 };
 
 } // namespace playground

@@ -12,11 +12,11 @@ const ImVec4 kKeptColour{0.95f, 0.75f, 0.3f, 1.0f};
 
 } // namespace
 
-void BallWindow(const standin::Host& host, const TouchWatch& touches, int windowWidth)
+void BallWindow(const standin::Host& host, const TouchWatch& touches, Transcript& transcript, int windowWidth)
 {
     ImGui::SetNextWindowPos(ImVec2(static_cast<float>(windowWidth) - 250.0f, 10.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(240.0f, 110.0f), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Ball")) {
+    if (BeginWindow("Ball", "ball", transcript)) {
         if (host.Ball() != 0)
             ImGui::Text("Speed: %.0f km/h", double(SpeedKph(host.Velocity(host.Ball()))));
         else

@@ -79,7 +79,7 @@ std::string ConsoleWindow(ConsoleState& console, const standin::Host& host, cons
     std::string entered;
     ImGui::SetNextWindowPos(ImVec2(10.0f, static_cast<float>(windowHeight) - 250.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(540.0f, 240.0f), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Console")) {
+    if (BeginWindow("Console", "console", transcript)) {
         const float inputHeight = ImGui::GetFrameHeightWithSpacing() * (1.0f + (console.completionNote.empty() ? 0.0f : 1.0f) +
                                                                          (note.empty() ? 0.0f : 1.0f));
         ImGui::BeginChild("lines", ImVec2(0.0f, -inputHeight), false, ImGuiWindowFlags_HorizontalScrollbar);

@@ -5,13 +5,14 @@
 
 namespace playground {
 
-void ControlsWindow(const std::vector<ControlBinding>& controls, int windowWidth, int windowHeight)
+void ControlsWindow(const std::vector<ControlBinding>& controls, const std::vector<ViewBinding>& views,
+                    Transcript& transcript, int windowWidth, int windowHeight)
 {
     // Bottom right, clear of the scene's middle where the banner and the ball show.
     ImGui::SetNextWindowPos(ImVec2(static_cast<float>(windowWidth) - 490.0f, static_cast<float>(windowHeight) - 250.0f),
                             ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(480.0f, 240.0f), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Controls")) {
+    if (BeginWindow("Controls", "controls", transcript)) {
         // The keys' and the pad's columns as wide as their longest name; what a control
         // does takes the rest, wrapped.
         if (ImGui::BeginTable("controls", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
@@ -28,10 +29,20 @@ void ControlsWindow(const std::vector<ControlBinding>& controls, int windowWidth
                 ImGui::TableNextColumn();
                 ImGui::TextUnformatted(row.padNames);
             }
+            // The view keys after the car's: they change what is seen, not the car.
+            for (const ViewBinding& row : views) {
+                ImGui::TableNextRow();
+                ImGui::TableNextColumn();
+                ImGui::TextWrapped("%s", row.name);
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(row.keyNames);
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(row.padNames);
+            }
             ImGui::EndTable();
         }
         ImGui::TextDisabled("Pad: left stick steers, pitches, yaws; triggers drive.");
-        ImGui::TextDisabled("Camera: C; orbit: middle button dragged.");
+        ImGui::TextDisabled("Orbit: middle button dragged, wheel nearer or farther.");
     }
     ImGui::End();
 }

@@ -22,9 +22,9 @@ const std::vector<ControlBinding>& Controls()
 {
     // The game's default keyboard and mouse (W/S/A/D, right button jump, left button
     // boost, Left Shift powerslide and air roll, Q/E directional air roll) and gamepad
-    // (A jump, B boost, X powerslide and air roll). The arrow keys and Space are the
-    // playground's own: a hand on the arrows, a jump without the mouse. The shoulders
-    // roll, as a directional air roll bound to them does.
+    // (A jump, B boost, X powerslide and air roll). The arrow keys are the playground's
+    // own: a hand on the arrows. The shoulders roll, as a directional air roll bound to
+    // them does. Space is the game's ball camera (ViewKeys).
     static const std::vector<ControlBinding> table = {
         {Control::Throttle, "throttle (air: nose down)", {GLFW_KEY_W, GLFW_KEY_UP}, -1, -1, "W, Up", "right trigger"},
         {Control::Brake, "brake, reverse (air: nose up)", {GLFW_KEY_S, GLFW_KEY_DOWN}, -1, -1, "S, Down",
@@ -33,8 +33,8 @@ const std::vector<ControlBinding>& Controls()
          "left stick left"},
         {Control::Right, "steer right (air: yaw right)", {GLFW_KEY_D, GLFW_KEY_RIGHT}, -1, -1, "D, Right",
          "left stick right"},
-        {Control::Jump, "jump; again in the air: dodge towards the stick", {GLFW_KEY_SPACE, -1},
-         GLFW_MOUSE_BUTTON_RIGHT, GLFW_GAMEPAD_BUTTON_A, "right mouse button, Space", "A"},
+        {Control::Jump, "jump; again in the air: dodge towards the stick", {-1, -1}, GLFW_MOUSE_BUTTON_RIGHT,
+         GLFW_GAMEPAD_BUTTON_A, "right mouse button", "A"},
         {Control::Boost, "boost", {-1, -1}, GLFW_MOUSE_BUTTON_LEFT, GLFW_GAMEPAD_BUTTON_B, "left mouse button", "B"},
         {Control::Handbrake, "handbrake (air: steer keys roll)", {GLFW_KEY_LEFT_SHIFT, -1}, -1,
          GLFW_GAMEPAD_BUTTON_X, "Left Shift", "X"},
@@ -42,6 +42,18 @@ const std::vector<ControlBinding>& Controls()
          "left shoulder"},
         {Control::RollRight, "air roll right", {GLFW_KEY_E, -1}, -1, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, "E",
          "right shoulder"},
+    };
+    return table;
+}
+
+const std::vector<ViewBinding>& ViewKeys()
+{
+    // Space and the pad's Y toggle the ball camera, as the game's defaults do; C and H
+    // are the playground's own.
+    static const std::vector<ViewBinding> table = {
+        {ViewKey::BallCamera, "ball camera on / off", GLFW_KEY_SPACE, GLFW_GAMEPAD_BUTTON_Y, "Space", "Y"},
+        {ViewKey::CameraMode, "camera: behind the car, orbiting the ball", GLFW_KEY_C, -1, "C", ""},
+        {ViewKey::HideWindows, "hide / show every window", GLFW_KEY_H, -1, "H", ""},
     };
     return table;
 }

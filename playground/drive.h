@@ -39,6 +39,23 @@ struct ControlBinding {
 // written. The pad's sticks and triggers are in PadAxes.
 const std::vector<ControlBinding>& Controls();
 
+// The view's keys, on top of the car's: they change what the player sees, not the car.
+enum class ViewKey { BallCamera, CameraMode, HideWindows };
+constexpr int kViewKeyCount = 3;
+
+// One row of the view keys' table: a key (GLFW's code) and a gamepad button (-1 for
+// none), pressed once to act.
+struct ViewBinding {
+    ViewKey view;
+    const char* name;  // the Controls window's first column
+    int key;
+    int padButton;
+    const char* keyNames;
+    const char* padNames;
+};
+// The view keys, in the Controls window's order: the one place they are written.
+const std::vector<ViewBinding>& ViewKeys();
+
 // A gamepad's sticks and triggers in one step, each within -1..1 (the triggers 0..1).
 // The right stick is the game's camera stick and drives nothing.
 struct PadAxes {

@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "playground/app.h"
+#include "playground/camera_settings.h"
 #include "playground/frame_times.h"
 #include "playground/options.h"
 #include "playground/platform.h"
@@ -69,7 +70,9 @@ void AdvanceScript(App& app, Clock::time_point now)
 int PlayScript(App& app)
 {
     app.play.scriptPlaying = true;
-    app.play.cameraMode = CameraMode::Script;
+    app.play.cameraMode = app.startCamera == StartCamera::Orbit    ? CameraMode::Orbit
+                          : app.startCamera == StartCamera::Follow ? CameraMode::Follow
+                                                                   : CameraMode::Script;
     while (app.play.scriptPlaying) {
         if (Frame(app)) continue;
         app.script->Stop();
@@ -88,6 +91,7 @@ void PlayFrame(App& app, const PlayerInput& input)
     if (input.saveReplayKey) SaveReplay(app, path);
     if (input.saveClipKey) SaveClip(app);
     if (input.resetKey && !app.play.scriptPlaying) RunSituation(app, ResetSituation());
+    if (input.hideWindowsKey) app.windowsHidden = !app.windowsHidden;
     HandleShortcuts(app.play, input);
     if (!app.play.scriptPlaying) StepFreePlay(app.play, *app.run, *app.transcript, input.drive);
     TrainerFrame(app, input.nextAttemptKey, input.repeatAttemptKey);
@@ -103,6 +107,24 @@ void RunTyped(App& app, const std::string& line)
     app.run->Host().Execute(line);
 }
 
+// The Camera window's settings kept in their file; one that cannot be written is said
+// in the console.
+void SaveCameraWindow(App& app)
+{
+    std::string error;
+    if (!SaveCameraSettings(app.cameraSettingsPath, app.play.playerCamera, error))
+        app.run->Host().ShowLine("camera settings not saved: " + error);
+}
+
+// Whether the ball shows through the ball camera, told as it changes.
+void WatchBallInView(App& app, int width, int height)
+{
+    const standin::Host& host = app.run->Host();
+    if (!app.play.ballCamera || host.Ball() == 0) return;
+    const Vector2 canvas{width, height};
+    app.transcript->BallInView(InView(standin::ViewOf(host), host.Location(host.Ball()), canvas));
+}
+
 // The GUI windows over the scene, in the order they are drawn, and what the player
 // asked of them done.
 void Windows(App& app, int width, int height)
@@ -112,8 +134,9 @@ void Windows(App& app, int width, int height)
     if (const Situation* situation = SituationsWindow(app.play, transcript)) RunSituation(app, *situation);
     const std::string typed = ConsoleWindow(app.console, app.run->Host(), app.replay.note, transcript, height);
     if (!typed.empty()) RunTyped(app, typed);
-    BallWindow(app.run->Host(), app.play.touches, width);
-    ControlsWindow(Controls(), width, height);
+    BallWindow(app.run->Host(), app.play.touches, transcript, width);
+    ControlsWindow(Controls(), ViewKeys(), transcript, width, height);
+    if (CameraWindow(app.play, app.cameraSettingsPath, transcript, width)) SaveCameraWindow(app);
     switch (TrainingWindow(app.training, app.drillChoice, app.sessionRates, transcript, width)) {
     case TrainingAsk::Start:
         StartDrill(app, Drills()[static_cast<std::size_t>(app.drillChoice)], DrawnSeed());
@@ -180,12 +203,16 @@ bool Frame(App& app)
     PlayFrame(app, ReadPlayerInput(app.window));
     int width = 0, height = 0;
     FramebufferSize(app.window, width, height);
-    if (width > 0 && height > 0) DescribeScene(app, width, height);
-    Windows(app, width, height);
+    if (width > 0 && height > 0) {
+        DescribeScene(app, width, height);
+        WatchBallInView(app, width, height);
+    }
+    if (!app.windowsHidden) Windows(app, width, height);
+    app.transcript->WindowsShown(!app.windowsHidden);
     GoalMessage(app, width, height);
     FollowClip(app);
     ImGui::Render();
-    app.transcript->State(app.play.clock.paused, app.play.slowMotion, app.play.cameraMode);
+    app.transcript->State(app.play.clock.paused, app.play.slowMotion, app.play.cameraMode, app.play.ballCamera);
 
     PresentFrame(app.gl, app.scene, app.font, width, height);
     const Clock::time_point handedOver = Clock::now();
@@ -201,6 +228,8 @@ bool Frame(App& app)
 
 int RunWindow(App& app, const Options& options)
 {
+    app.play.ballCamera = app.startCamera == StartCamera::Ball;
+    if (app.startCamera == StartCamera::Orbit) app.play.cameraMode = CameraMode::Orbit;
     // The recording starts with the world: at the reset, or with the script's lines.
     StartRecording(app, app.script != nullptr);
     if (app.script == nullptr) {

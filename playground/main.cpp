@@ -4,6 +4,7 @@
 //
 //     slamforge-playground [--module PATH] [--script FILE] [--size WxH] [--screenshot FILE]
 //                          [--quit-after SECONDS] [--log] [--bench FRAMES] [--record FILE]
+//                          [--camera follow|orbit|ball]
 //
 // The parts: options.h (the command line), platform.h (GLFW: the window and the player's
 // input), renderer.h (OpenGL: the scene, gl_scene.h and gl_text.h, and the GUI), frame_loop.h, play.h, the windows
@@ -23,6 +24,7 @@
 #include <imgui.h>
 
 #include "playground/app.h"
+#include "playground/camera_settings.h"
 #include "playground/options.h"
 #include "playground/trainer.h"
 #include "playground/platform.h"
@@ -52,6 +54,17 @@ void StartReplays(App& app, const char* argv0, const std::string& modulePath)
                         (record.versionLabel != nullptr ? record.versionLabel : "?") + " (" +
                         std::filesystem::path(modulePath).filename().string() + ")";
     }
+}
+
+// The camera the player starts with, and the Camera window's settings as the last session
+// left them; a settings file that cannot be read, or has bad lines, said in the console.
+void StartCamera(App& app, const Options& options)
+{
+    app.startCamera = options.camera;
+    app.cameraSettingsPath = CameraFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    std::string message;
+    app.play.playerCamera = LoadCameraSettings(app.cameraSettingsPath, message);
+    if (!message.empty()) app.run->Host().ShowLine(message);
 }
 
 // The options read and checked, the module found; an exit status when the program ends
@@ -198,6 +211,7 @@ int RunPlayground(int argc, char** argv, std::ostream& out, const std::string& o
     }
     StartGui(app);
     StartReplays(app, argv[0], options.modulePath);
+    StartCamera(app, options);
     ScriptPlayer player(run, script, options.scriptPath, app.play.trail, app.replay.recorder);
     if (scriptFile != nullptr) app.script = &player;
     int status = options.benchFrames > 0 ? RunBenchmark(app, options) : RunWindow(app, options);

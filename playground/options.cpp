@@ -1,6 +1,7 @@
 #include "playground/options.h"
 
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 #include "playground/drills.h"
@@ -14,6 +15,17 @@ bool WholeNumber(std::string_view word, long long& value)
 {
     const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
     return !word.empty() && word[0] != '-' && result.ec == std::errc() && result.ptr == word.data() + word.size();
+}
+
+// One of the --camera words; not the empty one of the default.
+bool ReadStartCamera(std::string_view word, StartCamera& camera)
+{
+    for (int i = 1; i < static_cast<int>(std::size(kStartCameraWords)); ++i)
+        if (word == kStartCameraWords[i]) {
+            camera = static_cast<StartCamera>(i);
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -54,6 +66,8 @@ bool ReadOptions(int argc, const char* const* argv, Options& options, std::strin
             }
             options.seedGiven = true;
             options.seed = static_cast<std::uint32_t>(seed);
+        } else if (arg == "--camera" && hasValue) {
+            if (!ReadStartCamera(argv[++i], options.camera)) return false;
         } else if (arg == "--log") {
             options.log = true;
         } else {

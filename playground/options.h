@@ -18,7 +18,7 @@ constexpr int kMaxWindowHeightPixels = 4320;
 constexpr const char* kUsage =
     "usage: slamforge-playground [--module PATH] [--script FILE] [--size WxH] [--screenshot FILE]\n"
     "                            [--quit-after SECONDS] [--log] [--bench FRAMES] [--record FILE]\n"
-    "                            [--drill NAME [--seed N]]\n"
+    "                            [--camera follow|orbit|ball] [--drill NAME [--seed N]]\n"
     "  --module PATH        the plugin module (default: the one built beside this program)\n"
     "  --script FILE        plays a slamforge-host script in the window, in real time\n"
     "  --size WxH           window size (default 1280x720), from 64x64 to 7680x4320: the\n"
@@ -33,7 +33,14 @@ constexpr const char* kUsage =
     "                       when the program ends\n"
     "  --drill NAME         starts that pinch drill at once (after the script, with one):\n"
     "                       Resting ball, Rolling ball, Wall or Kickoff\n"
-    "  --seed N             the drill's first seed, 0 to 4294967295 (default: drawn)\n";
+    "  --seed N             the drill's first seed, 0 to 4294967295 (default: drawn)\n"
+    "  --camera CAMERA      starts with that camera, over a script's own: follow (behind the\n"
+    "                       car), orbit (round the ball) or ball (the ball camera on)\n";
+
+// The camera the player starts with: the playground's own (a script's as it places it,
+// else following the car), or one chosen with --camera.
+enum class StartCamera { Default, Follow, Orbit, Ball };
+constexpr const char* kStartCameraWords[] = {"", "follow", "orbit", "ball"};  // by StartCamera
 
 struct Options {
     std::string modulePath;  // empty: the one beside the program
@@ -47,6 +54,7 @@ struct Options {
     std::string drill;       // empty: no drill at the start
     bool seedGiven = false;
     std::uint32_t seed = 0;
+    StartCamera camera = StartCamera::Default;
 };
 
 // False, leaving `options` part-read, for an unknown option, one without its value, or a

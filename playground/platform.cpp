@@ -61,6 +61,42 @@ DriveInput ReadDrive(GLFWwindow* window, bool keys, bool mouse)
     return input;
 }
 
+// Whether each gamepad button was down in the last frame: a press counts once.
+bool padWasDown[GLFW_GAMEPAD_BUTTON_LAST + 1] = {};
+
+// A gamepad button pressed since the last frame (not while a GUI window has the keyboard).
+bool PadPressed(int button, bool keys)
+{
+    GLFWgamepadstate pad;
+    const bool down = keys && button >= 0 && glfwJoystickIsGamepad(GLFW_JOYSTICK_1) &&
+                      glfwGetGamepadState(GLFW_JOYSTICK_1, &pad) && pad.buttons[button] == GLFW_PRESS;
+    if (button < 0) return false;
+    const bool pressed = down && !padWasDown[button];
+    padWasDown[button] = down;
+    return pressed;
+}
+
+// The view keys pressed in this frame, from the keyboard (Dear ImGui 1.86 indexes its keys
+// by GLFW's key codes) and the gamepad.
+void ReadViewKeys(bool keys, PlayerInput& input)
+{
+    for (const ViewBinding& row : ViewKeys()) {
+        const bool padPressed = PadPressed(row.padButton, keys);  // read every frame: it keeps the button's state
+        const bool pressed = padPressed || (keys && ImGui::IsKeyPressed(row.key, false));
+        switch (row.view) {
+        case ViewKey::BallCamera:
+            input.ballCameraKey = pressed;
+            break;
+        case ViewKey::CameraMode:
+            input.cameraKey = pressed;
+            break;
+        case ViewKey::HideWindows:
+            input.hideWindowsKey = pressed;
+            break;
+        }
+    }
+}
+
 } // namespace
 
 GLFWwindow* OpenWindow(int width, int height, bool waitForRefresh, std::string& error)
@@ -142,9 +178,9 @@ PlayerInput ReadPlayerInput(GLFWwindow* window)
     PlayerInput input;
     const ImGuiIO& io = ImGui::GetIO();
     input.drive = ReadDrive(window, !io.WantCaptureKeyboard, !io.WantCaptureMouse);
+    ReadViewKeys(!io.WantCaptureKeyboard, input);
     if (!io.WantCaptureKeyboard) {
         // Dear ImGui 1.86 indexes its keys by GLFW's key codes.
-        input.cameraKey = ImGui::IsKeyPressed(GLFW_KEY_C, false);
         input.pauseKey = ImGui::IsKeyPressed(GLFW_KEY_P, false);
         input.stepKey = ImGui::IsKeyPressed(GLFW_KEY_N);
         input.slowMotionKey = ImGui::IsKeyPressed(GLFW_KEY_T, false);

@@ -16,6 +16,8 @@ namespace playground {
 struct PlayerInput {
     DriveInput drive;            // the Controls table's keys, mouse buttons and gamepad
     bool cameraKey = false;      // C pressed: follow or orbit
+    bool ballCameraKey = false;  // Space or the pad's Y pressed: the ball camera on or off
+    bool hideWindowsKey = false; // H pressed: every window hidden or shown
     bool pauseKey = false;       // P pressed
     bool stepKey = false;        // N pressed, repeating while held
     bool slowMotionKey = false;  // T pressed

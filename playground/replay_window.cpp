@@ -15,7 +15,7 @@ ReplayAsk ReplayWindow(ReplayState& replay, Transcript& transcript, int windowWi
     // At the right, under the Ball window, clear of the middle of the scene.
     ImGui::SetNextWindowPos(ImVec2(static_cast<float>(windowWidth) - 370.0f, 110.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(360.0f, 110.0f), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Replay")) {
+    if (BeginWindow("Replay", "replay", transcript)) {
         ImGui::SetNextItemWidth(100.0f);
         if (ImGui::InputInt("seconds kept (0: all)", &replay.seconds))
             replay.seconds = std::clamp(replay.seconds, 0, kMaxReplaySeconds);

@@ -23,7 +23,7 @@ void SettingsWindow(hostscript::ScriptRun& run, ImGuiContext* gui, ReplayState& 
     const std::string title = page->GetPageTitle();
     ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(500.0f, 160.0f), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin(title.c_str())) {
+    if (BeginWindow(title.c_str(), "settings", transcript)) {
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const float half = ImGui::GetFrameHeight() * 0.5f;
         transcript.Place("page-checkbox", at.x + half, at.y + half);

@@ -20,7 +20,7 @@ const Situation* SituationsWindow(PlayState& play, Transcript& transcript)
     const Situation* chosen = nullptr;
     ImGui::SetNextWindowPos(ImVec2(10.0f, 180.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(500.0f, 150.0f), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Situations")) {
+    if (BeginWindow("Situations", "situations", transcript)) {
         ImGui::BeginDisabled(play.scriptPlaying);
         int index = 0;
         for (const Situation& situation : Situations()) {

@@ -82,7 +82,7 @@ TrainingAsk TrainingWindow(const Training& training, int& drillChoice, const std
     TrainingAsk ask = TrainingAsk::Nothing;
     ImGui::SetNextWindowPos(ImVec2(static_cast<float>(windowWidth) - 360.0f, 130.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(350.0f, 330.0f), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Training")) {
+    if (BeginWindow("Training", "training", transcript)) {
         ImGui::SetNextItemWidth(150.0f);
         ImGui::Combo("Drill", &drillChoice, DrillName, nullptr, static_cast<int>(Drills().size()));
         ImGui::SameLine();

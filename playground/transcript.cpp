@@ -1,6 +1,7 @@
 #include "playground/transcript.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "playground/recorder.h"
 #include "playground/step_clock.h"
@@ -44,15 +45,30 @@ void Transcript::Frame(const std::vector<standin::CanvasCall>& calls, long long 
     anyFrame_ = true;
 }
 
-void Transcript::State(bool paused, int slowMotion, CameraMode camera)
+void Transcript::State(bool paused, int slowMotion, CameraMode camera, bool ballCamera)
 {
     if (!On()) return;
+    const char* cameraName = ballCamera ? kBallCameraName : CameraModeName(camera);
     if (paused != paused_) *out_ << "world: " << (paused ? "paused" : "running") << '\n';
     if (slowMotion != slowMotion_) *out_ << "world: slow motion " << kSlowMotions[slowMotion].name << '\n';
-    if (camera != camera_) *out_ << "camera: " << CameraModeName(camera) << '\n';
+    if (std::strcmp(cameraName, camera_) != 0) *out_ << "camera: " << cameraName << '\n';
     paused_ = paused;
     slowMotion_ = slowMotion;
-    camera_ = camera;
+    camera_ = cameraName;
+}
+
+void Transcript::WindowsShown(bool shown)
+{
+    if (!On() || shown == windowsShown_) return;
+    windowsShown_ = shown;
+    *out_ << "ui: windows " << (shown ? "shown" : "hidden") << '\n';
+}
+
+void Transcript::BallInView(bool inView)
+{
+    if (!On() || inView == ballInView_) return;
+    ballInView_ = inView;
+    *out_ << "camera: ball " << (inView ? "in view" : "out of view") << '\n';
 }
 
 void Transcript::OneStep()

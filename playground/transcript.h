@@ -29,8 +29,14 @@ public:
     // The overlay's draw calls as `draw:` lines, then "view: frame N"; only when they
     // differ from the last ones written.
     void Frame(const std::vector<standin::CanvasCall>& calls, long long frame);
-    // "world: paused", "world: slow motion 1/2", "camera: orbit" and the like, as they change.
-    void State(bool paused, int slowMotion, CameraMode camera);
+    // "world: paused", "world: slow motion 1/2", "camera: orbit" and the like, as they
+    // change; "camera: ball" while the ball camera is on, whatever the mode under it.
+    void State(bool paused, int slowMotion, CameraMode camera, bool ballCamera);
+    // "ui: windows hidden" or "ui: windows shown", as it changes.
+    void WindowsShown(bool shown);
+    // "camera: ball out of view" or "camera: ball in view" as it changes: whether the
+    // ball's centre is on the canvas; told while the ball camera is on.
+    void BallInView(bool inView);
     void OneStep();                        // "world: one step"
     void OrbitDistance(float distanceUu);  // "camera: orbit at N UU"
     // "touch: changed VX VY VZ" or "touch: kept ...": the ball's velocity after it.
@@ -60,7 +66,9 @@ private:
     // speed, with the camera following the car.
     bool paused_ = false;
     int slowMotion_ = 0;
-    CameraMode camera_ = CameraMode::Follow;
+    const char* camera_ = CameraModeName(CameraMode::Follow);
+    bool windowsShown_ = true;
+    bool ballInView_ = true;
     std::string hold_;  // the last `hold:` line's words
 };
 

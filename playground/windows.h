@@ -12,11 +12,13 @@ class ScriptRun;
 } // namespace hostscript
 
 // The GUI windows over the scene, one file each. Each takes the part of the program's
-// state it shows and says what the player asked of it; the frame loop does that.
+// state it shows and says what the player asked of it; the frame loop does that. Each
+// starts collapsed (BeginWindow), and H hides them all.
 namespace playground {
 
 struct ConsoleState;
 struct ControlBinding;
+struct ViewBinding;
 struct PlayState;
 struct ReplayState;
 struct Situation;
@@ -24,6 +26,10 @@ struct SessionRates;
 class Training;
 struct TouchWatch;
 class Transcript;
+
+// Dear ImGui's Begin for a playground window: collapsed at the first start, and its
+// collapse arrow told as "ui: open-PLACENAME X Y" (once) for the tests to open it.
+bool BeginWindow(const char* title, const char* placeName, Transcript& transcript);
 
 // The plugin's settings page, titled by the page's GetPageTitle, on the host's GUI
 // context; the settings it shows go to the recorder (`replay`).
@@ -36,9 +42,14 @@ const Situation* SituationsWindow(PlayState& play, Transcript& transcript);
 std::string ConsoleWindow(ConsoleState& console, const standin::Host& host, const std::string& note,
                           Transcript& transcript, int windowHeight);
 // The ball's speed, whether the last touch changed its velocity, the frame rate.
-void BallWindow(const standin::Host& host, const TouchWatch& touches, int windowWidth);
-// The Controls table: what each key, mouse button and gamepad button does to the car.
-void ControlsWindow(const std::vector<ControlBinding>& controls, int windowWidth, int windowHeight);
+void BallWindow(const standin::Host& host, const TouchWatch& touches, Transcript& transcript, int windowWidth);
+// The Controls table: what each key, mouse button and gamepad button does to the car,
+// then the view keys.
+void ControlsWindow(const std::vector<ControlBinding>& controls, const std::vector<ViewBinding>& views,
+                    Transcript& transcript, int windowWidth, int windowHeight);
+// The ball camera on or off and its settings; true when a setting was changed and let
+// go (the frame loop then saves them), or set back to the defaults.
+bool CameraWindow(PlayState& play, const std::string& settingsPath, Transcript& transcript, int windowWidth);
 // How much a saved replay keeps, the folder replays go to, Save replay and Save clip.
 enum class ReplayAsk { Nothing, SaveReplay, SaveClip };
 ReplayAsk ReplayWindow(ReplayState& replay, Transcript& transcript, int windowWidth);

@@ -137,7 +137,8 @@ void PlaceChaseCamera(Session& session)
     if (body == 0 || !host.InWorld(body)) return;
     const CameraPose pose = FollowCamera(session.follow, host.Location(body), host.Rotation(body).Yaw);
     host.SetCamera(pose.location, pose.rotation,
-                   host.Camera() != 0 ? host.CameraFovDegrees() : standin::Host::kDefaultFovDegrees);
+                   FovFor(FollowRule(session.follow),
+                          host.Camera() != 0 ? host.CameraFovDegrees() : standin::Host::kDefaultFovDegrees));
 }
 
 void DrawOneFrame(Session& session)

@@ -26,6 +26,8 @@ mkdir -p "$out"
 
 # Mesa's software renderer, whatever else the machine has.
 export LIBGL_ALWAYS_SOFTWARE=1
+# The Camera window's settings file of the test's own: the user's own left alone and unread.
+export XDG_CONFIG_HOME=$PWD/$out/config  # absolute: a relative one is to be ignored
 # Each run gets an X authority file of the test's own: without one, xvfb-run makes a
 # temporary directory and exits 5 whenever removing it fails, whatever the program did.
 display_runs=0
@@ -159,6 +161,34 @@ else
         fail "scripted pinch: banner green $banner_green (grey $banner_grey), credit grey $credit_grey (green $credit_green), green above the banner $above_banner"
     fi
 fi
+
+# --- The ball camera through a scripted dodge ---
+# The car dives onto the ball and flips over it; the ball camera, on from the start,
+# must show the ball in every frame (the log tells "camera: ball out of view" otherwise).
+status=0
+on_display "$playground" --log --camera ball --script tests/playground/ball-camera-dodge.sfs --quit-after 0.3 \
+    --screenshot "$out/ball-camera.png" >"$out/ball-camera.out" 2>"$out/ball-camera.err" || status=$?
+if [ "$status" -eq 0 ] && grep -q "^camera: ball$" "$out/ball-camera.out" && grep -q "^touch: " "$out/ball-camera.out" &&
+    grep -q "^script: done$" "$out/ball-camera.out" && ! grep -q "^camera: ball out of view$" "$out/ball-camera.out" &&
+    [ -f "$out/ball-camera.png" ]; then
+    pass "ball camera through a dodge: the ball in view in every frame, the touch told"
+else
+    fail "ball camera through a dodge: status $status, $(grep -c "^camera: ball out of view" "$out/ball-camera.out") times out of view, $(cat "$out/ball-camera.err")"
+fi
+
+# --- The Camera window's settings file, read at the start: its bad lines told once in the console ---
+camera_file=$XDG_CONFIG_HOME/slamforge/camera.cfg
+mkdir -p "$(dirname "$camera_file")"
+printf 'fov 100\ndistance far\nzoom 2\n' >"$camera_file"
+status=0
+on_display "$playground" --log --quit-after 0.2 >"$out/camera-file.out" 2>"$out/camera-file.err" || status=$?
+expected="console: camera settings $camera_file: line 2: not a number for distance: 'far'; line 3: unknown setting 'zoom'; the defaults are used for these"
+if [ "$status" -eq 0 ] && [ "$(grep -cxF "$expected" "$out/camera-file.out")" -eq 1 ]; then
+    pass "a camera settings file with bad lines: told once in the console, naming each"
+else
+    fail "a camera settings file with bad lines: status $status, $(grep "camera settings" "$out/camera-file.out")"
+fi
+rm -f "$camera_file"
 
 # --- Two back ends, one world: the window (GPU) against slamforge-host's frame (CPU) ---
 # The same frame through both, compared at landmarks where no GUI window lies over the

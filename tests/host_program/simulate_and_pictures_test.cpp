@@ -74,8 +74,8 @@ TEST(ScriptSimulate, TheCameraFollowsTheChosenBody)
     const Vector ball = host.Location(host.Ball());
     EXPECT_GT(ball.Y, 600.0f);  // it rolled on, and the camera with it
     Vector camera = host.Location(host.Camera());
-    EXPECT_THAT(camera, VectorFloatEq(Vector{ball.X, ball.Y - hostscript::kChaseBall.backUu,
-                                              ball.Z + hostscript::kChaseBall.upUu}));
+    EXPECT_THAT(camera, VectorFloatEq(Vector{ball.X, ball.Y - hostscript::kChaseBall.distanceUu,
+                                              ball.Z + hostscript::kChaseBall.heightUu}));
     EXPECT_LT(host.CameraRotation().Pitch, 0);  // looking down at it
     EXPECT_EQ(host.CameraRotation().Yaw, 16384);  // along +Y
 
@@ -83,7 +83,7 @@ TEST(ScriptSimulate, TheCameraFollowsTheChosenBody)
     ASSERT_EQ(run.RunLine("camera follow car", number++, error), hostscript::kExitOk) << error;
     const Vector car = host.Location(run.Car());
     camera = host.Location(host.Camera());
-    EXPECT_NEAR(camera.X, car.X - hostscript::kChaseCar.backUu, 0.5f);
+    EXPECT_NEAR(camera.X, car.X - hostscript::kChaseCar.distanceUu, 0.5f);
     EXPECT_NEAR(camera.Y, car.Y, 0.5f);
     EXPECT_EQ(host.CameraRotation().Yaw, 0);
 

@@ -100,13 +100,37 @@ TEST(Drive, TheHandsBecomeTheCarsHeldInputOnTheWheelsAndInTheAir)
 
 // The Controls table binds every control once, to something a hand can press, and no
 // two controls share a key, a mouse button or a pad button; none takes the playground's
-// own shortcuts (C camera, P pause, N step, T slow motion, R reset, Tab, F5, F6).
+// own shortcuts (P pause, N step, T slow motion, R reset, Tab, F5, F6) or a view key
+// (Space and the pad's Y ball camera, C camera, H windows), each bound once.
 TEST(Drive, TheControlsTableBindsEachControlOnceAndNoKeyTwice)
 {
     const auto& table = playground::Controls();
     ASSERT_EQ(table.size(), static_cast<std::size_t>(playground::kControlCount));
     std::set<int> controls, keys, mouse, pad;
-    const std::set<int> shortcuts = {GLFW_KEY_C, GLFW_KEY_P, GLFW_KEY_N, GLFW_KEY_T, GLFW_KEY_R, GLFW_KEY_TAB, GLFW_KEY_F5, GLFW_KEY_F6};
+    std::set<int> shortcuts = {GLFW_KEY_P, GLFW_KEY_N, GLFW_KEY_T, GLFW_KEY_R, GLFW_KEY_TAB, GLFW_KEY_F5, GLFW_KEY_F6};
+    const auto& views = playground::ViewKeys();
+    ASSERT_EQ(views.size(), static_cast<std::size_t>(playground::kViewKeyCount));
+    std::set<int> viewsBound;
+    for (const playground::ViewBinding& row : views) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(viewsBound.insert(static_cast<int>(row.view)).second) << "a view key bound twice";
+        EXPECT_TRUE(shortcuts.insert(row.key).second) << "key " << row.key << " taken twice";
+        if (row.padButton >= 0) {
+            EXPECT_TRUE(pad.insert(row.padButton).second);
+        }
+    }
+    const struct {
+        playground::ViewKey view;
+        int key, padButton;
+    } gameViews[] = {{playground::ViewKey::BallCamera, GLFW_KEY_SPACE, GLFW_GAMEPAD_BUTTON_Y},
+                     {playground::ViewKey::CameraMode, GLFW_KEY_C, -1},
+                     {playground::ViewKey::HideWindows, GLFW_KEY_H, -1}};
+    for (const auto& g : gameViews) {
+        const playground::ViewBinding& row = views[static_cast<std::size_t>(g.view)];
+        ASSERT_EQ(row.view, g.view);
+        EXPECT_EQ(row.key, g.key) << row.name;
+        EXPECT_EQ(row.padButton, g.padButton) << row.name;
+    }
     for (const playground::ControlBinding& row : table) {
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(controls.insert(static_cast<int>(row.control)).second) << "a control bound twice";

@@ -51,6 +51,7 @@ TEST(Options, CommandLines)
         double quitAfter;
         int benchFrames;
         bool log;
+        playground::StartCamera camera = playground::StartCamera::Default;
     } cases[] = {
         {{}, true, 1280, 720, -1.0, 0, false},
         {{"--size", "800x600", "--log"}, true, 800, 600, -1.0, 0, true},
@@ -64,6 +65,12 @@ TEST(Options, CommandLines)
         {{"--size", "10x10"}, false, 1280, 720, -1.0, 0, false},
         {{"--module"}, false, 1280, 720, -1.0, 0, false},  // no value
         {{"--frames", "out"}, false, 1280, 720, -1.0, 0, false},  // slamforge-host's, not the playground's
+        {{"--camera", "ball", "--log"}, true, 1280, 720, -1.0, 0, true, playground::StartCamera::Ball},
+        {{"--camera", "orbit"}, true, 1280, 720, -1.0, 0, false, playground::StartCamera::Orbit},
+        {{"--camera", "follow"}, true, 1280, 720, -1.0, 0, false, playground::StartCamera::Follow},
+        {{"--camera", "Ball"}, false, 1280, 720, -1.0, 0, false},  // the words are lower case
+        {{"--camera", ""}, false, 1280, 720, -1.0, 0, false},      // not the default's empty word
+        {{"--camera"}, false, 1280, 720, -1.0, 0, false},          // no value
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"slamforge-playground"};
@@ -78,6 +85,7 @@ TEST(Options, CommandLines)
         EXPECT_EQ(options.quitAfterSeconds, c.quitAfter) << line;
         EXPECT_EQ(options.benchFrames, c.benchFrames) << line;
         EXPECT_EQ(options.log, c.log) << line;
+        EXPECT_EQ(options.camera, c.camera) << line;
     }
     const char* const paths[] = {"slamforge-playground", "--module", "m.so", "--script", "s.sfs", "--screenshot", "p.png"};
     playground::Options options;

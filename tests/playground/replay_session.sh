@@ -42,13 +42,19 @@ pid=$!
 wait_for "^ui: ready" 30 || fail "no window came up"
 window=$(xdotool search --sync --name "Slamforge Playground" | head -n1)
 [ -n "$window" ] || fail "no window named Slamforge Playground"
+open_window situations situation-pinch-from-above
+open_window console console-input
+open_window settings page-checkbox
+open_window replay replay-seconds
 
 # Driven from the reset into the ball (a touch on the ground, no pinch), with a jump on
 # the way.
 on_scene
 mark=$(lines)
 hold_key w 0.5
-tap space
+xdotool mousedown 3  # the right button: the jump
+sleep 0.1
+xdotool mouseup 3
 hold_key w 2.5
 wait_for "^hold: car throttle=1" 5 "$mark" || fail "the throttle did not drive the car"
 wait_for "^touch: kept" 5 "$mark" || fail "the car driven into the ball did not touch it"

@@ -33,10 +33,21 @@ TEST(Transcript, WritesEachChangeOnce)
     transcript.Frame({colour, text}, 3);
     transcript.Frame({}, 4);
 
-    transcript.State(false, 0, playground::CameraMode::Follow);
-    transcript.State(true, 1, playground::CameraMode::Script);
-    transcript.State(true, 1, playground::CameraMode::Script);
-    transcript.State(false, 0, playground::CameraMode::Orbit);
+    transcript.State(false, 0, playground::CameraMode::Follow, false);
+    transcript.State(true, 1, playground::CameraMode::Script, false);
+    transcript.State(true, 1, playground::CameraMode::Script, false);
+    transcript.State(false, 0, playground::CameraMode::Orbit, false);
+    // The ball camera over a mode, the mode changed under it, then off again.
+    transcript.State(false, 0, playground::CameraMode::Orbit, true);
+    transcript.State(false, 0, playground::CameraMode::Follow, true);
+    transcript.State(false, 0, playground::CameraMode::Follow, false);
+    transcript.WindowsShown(true);
+    transcript.WindowsShown(false);
+    transcript.WindowsShown(false);
+    transcript.BallInView(true);
+    transcript.BallInView(false);
+    transcript.BallInView(false);
+    transcript.BallInView(true);
     transcript.Touch(true, Vector{0.0f, 5548.25146f, 284.789642f});
     transcript.Touch(false, Vector{0.0f, 250.0f, 0.0f});
 
@@ -54,6 +65,11 @@ TEST(Transcript, WritesEachChangeOnce)
                          "world: running\n"
                          "world: slow motion 1\n"
                          "camera: orbit\n"
+                         "camera: ball\n"
+                         "camera: follow\n"
+                         "ui: windows hidden\n"
+                         "camera: ball out of view\n"
+                         "camera: ball in view\n"
                          "touch: changed 0 5548.25146 284.789642\n"
                          "touch: kept 0 250 0\n");
 }

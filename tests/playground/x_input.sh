@@ -38,6 +38,13 @@ click() {
     sleep 0.3
 }
 
+# Opens a window that starts collapsed (its collapse arrow clicked), then waits for
+# the control $2 inside it to be placed.
+open_window() {
+    click "open-$1"
+    wait_for "^ui: $2 " 5 || fail "window $1 did not open (no place for $2)"
+}
+
 # A key held a moment, as a hand does: Dear ImGui 1.86 sees a key only as a frame finds it.
 tap() {
     xdotool keydown "$1"
