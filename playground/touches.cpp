@@ -25,16 +25,16 @@ void PlayObserver::BeforeStep(const standin::Host& /*host*/)
     recorder_->BeforeStep(inputs, hasCar);
 }
 
-void PlayObserver::AfterStep(const standin::Host& host, const std::vector<standin::BallTouch>& touches)
+void PlayObserver::AfterEvents(const standin::Host& host, const standin::StepEvents& events)
 {
-    for (const standin::BallTouch& touch : touches) ReportTouch(host, touch, watch_, trail_, transcript_);
-    if (recorder_ != nullptr) recorder_->AfterStep(SnapshotOf(run_));
-}
-
-void PlayObserver::AfterHit(const standin::Host& host, const standin::BallTouch& touch)
-{
-    // Without a ball there was nothing to touch.
-    if (host.Ball() != 0) ReportTouch(host, touch, watch_, trail_, transcript_);
+    for (const standin::BallTouch& touch : events.touches) ReportTouch(host, touch, watch_, trail_, transcript_);
+    for (const world::GoalScored& goal : events.goals) {
+        const double seconds = run_.LineSeconds();
+        // A script's `simulate` (the run busy with it) writes its own `goal:` line.
+        if (!run_.Busy()) transcript_.Goal(goal, seconds);
+        if (goalListener_) goalListener_(GoalHeard{goal.goal, seconds, goal.ballSpeedUps});
+    }
+    if (recorder_ != nullptr && !events.hit) recorder_->AfterStep(SnapshotOf(run_));
 }
 
 } // namespace playground
