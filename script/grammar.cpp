@@ -252,33 +252,6 @@ LineParse ReadSpin(const Words& args, std::size_t& first, world::BodyState& body
     return LineParse::Ok;
 }
 
-std::string NumberWords(std::initializer_list<float> values)
-{
-    std::string words;
-    for (float value : values) {
-        if (!words.empty()) words += ' ';
-        words += ShortestFloat(value);
-    }
-    return words;
-}
-
-std::string PlaceWords(const world::BodyState& body)
-{
-    return NumberWords({body.location.X, body.location.Y, body.location.Z, body.velocity.X, body.velocity.Y,
-                        body.velocity.Z});
-}
-
-// " spin WX WY WZ" for a spinning body (any component not 0, a negative zero too, so that
-// it reads back to the bit); nothing for one that does not spin.
-std::string SpinWords(const world::BodyState& body)
-{
-    const Vector& w = body.angularVelocity;
-    const bool spins = w.X != 0.0f || w.Y != 0.0f || w.Z != 0.0f || std::signbit(w.X) || std::signbit(w.Y) ||
-                       std::signbit(w.Z);
-    if (!spins) return std::string();
-    return std::string(" ") + kSpinWord + ' ' + NumberWords({w.X, w.Y, w.Z});
-}
-
 // `car` or `car2` as the word of a line: which car, or false for another word.
 bool ReadCarWord(std::string_view word, Body& car)
 {
@@ -306,11 +279,6 @@ LineParse ReadBallLine(const Words& args, BallLine& line, std::string& error)
     return ReadSpin(args, next, line.body, error);
 }
 
-std::string FormatBallLine(const world::BodyState& body)
-{
-    return std::string(LineWord(LineKind::Ball)) + ' ' + PlaceWords(body) + SpinWords(body);
-}
-
 LineParse ReadCarLine(const Words& args, CarLine& line, std::string& error)
 {
     line = CarLine{};
@@ -331,16 +299,6 @@ LineParse ReadCarLine(const Words& args, CarLine& line, std::string& error)
         if (!ReadInputWords(args, next + 1, line.input, error)) return LineParse::BadWord;
     }
     return LineParse::Ok;
-}
-
-std::string FormatCarLine(Body car, const world::BodyState& body, const world::CarInput& input)
-{
-    const Rotator& r = body.rotation;
-    std::string line = std::string(kBodyWords[static_cast<int>(car)]) + ' ' + PlaceWords(body) + ' ' + kRotationWord +
-                       ' ' + ToText(r.Pitch) + ' ' + ToText(r.Yaw) + ' ' + ToText(r.Roll) + SpinWords(body);
-    const std::string held = InputWords(input);
-    if (!held.empty()) line += std::string(" ") + kHoldWord + ' ' + held;
-    return line;
 }
 
 LineParse ReadHoldLine(const Words& args, HoldLine& line, std::string& error)

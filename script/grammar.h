@@ -119,8 +119,6 @@ struct BallLine {
     world::BodyState body;  // location, velocity and spin (none unless given)
 };
 LineParse ReadBallLine(const Words& args, BallLine& line, std::string& error);
-// With `spin` only when the body spins.
-std::string FormatBallLine(const world::BodyState& body);
 
 // `car X Y Z VX VY VZ [rotation PITCH YAW ROLL] [spin WX WY WZ] [hold INPUT...]`, and the
 // same for `car2`.
@@ -130,9 +128,6 @@ struct CarLine {
     world::CarInput input;
 };
 LineParse ReadCarLine(const Words& args, CarLine& line, std::string& error);
-// Always with its rotation; with `spin` only when the car spins, with `hold` only when an
-// input is held. `car` is Car or SecondCar.
-std::string FormatCarLine(Body car, const world::BodyState& body, const world::CarInput& input);
 
 // `hold car|car2 [INPUT...]`.
 struct HoldLine {

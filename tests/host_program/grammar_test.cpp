@@ -1,6 +1,7 @@
 // The script language's grammar as one table: every line the writer writes reads back
-// through the reader to the values it was written from, the numbers to the bit, and the
-// completion offers the table's words.
+// through the reader to the values it was written from, the numbers to the bit (body
+// lines, which only people and situations write, read back from their shortest decimals
+// to the bit as well), and the completion offers the table's words.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -134,9 +135,32 @@ TEST(ScriptGrammar, ShortestFloatsReadBackToTheBit)
     EXPECT_EQ(hostscript::ShortestFloat(-1.0f), "-1");
 }
 
-TEST(ScriptGrammar, BodyLinesReadBackAsWritten)
+// A body line as a replay or a person writes it: its numbers in their shortest decimals,
+// a car's rotation, a spin when `spins`, a car's held input when there is one.
+std::string BodyLineText(const char* word, const world::BodyState& body, bool car, bool spins,
+                         const world::CarInput& input)
 {
-    const Body cars[] = {Body::Car, Body::SecondCar};
+    std::string line = word;
+    const Vector& l = body.location;
+    const Vector& v = body.velocity;
+    for (float value : {l.X, l.Y, l.Z, v.X, v.Y, v.Z}) line += ' ' + hostscript::ShortestFloat(value);
+    if (car) {
+        const Rotator& r = body.rotation;
+        line += std::string(" rotation ") + std::to_string(r.Pitch) + ' ' + std::to_string(r.Yaw) + ' ' +
+                std::to_string(r.Roll);
+    }
+    const Vector& w = body.angularVelocity;
+    if (spins) {
+        line += " spin";
+        for (float value : {w.X, w.Y, w.Z}) line += ' ' + hostscript::ShortestFloat(value);
+    }
+    const std::string held = hostscript::InputWords(input);
+    if (car && !held.empty()) line += " hold " + held;
+    return line;
+}
+
+TEST(ScriptGrammar, BodyLinesReadBackToTheBit)
+{
     const LineKind carKinds[] = {LineKind::Car, LineKind::Car2};
     const std::vector<world::CarInput> inputs = Inputs();
     for (std::size_t n = 0; n < sizeof kNumbers / sizeof kNumbers[0]; ++n) {
@@ -149,17 +173,16 @@ TEST(ScriptGrammar, BodyLinesReadBackAsWritten)
         if (n % 2 == 1)
             body.angularVelocity = Vector{kNumbers[(n + 6) % 16], kNumbers[(n + 7) % 16], kNumbers[(n + 8) % 16]};
 
-        const std::string ball = hostscript::FormatBallLine(body);
+        const std::string ball = BodyLineText("ball", body, false, n % 2 == 1, world::CarInput{});
         hostscript::BallLine ballRead;
         std::string error;
         ASSERT_EQ(hostscript::ReadBallLine(ArgsOf(ball, LineKind::Ball), ballRead, error), LineParse::Ok) << ball << error;
         EXPECT_FALSE(ballRead.off);
         ExpectSameBody(ballRead.body, body, ball);
-        EXPECT_EQ(ball.find(" spin ") != std::string::npos, n % 2 == 1) << ball;
 
         for (int c = 0; c < 2; ++c) {
             const world::CarInput& input = inputs[n % inputs.size()];
-            const std::string car = hostscript::FormatCarLine(cars[c], body, input);
+            const std::string car = BodyLineText(c == 0 ? "car" : "car2", body, true, n % 2 == 1, input);
             hostscript::CarLine carRead;
             ASSERT_EQ(hostscript::ReadCarLine(ArgsOf(car, carKinds[c]), carRead, error), LineParse::Ok) << car << error;
             ExpectSameBody(carRead.body, body, car);
@@ -327,21 +350,47 @@ TEST(ScriptGrammar, HeldInputInTheWordsOfAHoldLine)
     EXPECT_EQ(hostscript::FormatHoldLine(Body::Car, driving), "hold car throttle=1 steer=-0.5 boost handbrake");
 }
 
-// A body that does not spin is written as lines were before bodies could: no `spin`.
-TEST(ScriptGrammar, BodyLinesWriteSpinOnlyWhenTheBodySpins)
+// A body line without `spin` reads as a body that does not spin (positive zeros); with
+// it, the spin given; a car's rotation and held input read beside it.
+TEST(ScriptGrammar, BodyLinesReadASpinOnlyWhenGiven)
 {
-    world::BodyState body;
-    body.location = Vector{0.0f, -500.0f, 17.01f};
-    body.velocity = Vector{0.0f, 1000.0f, 0.0f};
-    body.rotation = Rotator{0, 16384, 0};
-    world::CarInput input;
-    input.boost = true;
-    EXPECT_EQ(hostscript::FormatBallLine(body), "ball 0 -500 17.01 0 1000 0");
-    EXPECT_EQ(hostscript::FormatCarLine(Body::Car, body, input), "car 0 -500 17.01 0 1000 0 rotation 0 16384 0 hold boost");
-    body.angularVelocity = Vector{0.0f, -2.5f, 5.5f};
-    EXPECT_EQ(hostscript::FormatBallLine(body), "ball 0 -500 17.01 0 1000 0 spin 0 -2.5 5.5");
-    EXPECT_EQ(hostscript::FormatCarLine(Body::SecondCar, body, world::CarInput{}),
-              "car2 0 -500 17.01 0 1000 0 rotation 0 16384 0 spin 0 -2.5 5.5");
+    struct Case {
+        const char* line;
+        LineKind kind;
+        Vector spin;
+        bool rotated;
+    };
+    const Case cases[] = {
+        {"ball 0 -500 17.01 0 1000 0", LineKind::Ball, Vector{0.0f, 0.0f, 0.0f}, false},
+        {"ball 0 -500 17.01 0 1000 0 spin 0 -2.5 5.5", LineKind::Ball, Vector{0.0f, -2.5f, 5.5f}, false},
+        {"car 0 -500 17.01 0 1000 0 rotation 0 16384 0 hold boost", LineKind::Car, Vector{0.0f, 0.0f, 0.0f}, true},
+        {"car2 0 -500 17.01 0 1000 0 rotation 0 16384 0 spin 0 -2.5 5.5", LineKind::Car2, Vector{0.0f, -2.5f, 5.5f},
+         true},
+        {"car 0 -500 17.01 0 1000 0 spin -0 0 1 hold jump", LineKind::Car, Vector{-0.0f, 0.0f, 1.0f}, false},
+    };
+    for (const Case& c : cases) {
+        world::BodyState read;
+        std::string error;
+        bool rotated = false;
+        if (c.kind == LineKind::Ball) {
+            hostscript::BallLine ball;
+            ASSERT_EQ(hostscript::ReadBallLine(ArgsOf(c.line, c.kind), ball, error), LineParse::Ok) << c.line << error;
+            read = ball.body;
+        } else {
+            hostscript::CarLine car;
+            ASSERT_EQ(hostscript::ReadCarLine(ArgsOf(c.line, c.kind), car, error), LineParse::Ok) << c.line << error;
+            read = car.body;
+            rotated = car.rotated;
+            EXPECT_EQ(hostscript::InputWords(car.input).empty(), std::string(c.line).find(" hold ") == std::string::npos)
+                << c.line;
+        }
+        EXPECT_EQ(Bits(read.angularVelocity.X), Bits(c.spin.X)) << c.line;
+        EXPECT_EQ(Bits(read.angularVelocity.Y), Bits(c.spin.Y)) << c.line;
+        EXPECT_EQ(Bits(read.angularVelocity.Z), Bits(c.spin.Z)) << c.line;
+        EXPECT_EQ(rotated, c.rotated) << c.line;
+        EXPECT_EQ(Bits(read.location.Z), Bits(17.01f)) << c.line;
+        EXPECT_EQ(Bits(read.velocity.Y), Bits(1000.0f)) << c.line;
+    }
 }
 
 // The completion's first words and input words are the table's.
