@@ -28,24 +28,23 @@ void PlayObserver::BeforeStep(const standin::Host& host)
     recorder_->BeforeStep(inputs, hasCar);
 }
 
-void PlayObserver::AfterStep(const standin::Host& host, const std::vector<standin::BallTouch>& touches)
+void PlayObserver::AfterEvents(const standin::Host& host, const standin::StepEvents& events)
 {
-    for (const standin::BallTouch& touch : touches) ReportTouch(host, touch, watch_, trail_, transcript_);
-    const world::World& world = host.PhysicalWorld();
-    for (const world::GoalScored& goal : world.StepGoals()) {
+    for (const standin::BallTouch& touch : events.touches) ReportTouch(host, touch, watch_, trail_, transcript_);
+    for (const world::GoalScored& goal : events.goals) {
+        const double seconds = run_.LineSeconds();
+        // A script's `simulate` (the run busy with it) writes its own `goal:` line.
+        if (!run_.Busy()) transcript_.Goal(goal, seconds);
         ++watch_.goals;
         watch_.lastGoal = goal.goal;
+        watch_.lastGoalSeconds = seconds;
         watch_.lastGoalKph = goal.ballSpeedUps / host::kUpsPerKph;
     }
-    if (training_ != nullptr && training_->AfterStep(touches, world.StepGoals(), world.StepCount()))
+    if (events.hit) return;
+    const world::World& world = host.PhysicalWorld();
+    if (training_ != nullptr && training_->AfterStep(events.touches, events.goals, world.StepCount()))
         TellAttempt(*training_, run_.Host(), transcript_);
     if (recorder_ != nullptr) recorder_->AfterStep(SnapshotOf(run_));
-}
-
-void PlayObserver::AfterHit(const standin::Host& host, const standin::BallTouch& touch)
-{
-    // Without a ball there was nothing to touch.
-    if (host.Ball() != 0) ReportTouch(host, touch, watch_, trail_, transcript_);
 }
 
 } // namespace playground

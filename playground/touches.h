@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "host/types.h"
@@ -7,9 +8,10 @@
 #include "world/world.h"
 
 // What the playground hears of the world: each step and `hit` of the run, its own free
-// play's and a script's alike (hostscript::StepObserver), with the touches the step
-// returned. The touches are shown in the Ball window, logged and followed by the trail;
-// the recorder hears of every step while it records.
+// play's and a script's alike (hostscript::StepObserver), with what the step raised. The
+// touches are shown in the Ball window, logged and followed by the trail; free play's
+// goals are logged (a script's `simulate` writes its own `goal:` lines) and each goal goes
+// to the listener, if any; the recorder hears of every step while it records.
 namespace playground {
 
 class Recorder;
@@ -20,8 +22,11 @@ class Transcript;
 struct TouchWatch {
     bool touched = false;      // any touch yet
     bool lastChanged = false;  // whether the last one changed the ball's velocity
-    int goals = 0;             // goals seen, and the last one's
+    // Goals seen, a script's and free play's alike, and the last one's: which goal, when
+    // (the run's seconds, as its `goal:` line tells them), the ball's speed as it crossed.
+    int goals = 0;
     world::Goal lastGoal = world::Goal::Orange;
+    double lastGoalSeconds = 0.0;
     double lastGoalKph = 0.0;
 };
 
@@ -42,8 +47,7 @@ public:
     void Train(Training* training) { training_ = training; }
 
     void BeforeStep(const standin::Host& host) override;
-    void AfterStep(const standin::Host& host, const std::vector<standin::BallTouch>& touches) override;
-    void AfterHit(const standin::Host& host, const standin::BallTouch& touch) override;
+    void AfterEvents(const standin::Host& host, const standin::StepEvents& events) override;
 
 private:
     hostscript::ScriptRun& run_;

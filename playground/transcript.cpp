@@ -88,6 +88,11 @@ void Transcript::Touch(bool changed, Vector velocity)
           << hostscript::FormatG9(velocity.Y) << ' ' << hostscript::FormatG9(velocity.Z) << '\n';
 }
 
+void Transcript::Goal(const world::GoalScored& goal, double seconds)
+{
+    if (On()) hostscript::WriteGoalLine(*out_, goal, seconds);
+}
+
 void Transcript::Hold(const world::CarInput& input)
 {
     if (!On()) return;

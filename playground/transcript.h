@@ -41,6 +41,8 @@ public:
     void OrbitDistance(float distanceUu);  // "camera: orbit at N UU"
     // "touch: changed VX VY VZ" or "touch: kept ...": the ball's velocity after it.
     void Touch(bool changed, Vector velocity);
+    // "goal: orange T KPH" (or blue), the line slamforge-host writes for a goal.
+    void Goal(const world::GoalScored& goal, double seconds);
     // "hold: car throttle=1 pitch=-1 jump": the held input the player's hands gave the car,
     // in the words of a script's `hold car` line (the axes that are not 0, then the
     // buttons held), each time it differs from the one last told.

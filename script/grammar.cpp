@@ -33,6 +33,8 @@ bool ReadsBackAs(const std::string& text, float value)
 
 std::string FormatG9(float value) { return Printed(value, std::chars_format::general, 9); }
 
+std::string FormatFixed(double value, int decimals) { return Printed(value, std::chars_format::fixed, decimals); }
+
 std::string ShortestFloat(float value)
 {
     for (int decimals = 0; decimals <= 6; ++decimals) {

@@ -21,6 +21,10 @@ namespace hostscript {
 // `%.9g`, whatever the process locale: the numbers of the run's output.
 std::string FormatG9(float value);
 
+// `%.Nf` with `decimals` decimals, whatever the process locale: the times and speeds of
+// the run's output and its story ("2.41", "198").
+std::string FormatFixed(double value, int decimals);
+
 // The shortest decimal that reads back as exactly this float: plain decimals ("5553.967",
 // "200", up to six decimals) where they do, else the fewest digits with an exponent
 // ("4.86119e-06"), whatever the process locale. The numbers of the lines the writer writes.

@@ -170,7 +170,9 @@ standin::ObjectAddress ScriptRun::SecondCar() const { return session_->secondCar
 
 void ScriptRun::RenewWorld() { session_->host.RenewWorld(); }
 
-const std::vector<standin::BallTouch>& ScriptRun::Step() { return StepWorld(*session_); }
+const standin::StepEvents& ScriptRun::Step() { return StepWorld(*session_); }
+
+double ScriptRun::LineSeconds() const { return hostscript::LineSeconds(*session_); }
 
 void ScriptRun::SetObserver(StepObserver* observer) { session_->observer = observer; }
 

@@ -119,8 +119,12 @@ public:
     // when it returns.
     int RunLine(std::string_view line, long long number, std::string& error);
     // One step of the world outside any line (the program's own play), as `simulate`
-    // steps it, but drawing no frame and writing no line. Only while not Busy().
-    const std::vector<standin::BallTouch>& Step();
+    // steps it, but drawing no frame and writing no line: what it raised. Only while not
+    // Busy().
+    const standin::StepEvents& Step();
+    // The simulated seconds the run's lines count (as a `goal:` line tells them): since
+    // the script began, or since its last cut.
+    double LineSeconds() const;
     // Who hears of each step and `hit` from now on (null for none); it outlives the run.
     void SetObserver(StepObserver* observer);
 

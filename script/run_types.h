@@ -37,10 +37,9 @@ public:
     virtual ~StepObserver() = default;
     // Before a step, the cars' held inputs for it set.
     virtual void BeforeStep(const standin::Host& host) = 0;
-    // After a step: its touches, each with the ball as the hit event's handlers left it.
-    virtual void AfterStep(const standin::Host& host, const std::vector<standin::BallTouch>& touches) = 0;
-    // After a `hit` line raised the event.
-    virtual void AfterHit(const standin::Host& host, const standin::BallTouch& touch) = 0;
+    // After a step or a `hit` (events.hit): what it raised, each touch with the ball as the
+    // hit event's handlers left it, and the step's goals.
+    virtual void AfterEvents(const standin::Host& host, const standin::StepEvents& events) = 0;
 };
 
 } // namespace hostscript

@@ -33,14 +33,23 @@ void WatchForBoosts(Session& session, const standin::BallTouch& touch)
     session.lastBoostSimulated = session.simulatedSeconds;
 }
 
-// One physics step of a `simulate`: its touches written as `ball:` lines, as `hit` writes
-// its own, and a frame when one is due.
+// What a step or a `hit` raised, heard by the run: a boost sets the clock watching, and
+// the story tells it.
+void HearEvents(Session& session, const standin::StepEvents& events)
+{
+    for (const standin::BallTouch& touch : events.touches) WatchForBoosts(session, touch);
+    if (session.story != nullptr && !session.leadIn)
+        session.story->AfterEvents(LineSeconds(session), events, session.host, session.car);
+}
+
+// One physics step of a `simulate`: what it raised written (`ball:` and `goal:` lines),
+// as `hit` writes its own, and a frame when one is due.
 void RunStep(Session& session)
 {
     TimedLine& timed = session.timed;
     ++timed.stepsDone;
-    for (const standin::BallTouch& touch : StepWorld(session))
-        if (!session.leadIn) WriteBallLine(session.out, touch.ballAfter);
+    const standin::StepEvents& events = StepWorld(session);
+    if (!session.leadIn) WriteEvents(session.out, events, LineSeconds(session));
     session.framePhase += timed.framesPerSecond;
     if (session.framePhase >= world::kStepsPerSecond) {
         session.framePhase -= world::kStepsPerSecond;
@@ -100,31 +109,29 @@ void LetTimePass(Session& session, Clock::time_point due)
         session.skipped += due - now;
 }
 
-const std::vector<standin::BallTouch>& StepWorld(Session& session)
+double LineSeconds(const Session& session) { return session.simulatedSeconds - session.cutSeconds; }
+
+const standin::StepEvents& StepWorld(Session& session)
 {
     standin::Host& host = session.host;
     if (session.observer != nullptr) session.observer->BeforeStep(host);
-    const std::vector<standin::BallTouch>& touches = host.Step();
+    const standin::StepEvents& events = host.Step();
     session.simulatedSeconds += world::kStepSeconds;
-    for (const standin::BallTouch& touch : touches) WatchForBoosts(session, touch);
-    if (session.story != nullptr && !session.leadIn)
-        session.story->AfterStep(session.simulatedSeconds - session.cutSeconds, touches, host, session.car);
+    HearEvents(session, events);
     PlaceChaseCamera(session);
-    if (session.observer != nullptr) session.observer->AfterStep(host, touches);
-    return touches;
+    if (session.observer != nullptr) session.observer->AfterEvents(host, events);
+    return events;
 }
 
+// The same path as a step's, but for where the lines go: a `hit`'s `ball:` line comes
+// before the observer hears of it (the playground's log has always had it so), a step's
+// after (`simulate` writes what StepWorld returns).
 void HitBall(Session& session)
 {
-    standin::Host& host = session.host;
-    const standin::BallTouch touch = host.Hit(session.car);
-    WatchForBoosts(session, touch);
-    if (!session.leadIn) {
-        if (session.story != nullptr) session.story->AfterHit(touch, host, session.car);
-        // Without a ball in the world there is no velocity to show.
-        if (host.Ball() != 0) WriteBallLine(session.out, touch.ballAfter);
-    }
-    if (session.observer != nullptr) session.observer->AfterHit(host, touch);
+    const standin::StepEvents& events = session.host.Hit(session.car);
+    HearEvents(session, events);
+    if (!session.leadIn) WriteEvents(session.out, events, LineSeconds(session));
+    if (session.observer != nullptr) session.observer->AfterEvents(session.host, events);
 }
 
 void PlaceChaseCamera(Session& session)

@@ -101,12 +101,17 @@ Clock::time_point RunNow(const Session& session);
 // jumping to it at once.
 void LetTimePass(Session& session, Clock::time_point due);
 
-// One step of the world: the held inputs' observer first, then the step, its touches
-// told to the story and the observer, the chase camera placed. A boost among the
-// touches sets the clock watching. Every step the run or its program takes is this one.
-const std::vector<standin::BallTouch>& StepWorld(Session& session);
-// The script's `hit`: the event raised with the first car outside a step, its touch
-// written, told and observed as a step's are.
+// The simulated seconds the run's lines and story count: since the script began, or
+// since its last cut.
+double LineSeconds(const Session& session);
+
+// One step of the world: the held inputs' observer first, then the step, what it raised
+// (standin::StepEvents) told to the story and the observer, the chase camera placed. A
+// boost among the touches sets the clock watching. Every step the run or its program
+// takes is this one; `simulate` writes what it returns.
+const standin::StepEvents& StepWorld(Session& session);
+// The script's `hit`: the event raised with the first car outside a step, its list of one
+// touch written, told and observed as a step's is.
 void HitBall(Session& session);
 
 // Puts the camera behind the body it follows, when it follows one that is there.

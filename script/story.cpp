@@ -1,7 +1,6 @@
 #include "script/story.h"
 
 #include <cmath>
-#include <cstdio>
 #include <ostream>
 
 #include "host/units.h"
@@ -23,45 +22,35 @@ double KphOf(Vector velocity)
            host::kUpsPerKph;
 }
 
-std::string Fixed(double value, int decimals)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 } // namespace
 
 void Story::ConsoleLine(const std::string& text) { WriteConsoleLine(out_, text); }
 
-void Story::AfterHit(const standin::BallTouch& touch, const standin::Host& host, standin::ObjectAddress blueCar)
+void Story::AfterEvents(double simulatedSeconds, const standin::StepEvents& events, const standin::Host& host,
+                        standin::ObjectAddress blueCar)
 {
-    TellTouches("(hit)", &touch, 1, host, blueCar, false);
-}
-
-void Story::AfterStep(double simulatedSeconds, const std::vector<standin::BallTouch>& touches,
-                      const standin::Host& host, standin::ObjectAddress blueCar)
-{
-    if (touches.empty()) return;
-    TellTouches("at " + Fixed(simulatedSeconds, 2) + " s", touches.data(), touches.size(), host, blueCar, true);
+    if (events.touches.empty() && events.goals.empty()) return;  // most steps: nothing to tell, nothing made
+    const std::string at = "at " + FormatFixed(simulatedSeconds, 2) + " s";
+    if (!events.touches.empty()) TellTouches(events.hit ? "(hit)" : at, events.touches, host, blueCar, !events.hit);
+    for (const world::GoalScored& goal : events.goals)
+        out_ << "goal " << at << " into the " << world::GoalName(goal.goal) << " goal, "
+             << FormatFixed(double(goal.ballSpeedUps) / host::kUpsPerKph, 0) << " km/h\n";
 }
 
 // Each touch with what became of it: the ball's velocity as its handlers left it. A
 // touch left alone in a played-out step is the engine's: what it made of the ball's
 // speed is told too.
-void Story::TellTouches(const std::string& when, const standin::BallTouch* touches, std::size_t count,
+void Story::TellTouches(const std::string& when, const std::vector<standin::BallTouch>& touches,
                         const standin::Host& host, standin::ObjectAddress blueCar, bool playedOut)
 {
-    if (host.Ball() == 0) return;
-    for (std::size_t i = 0; i < count; ++i) {
-        const standin::BallTouch& touch = touches[i];
+    for (const standin::BallTouch& touch : touches) {
         const standin::ObjectAddress car = touch.car;
         const char* who = car == 0 ? "no car" : car == blueCar ? "the blue car" : "the orange car";
         out_ << "touch " << ToText(++touchesTold_) << ' ' << when << " by " << who << ": "
-             << (touch.changed ? "boosted" : "left alone") << ", ball " << Fixed(KphOf(touch.ballBefore), 0)
-             << " km/h before, " << Fixed(KphOf(touch.ballAfter), 0) << " km/h after";
-        const std::string engineKph = Fixed(KphOf(host.Velocity(host.Ball())), 0);
-        if (playedOut && !touch.changed && count == 1 && engineKph != Fixed(KphOf(touch.ballAfter), 0))
+             << (touch.changed ? "boosted" : "left alone") << ", ball " << FormatFixed(KphOf(touch.ballBefore), 0)
+             << " km/h before, " << FormatFixed(KphOf(touch.ballAfter), 0) << " km/h after";
+        const std::string engineKph = FormatFixed(KphOf(host.Velocity(host.Ball())), 0);
+        if (playedOut && !touch.changed && touches.size() == 1 && engineKph != FormatFixed(KphOf(touch.ballAfter), 0))
             out_ << "; the touch sent it on at " << engineKph << " km/h";
         out_ << '\n';
         boostedBeforeFrame_ = boostedBeforeFrame_ || touch.changed;
@@ -87,7 +76,7 @@ void Story::AfterFrame(long long number, const std::vector<standin::CanvasCall>&
         bannerFirstFrame_ = number;
         bannerShownAt_ = now;
     } else if (!showing && bannerFirstFrame_ != 0) {
-        out_ << "banner: showed for " << Fixed(std::chrono::duration<double>(now - bannerShownAt_).count(), 2)
+        out_ << "banner: showed for " << FormatFixed(std::chrono::duration<double>(now - bannerShownAt_).count(), 2)
              << " s, frames " << ToText(bannerFirstFrame_) << " to " << ToText(number - 1) << '\n';
         bannerFirstFrame_ = 0;
     }

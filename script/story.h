@@ -15,19 +15,18 @@ class PictureOutput;
 bool ShowsBanner(const std::vector<standin::CanvasCall>& calls);
 
 // The short account of a run (--story): the console lines, each touch with what became
-// of it and the ball's speed in km/h before and after, how long the banner showed, each
-// page, and where the pictures are. Made only when asked for; the run tells it what
+// of it and the ball's speed in km/h before and after, each goal, how long the banner
+// showed, each page, and where the pictures are. Made only when asked for; the run tells it what
 // happens as it happens.
 class Story {
 public:
     explicit Story(std::ostream& out) : out_(out) {}
 
     void ConsoleLine(const std::string& text);
-    // Tells the touch of a `hit`, or those of a physics step ending at `simulatedSeconds`;
-    // `blueCar` is the first car.
-    void AfterHit(const standin::BallTouch& touch, const standin::Host& host, standin::ObjectAddress blueCar);
-    void AfterStep(double simulatedSeconds, const std::vector<standin::BallTouch>& touches, const standin::Host& host,
-                   standin::ObjectAddress blueCar);
+    // Tells what a step ending at `simulatedSeconds` raised, or a `hit` (events.hit): each
+    // touch, then each goal; `blueCar` is the first car.
+    void AfterEvents(double simulatedSeconds, const standin::StepEvents& events, const standin::Host& host,
+                     standin::ObjectAddress blueCar);
     // After frame `number` was drawn with `calls`: follows the banner.
     void AfterFrame(long long number, const std::vector<standin::CanvasCall>& calls);
     void AfterPage(long long number);
@@ -36,7 +35,7 @@ public:
     void End(long long frames, long long pages, const PictureOutput* pictures);
 
 private:
-    void TellTouches(const std::string& when, const standin::BallTouch* touches, std::size_t count,
+    void TellTouches(const std::string& when, const std::vector<standin::BallTouch>& touches,
                      const standin::Host& host, standin::ObjectAddress blueCar, bool playedOut);
 
     std::ostream& out_;

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "host/units.h"
 #include "script/words.h"
 
 namespace hostscript {
@@ -11,6 +12,18 @@ void WriteConsoleLine(std::ostream& out, const std::string& text) { out << "cons
 void WriteBallLine(std::ostream& out, Vector velocity)
 {
     out << "ball: " << FormatG9(velocity.X) << ' ' << FormatG9(velocity.Y) << ' ' << FormatG9(velocity.Z) << '\n';
+}
+
+void WriteGoalLine(std::ostream& out, const world::GoalScored& goal, double seconds)
+{
+    out << "goal: " << world::GoalName(goal.goal) << ' ' << FormatFixed(seconds, 2) << ' '
+        << FormatFixed(double(goal.ballSpeedUps) / host::kUpsPerKph, 0) << '\n';
+}
+
+void WriteEvents(std::ostream& out, const standin::StepEvents& events, double seconds)
+{
+    for (const standin::BallTouch& touch : events.touches) WriteBallLine(out, touch.ballAfter);
+    for (const world::GoalScored& goal : events.goals) WriteGoalLine(out, goal, seconds);
 }
 
 namespace {

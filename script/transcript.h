@@ -16,6 +16,14 @@ void WriteConsoleLine(std::ostream& out, const std::string& text);
 // `ball: VX VY VZ`: the ball's velocity after a touch, each component with `%.9g`.
 void WriteBallLine(std::ostream& out, Vector velocity);
 
+// `goal: orange T KPH` (or `blue`): a goal scored, T the simulated seconds the run's lines
+// count (two decimals), KPH the ball's speed as it crossed, in km/h (whole).
+void WriteGoalLine(std::ostream& out, const world::GoalScored& goal, double seconds);
+
+// What a step or a `hit` raised, in the order it came: a `ball:` line for each touch, then
+// a `goal:` line for each goal, `seconds` the simulated seconds as the step left them.
+void WriteEvents(std::ostream& out, const standin::StepEvents& events, double seconds);
+
 // `state: ball X Y Z VX VY VZ WX WY WZ` and `state: car N X Y Z VX VY VZ PITCH YAW ROLL
 // WX WY WZ`: a body as it stands (N is 1 for the first car, 2 for the second), numbers
 // with `%.9g`, the rotation in rotation units, the spin (angular velocity) in rad/s

@@ -228,17 +228,29 @@ BallTouch Host::RaiseTouch(ObjectAddress car, std::int64_t step)
     return touch;
 }
 
-const std::vector<BallTouch>& Host::Step()
+const StepEvents& Host::Step()
 {
     if (renewBeforeStep_) RenewWorld();
-    touches_.clear();
+    events_.touches.clear();
+    events_.hit = false;
     auto touched = [this](world::World& w, world::CarId id) {
-        touches_.push_back(RaiseTouch(AddressOfCar(id), w.StepCount()));
+        events_.touches.push_back(RaiseTouch(AddressOfCar(id), w.StepCount()));
     };
     world_->StepWith(touched);
-    return touches_;
+    const std::vector<world::GoalScored>& goals = world_->StepGoals();
+    events_.goals.assign(goals.begin(), goals.end());
+    return events_;
 }
 
-BallTouch Host::Hit(ObjectAddress car) { return RaiseTouch(car, world_->StepCount()); }
+const StepEvents& Host::Hit(ObjectAddress car)
+{
+    events_.touches.clear();
+    events_.goals.clear();
+    events_.hit = true;
+    // The event is raised all the same; without a ball its handlers touch nothing.
+    const BallTouch touch = RaiseTouch(car, world_->StepCount());
+    if (ball_ != 0) events_.touches.push_back(touch);
+    return events_;
+}
 
 } // namespace standin

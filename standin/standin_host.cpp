@@ -57,6 +57,7 @@ Host::Host() : world_(std::make_unique<world::World>())
 {
     server_ = AddObject(ObjectKind::Server);
     canvas_ = AddObject(ObjectKind::Canvas);
+    events_.goals.reserve(1);  // a step scores at most one goal: stepping does not allocate for it
 }
 
 Host::~Host() = default;

@@ -110,6 +110,16 @@ struct BallTouch {
     bool changed = false;
 };
 
+// What one step of the world raised, or a script's `hit` between steps, the one record
+// every reader of a step reads: the step's touches, in the order their handlers ran, and
+// its goals (at most one: world::World::StepGoals). A `hit` is a list of one touch (none
+// without a ball: there is nothing to touch) and no goal.
+struct StepEvents {
+    std::vector<BallTouch> touches;
+    std::vector<world::GoalScored> goals;
+    bool hit = false;  // raised by a `hit` between steps, not by a step
+};
+
 // The rotation a car placed without one is given: facing its horizontal travel (yaw
 // only), or +X when it has none.
 Rotator FacingTravel(Vector velocity);
@@ -190,12 +200,13 @@ public:
     // begins raises the ball-hit event with that car, after collision detection and
     // before the contacts are resolved, so its handlers read the velocities car and ball
     // came together with and a velocity they set is what the ball leaves with; several
-    // in one step come in the order the cars were placed. Returns the step's touches,
-    // valid until the next step.
-    const std::vector<BallTouch>& Step();
+    // in one step come in the order the cars were placed. Returns the step's touches and
+    // goals, valid until the next step or hit; no allocation once the lists have grown.
+    const StepEvents& Step();
     // The game raises the ball-hit event with `car` between steps, as at a touch the
-    // world did not make (the script's `hit`): the touch as a step would tell it.
-    BallTouch Hit(ObjectAddress car);
+    // world did not make (the script's `hit`): its touch as a step would tell it, in the
+    // same record (valid until the next step or hit).
+    const StepEvents& Hit(ObjectAddress car);
 
     // Objects the host keeps: the server, the canvas, the bodies, the camera, and any
     // taken off that a handle still holds.
@@ -303,7 +314,7 @@ private:
     std::unique_ptr<world::World> world_;
     std::map<ObjectAddress, Object> objects_;  // by address, in the order made
     ObjectAddress nextAddress_ = 1;            // never reused; 0 is null
-    std::vector<BallTouch> touches_;
+    StepEvents events_;  // the last step's or hit's
     bool renewBeforeStep_ = false;  // a body was placed or taken off since the last step
     ObjectAddress server_ = 0;
     bool serverPresent_ = true;

@@ -109,7 +109,11 @@ TEST(HostTouches, ChangedWhenTheHandlersLeftTheBallAnotherVelocity)
                                    },
                                    1});
         for (int i = 0; i < 3; ++i) host.Step();
-        const standin::BallTouch touch = host.Hit(car);
+        const standin::StepEvents& events = host.Hit(car);
+        EXPECT_TRUE(events.hit) << c.name;
+        EXPECT_TRUE(events.goals.empty()) << c.name;
+        ASSERT_EQ(events.touches.size(), 1u) << c.name;
+        const standin::BallTouch& touch = events.touches[0];
         EXPECT_EQ(touch.car, car) << c.name;
         EXPECT_EQ(touch.step, 3) << c.name;
         EXPECT_TRUE(SameBits(touch.ballBefore, came)) << c.name;
@@ -126,7 +130,9 @@ TEST(HostTouches, AStepReturnsItsTouchesWithTheirStep)
     const standin::ObjectAddress car = host.AddCar(Vector{0, -300, 18}, Vector{0, 600, 0});
     std::int64_t steps = 0;
     for (; steps < 240; ++steps) {
-        const std::vector<standin::BallTouch>& touches = host.Step();
+        const standin::StepEvents& events = host.Step();
+        EXPECT_FALSE(events.hit);
+        const std::vector<standin::BallTouch>& touches = events.touches;
         if (touches.empty()) continue;
         ASSERT_EQ(touches.size(), 1u);
         EXPECT_EQ(touches[0].car, car);

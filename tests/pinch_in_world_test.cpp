@@ -97,7 +97,7 @@ public:
             host_.SetCarInput(car, input(step));
             const Vector carLoc = host_.Location(car), carVel = host_.Velocity(car);
             const Vector ballLoc = host_.Location(host_.Ball()), ballVel = host_.Velocity(host_.Ball());
-            for (const standin::BallTouch& touch : host_.Step()) {
+            for (const standin::BallTouch& touch : host_.Step().touches) {
                 if (touch.car != car) continue;
                 out = seen_;
                 out.touch = touch;

@@ -344,6 +344,49 @@ TEST(ScriptGrammar, BodyLinesWriteSpinOnlyWhenTheBodySpins)
               "car2 0 -500 17.01 0 1000 0 rotation 0 16384 0 spin 0 -2.5 5.5");
 }
 
+// A body line without `spin` reads as a body that does not spin (positive zeros); with
+// it, the spin given; a car's rotation and held input read beside it.
+TEST(ScriptGrammar, BodyLinesReadASpinOnlyWhenGiven)
+{
+    struct Case {
+        const char* line;
+        LineKind kind;
+        Vector spin;
+        bool rotated;
+    };
+    const Case cases[] = {
+        {"ball 0 -500 17.01 0 1000 0", LineKind::Ball, Vector{0.0f, 0.0f, 0.0f}, false},
+        {"ball 0 -500 17.01 0 1000 0 spin 0 -2.5 5.5", LineKind::Ball, Vector{0.0f, -2.5f, 5.5f}, false},
+        {"car 0 -500 17.01 0 1000 0 rotation 0 16384 0 hold boost", LineKind::Car, Vector{0.0f, 0.0f, 0.0f}, true},
+        {"car2 0 -500 17.01 0 1000 0 rotation 0 16384 0 spin 0 -2.5 5.5", LineKind::Car2, Vector{0.0f, -2.5f, 5.5f},
+         true},
+        {"car 0 -500 17.01 0 1000 0 spin -0 0 1 hold jump", LineKind::Car, Vector{-0.0f, 0.0f, 1.0f}, false},
+    };
+    for (const Case& c : cases) {
+        world::BodyState read;
+        std::string error;
+        bool rotated = false;
+        if (c.kind == LineKind::Ball) {
+            hostscript::BallLine ball;
+            ASSERT_EQ(hostscript::ReadBallLine(ArgsOf(c.line, c.kind), ball, error), LineParse::Ok) << c.line << error;
+            read = ball.body;
+        } else {
+            hostscript::CarLine car;
+            ASSERT_EQ(hostscript::ReadCarLine(ArgsOf(c.line, c.kind), car, error), LineParse::Ok) << c.line << error;
+            read = car.body;
+            rotated = car.rotated;
+            EXPECT_EQ(hostscript::InputWords(car.input).empty(), std::string(c.line).find(" hold ") == std::string::npos)
+                << c.line;
+        }
+        EXPECT_EQ(Bits(read.angularVelocity.X), Bits(c.spin.X)) << c.line;
+        EXPECT_EQ(Bits(read.angularVelocity.Y), Bits(c.spin.Y)) << c.line;
+        EXPECT_EQ(Bits(read.angularVelocity.Z), Bits(c.spin.Z)) << c.line;
+        EXPECT_EQ(rotated, c.rotated) << c.line;
+        EXPECT_EQ(Bits(read.location.Z), Bits(17.01f)) << c.line;
+        EXPECT_EQ(Bits(read.velocity.Y), Bits(1000.0f)) << c.line;
+    }
+}
+
 // The completion's first words and input words are the table's.
 TEST(ScriptGrammar, CompletionOffersTheTablesWords)
 {

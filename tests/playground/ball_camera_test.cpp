@@ -36,9 +36,10 @@ public:
     CameraWatch(hostscript::ScriptRun& run, StepCamera camera) : run_(run), camera_(std::move(camera)) {}
 
     void BeforeStep(const standin::Host&) override {}
-    void AfterStep(const standin::Host& host, const std::vector<standin::BallTouch>& touches) override
+    void AfterEvents(const standin::Host& host, const standin::StepEvents& events) override
     {
-        touches_ += static_cast<int>(touches.size());
+        touches_ += static_cast<int>(events.touches.size());
+        if (events.hit) return;
         const standin::ObjectAddress car = run_.Car();
         if (car == 0 || host.Ball() == 0) return;
         ++steps_;
@@ -52,7 +53,6 @@ public:
         const double cosine = world::Dot3(toBall, view.forward) / std::sqrt(world::Dot3(toBall, toBall));
         widestOffAxis_ = std::max(widestOffAxis_, static_cast<float>(std::acos(std::clamp(cosine, -1.0, 1.0))));
     }
-    void AfterHit(const standin::Host&, const standin::BallTouch&) override {}
 
     float fov_ = hostscript::kBallCameraDefaults.fovDegrees;
     int steps_ = 0, touches_ = 0, outOfView_ = 0;

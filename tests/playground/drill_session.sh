@@ -9,7 +9,7 @@
 set -uo pipefail
 playground=$1
 log=$2
-data=$3
+data=$(realpath -m "$3")  # XDG_DATA_HOME must be absolute
 
 pid=
 source "$(dirname "$0")/x_input.sh"

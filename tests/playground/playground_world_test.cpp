@@ -65,7 +65,7 @@ protected:
     {
         const standin::ObjectAddress car = run->Car();
         if (!playground::HandsOff(hands)) Host().SetCarInput(car, playground::CarInputFor(hands, Host().CarOnWheels(car)));
-        return run->Step().size();
+        return run->Step().touches.size();
     }
 
     // Runs a script line whole, without waiting for real time to pass.
@@ -194,7 +194,7 @@ TEST_F(PlaygroundWorld, AScriptsLastStepIsLookedAt)
         world::CarInput throttle;
         throttle.throttle = 1.0f;
         probe.SetCarInput(car, throttle);
-        while (probe.Step().empty()) ASSERT_LT(++touchStep, world::kStepsPerSecond) << "no touch in a second";
+        while (probe.Step().touches.empty()) ASSERT_LT(++touchStep, world::kStepsPerSecond) << "no touch in a second";
     }
     for (const char* line : setUp) Line(line);
     run->RenewWorld();

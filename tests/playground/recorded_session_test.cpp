@@ -59,15 +59,10 @@ public:
     {
     }
     void BeforeStep(const standin::Host& host) override { play_.BeforeStep(host); }
-    void AfterStep(const standin::Host& host, const std::vector<standin::BallTouch>& touches) override
+    void AfterEvents(const standin::Host& host, const standin::StepEvents& events) override
     {
-        play_.AfterStep(host, touches);
-        for (const standin::BallTouch& touch : touches) Keep(touch);
-    }
-    void AfterHit(const standin::Host& host, const standin::BallTouch& touch) override
-    {
-        play_.AfterHit(host, touch);
-        Keep(touch);
+        play_.AfterEvents(host, events);
+        for (const standin::BallTouch& touch : events.touches) Keep(touch);
     }
 
 private:
