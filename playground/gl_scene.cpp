@@ -24,9 +24,6 @@ constexpr double kFarDepthUu = 1.0e6;  // the depth buffer's far end: past anyth
 // A wall's face in pieces no longer or taller than this, so that the haze, worked out at
 // their corners, strays from the pictures' per-pixel haze by well under a level.
 constexpr double kHazePieceUu = 1024.0;
-// The ball's mesh: rings from pole to pole, points round each ring.
-constexpr int kBallRings = 16;
-constexpr int kBallSegments = 32;
 
 // --- Shaders: the CPU pictures' formulas (pictures/scene_picture.cpp) ---
 // A software renderer (llvmpipe) pays for each pixel's arithmetic, so what changes
@@ -198,7 +195,7 @@ void ViewProjection(const standin::ViewCamera& view, float matrix[16])
     }
 }
 
-// --- Meshes, made each frame (a few thousand vertices) ---
+// --- The solids' draw data as triangles, made each frame (a few thousand vertices) ---
 
 struct SolidVertex {
     float x, y, z, nx, ny, nz;
@@ -213,54 +210,51 @@ double Distance(Vector a, Vector b)
     return std::sqrt(x * x + y * y + z * z);
 }
 
-// The faces turned towards the camera (the others lie behind them, and a software
-// renderer pays for every covered pixel), each in pieces no larger than pieceUu.
-void AddFaces(std::vector<SolidVertex>& mesh, const standin::ViewCamera& view, const pictures::BoxFace faces[6],
-              Rgba colour, double pieceUu)
+// A face as a fan of triangles.
+void AddFan(std::vector<SolidVertex>& mesh, const pictures::SolidVertex* corners, std::uint32_t count, Rgba colour)
 {
-    for (int f = 0; f < 6; ++f) {
-        const pictures::BoxFace& face = faces[f];
-        double d[3];
-        standin::OffsetFromCamera(view, face.corners[0], d);
-        const Vector n = face.normal;
-        if (d[0] * n.X + d[1] * n.Y + d[2] * n.Z >= 0.0) continue;
-        const int across = std::max(1, static_cast<int>(std::ceil(Distance(face.corners[0], face.corners[1]) / pieceUu)));
-        const int up = std::max(1, static_cast<int>(std::ceil(Distance(face.corners[0], face.corners[3]) / pieceUu)));
-        // The point s of the way from corner 0 to 1 and t from 0 to 3 (the face is flat).
-        auto at = [&](int i, int j) {
-            const double s = static_cast<double>(i) / across, t = static_cast<double>(j) / up;
-            const Vector& c0 = face.corners[0];
-            const Vector& c1 = face.corners[1];
-            const Vector& c3 = face.corners[3];
-            return Vector{static_cast<float>(c0.X + (c1.X - c0.X) * s + (c3.X - c0.X) * t),
-                          static_cast<float>(c0.Y + (c1.Y - c0.Y) * s + (c3.Y - c0.Y) * t),
-                          static_cast<float>(c0.Z + (c1.Z - c0.Z) * s + (c3.Z - c0.Z) * t)};
-        };
-        for (int j = 0; j < up; ++j) {
-            for (int i = 0; i < across; ++i) {
-                const Vector corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-                for (int k : {0, 1, 2, 0, 2, 3}) mesh.push_back(Solid(corners[k], n, colour));
-            }
+    for (std::uint32_t i = 2; i < count; ++i) {
+        for (std::uint32_t k : {0u, i - 1, i}) mesh.push_back(Solid(corners[k].position, corners[k].normal, colour));
+    }
+}
+
+// A four-cornered face in pieces no larger than pieceUu (the face is flat), so that what
+// the shader works out at vertices is close between them.
+void AddPieces(std::vector<SolidVertex>& mesh, const pictures::SolidVertex* corners, Rgba colour, double pieceUu)
+{
+    const Vector& c0 = corners[0].position;
+    const Vector& c1 = corners[1].position;
+    const Vector& c3 = corners[3].position;
+    const Vector n = corners[0].normal;
+    const int across = std::max(1, static_cast<int>(std::ceil(Distance(c0, c1) / pieceUu)));
+    const int up = std::max(1, static_cast<int>(std::ceil(Distance(c0, c3) / pieceUu)));
+    // The point s of the way from corner 0 to 1 and t from 0 to 3.
+    auto at = [&](int i, int j) {
+        const double s = static_cast<double>(i) / across, t = static_cast<double>(j) / up;
+        return Vector{static_cast<float>(c0.X + (c1.X - c0.X) * s + (c3.X - c0.X) * t),
+                      static_cast<float>(c0.Y + (c1.Y - c0.Y) * s + (c3.Y - c0.Y) * t),
+                      static_cast<float>(c0.Z + (c1.Z - c0.Z) * s + (c3.Z - c0.Z) * t)};
+    };
+    for (int j = 0; j < up; ++j) {
+        for (int i = 0; i < across; ++i) {
+            const Vector piece[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+            for (int k : {0, 1, 2, 0, 2, 3}) mesh.push_back(Solid(piece[k], n, colour));
         }
     }
 }
 
-void AddBall(std::vector<SolidVertex>& mesh, Vector centre)
+// The parts of one look as triangles; the hazy faces in pieces (kHazePieceUu).
+void AddParts(std::vector<SolidVertex>& mesh, const pictures::SolidDrawData& solids, pictures::SolidLook look)
 {
-    auto point = [&](int ring, int segment, Vector& normal) {
-        const double polar = world::kPi * ring / kBallRings, around = 2.0 * world::kPi * segment / kBallSegments;
-        normal = Vector{static_cast<float>(std::sin(polar) * std::cos(around)),
-                        static_cast<float>(std::sin(polar) * std::sin(around)), static_cast<float>(std::cos(polar))};
-        return Vector{centre.X + world::kBallRadiusUu * normal.X, centre.Y + world::kBallRadiusUu * normal.Y,
-                      centre.Z + world::kBallRadiusUu * normal.Z};
-    };
-    for (int ring = 0; ring < kBallRings; ++ring) {
-        for (int segment = 0; segment < kBallSegments; ++segment) {
-            const int corners[4][2] = {{ring, segment}, {ring + 1, segment}, {ring + 1, segment + 1}, {ring, segment + 1}};
-            for (int i : {0, 1, 2, 0, 2, 3}) {
-                Vector normal;
-                const Vector at = point(corners[i][0], corners[i][1], normal);
-                mesh.push_back(Solid(at, normal, pictures::kBallColour));
+    for (const pictures::SolidPart& part : solids.parts) {
+        if (part.look != look) continue;
+        for (std::uint32_t f = part.firstFace; f < part.firstFace + part.faceCount; ++f) {
+            const pictures::SolidFace& face = solids.faces[f];
+            const pictures::SolidVertex* corners = &solids.vertices[face.first];
+            if (look == pictures::SolidLook::Hazy && face.count == 4) {
+                AddPieces(mesh, corners, face.colour, kHazePieceUu);
+            } else {
+                AddFan(mesh, corners, face.count, face.colour);
             }
         }
     }
@@ -464,18 +458,12 @@ void DrawGlScene(GlScene& gl, const pictures::FrameScene& scene, const pictures:
         for (const pictures::ScreenPolygon& shadow : projected.shadows) AddShadow(flat, shadow);
         flats.shadows = static_cast<GLsizei>(flat.size()) - flats.floorLines;
 
-        pictures::BoxFace faces[6];
-        for (const world::ArenaBox& wall : scene.walls) {
-            pictures::ArenaBoxFaces(wall, faces);
-            AddFaces(solid, view, faces, pictures::kWallColour, kHazePieceUu);
-        }
+        pictures::BuildSolids(scene, gl.solids);
+        AddParts(solid, gl.solids, pictures::SolidLook::Hazy);
         parts.walls = static_cast<GLsizei>(solid.size());
-        for (const pictures::CarBox& car : scene.cars) {
-            pictures::CarFaces(car, faces);
-            AddFaces(solid, view, faces, car.colour, kFarDepthUu);  // without haze: one piece a face
-        }
+        AddParts(solid, gl.solids, pictures::SolidLook::Lit);
         parts.cars = static_cast<GLsizei>(solid.size()) - parts.walls;
-        if (scene.hasBall) AddBall(solid, scene.ball);
+        AddParts(solid, gl.solids, pictures::SolidLook::Glossy);
         parts.ball = static_cast<GLsizei>(solid.size()) - parts.walls - parts.cars;
     }
     const GLsizei under = static_cast<GLsizei>(flat.size());

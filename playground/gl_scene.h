@@ -4,6 +4,7 @@
 
 #include "pictures/font.h"
 #include "pictures/scene_description.h"
+#include "pictures/solid_draw_data.h"
 #include "playground/gl_text.h"
 
 // The OpenGL 3.3 back end of the scene description, drawing straight into the window's
@@ -21,6 +22,7 @@ struct GlScene {
     unsigned int solidArray = 0, solidBuffer = 0;            // walls, cars, ball
     unsigned int flatArray = 0, flatBuffer = 0;    // markings, shadows, trail, glyphs
     GlyphAtlas atlas;
+    pictures::SolidDrawData solids;  // the frame's, its storage kept for the next
 };
 
 // On the current OpenGL context.
