@@ -772,6 +772,20 @@ bool World::CarOnWheels(CarId car) const
     return slot && slot->onWheels;
 }
 
+bool World::CarWheels(CarId car, WheelPose out[kWheelCount]) const
+{
+    const CarSlot* slot = impl_->Find(car);
+    if (!slot) return false;
+    WheelPosesOf(impl_->StateOf(*slot->body), slot->input.steer, slot->control.jumped, out);
+    return true;
+}
+
+bool World::CarBoosting(CarId car) const
+{
+    const CarSlot* slot = impl_->Find(car);
+    return slot && slot->control.boosting;
+}
+
 void World::Step(TouchCallback callback, void* context)
 {
     for (CarSlot& car : impl_->cars) impl_->Drive(car);
@@ -845,6 +859,32 @@ Vector CarBoxCenter(const BodyState& car)
     const Axes a = AxesOf(car.rotation);
     return Add(car.location, Add(Add(Scale(a.forward, kCarBoxOffsetUu.X), Scale(a.right, kCarBoxOffsetUu.Y)),
                                  Scale(a.up, kCarBoxOffsetUu.Z)));
+}
+
+void WheelPosesOf(const BodyState& car, float steer, bool jumped, WheelPose out[kWheelCount])
+{
+    const Axes a = AxesOf(car.rotation);
+    const Vector down = Scale(a.up, -1.0f);
+    CarInput held;
+    held.steer = steer;
+    const float steerAngle = SanitizedInput(held).steer * MaxSteerAngle(Dot(car.velocity, a.forward));
+    for (int i = 0; i < kWheelCount; ++i) {
+        const Wheel& wheel = kWheels[i];
+        const Vector local = wheel.hardPointUu;
+        const Vector from = Add(car.location, Add(Add(Scale(a.forward, local.X), Scale(a.right, local.Y)),
+                                                  Scale(a.up, local.Z)));
+        // The same ray and limits as the step's (CastWheels).
+        const float rest = wheel.restLengthUu - kSuspensionMaxTravelUu;
+        const float hanging = jumped ? rest : wheel.restLengthUu;
+        float length = hanging;
+        float distance = 0.0f;
+        Vector normal;
+        if (RayHitsArena(from, down, hanging + wheel.radiusUu, &distance, &normal))
+            length = std::fmin(std::fmax(distance - wheel.radiusUu, rest - kSuspensionMaxTravelUu), hanging);
+        out[i].centerUu = Add(from, Scale(down, length));
+        out[i].steerRadians = i < kSteeredWheels ? steerAngle : 0.0f;
+        out[i].radiusUu = wheel.radiusUu;
+    }
 }
 
 Placement CheckCarPlacement(const BodyState& state)
