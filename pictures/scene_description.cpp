@@ -224,6 +224,8 @@ FrameScene SceneOf(const standin::Host& host)
         box.center = world::CarBoxCenter(state);
         box.rotation = state.rotation;
         box.colour = kCarColours[scene.cars.size() % std::size(kCarColours)];
+        box.hasWheels = host.CarWheels(car, box.wheels);
+        box.boosting = host.CarBoosting(car);
         scene.cars.push_back(box);
         GroundShadow shadow = CarShadow(box);
         if (!shadow.outline.empty()) scene.shadows.push_back(std::move(shadow));

@@ -181,7 +181,7 @@ void DrawBall(Picture& picture, const standin::ViewCamera& view, Vector ball, fl
     });
 }
 
-// A lit part's faces, filled far to near as they come; none when a corner of one is too
+// A lit or glowing part's faces, filled far to near as they come; none when a corner of one is too
 // near the camera or behind it.
 void DrawLitPart(Picture& picture, const standin::ViewCamera& view, const SolidDrawData& solids, const SolidPart& part)
 {
@@ -200,7 +200,8 @@ void DrawLitPart(Picture& picture, const standin::ViewCamera& view, const SolidD
         const SolidVertex* corners = &solids.vertices[face.first];
         outline.resize(face.count);
         for (std::uint32_t i = 0; i < face.count; ++i) ProjectPoint(view, corners[i].position, outline[i]);
-        FillConvexPolygon(picture, outline, Shade(face.colour, FaceLight(SunDot(sun, corners[0].normal))));
+        const float light = part.look == SolidLook::Glow ? 1.0f : FaceLight(SunDot(sun, corners[0].normal));
+        FillConvexPolygon(picture, outline, Shade(face.colour, light));
         if (!part.outlined) continue;
         const Rgba edge = Shade(face.colour, kCarEdgeLight);
         for (std::size_t i = 0; i < outline.size(); ++i) {
@@ -236,7 +237,7 @@ void DrawScene(Picture& picture, const FrameScene& scene)
     // Shadows lie on the ground, under everything; then the other solids, far to near.
     for (const ScreenPolygon& shadow : flats.shadows) FillConvexPolygon(picture, shadow.points, shadow.colour);
     for (const SolidPart& part : solids.parts) {
-        if (part.look == SolidLook::Lit) DrawLitPart(picture, view, solids, part);
+        if (part.look == SolidLook::Lit || part.look == SolidLook::Glow) DrawLitPart(picture, view, solids, part);
         if (part.look == SolidLook::Glossy) DrawBall(picture, view, part.centre, part.radius);
     }
     DrawSegments(picture, flats.trail);

@@ -19,7 +19,8 @@ namespace pictures {
 // How a part's faces are rasterised.
 enum class SolidLook : std::uint8_t {
     Hazy,    // walls and goals: lit by the sun, hazed by each pixel's depth, the nearest face kept
-    Lit,     // cars: lit by the sun, no haze, drawn far to near over the hazy parts
+    Lit,     // cars and wheels: lit by the sun, no haze, drawn far to near over the hazy parts
+    Glow,    // the boost's flame: its own colour, unlit, drawn far to near with the lit parts
     Glossy,  // the ball: a sphere lit and glossy per pixel (its faces a mesh of it)
 };
 
@@ -51,11 +52,14 @@ struct SolidDrawData {
     std::vector<SolidPart> parts;  // the hazy parts first, then the others far to near
 };
 
+// A goal's frame as boxes: its two posts (-X first) and its crossbar.
+void GoalFrameBoxes(world::Goal goal, world::ArenaBox boxes[3]);
+
 // Whether the camera sees the outside of a flat face through which `normal` points out.
 bool FacesCamera(const standin::ViewCamera& view, Vector corner, Vector normal);
 
 // The solids of a scene whose view can be seen through (standin::IsValidView): the walls,
-// the cars, the ball. `solids` is emptied first; its storage is kept for the next frame.
+// the goals' frames and nets, the cars on their wheels with their flames, the ball. `solids` is emptied first; its storage is kept for the next frame.
 void BuildSolids(const FrameScene& scene, SolidDrawData& solids);
 
 } // namespace pictures

@@ -321,9 +321,9 @@ void DrawFlat(const GlScene& gl, unsigned int program, int width, int height, GL
     glDisable(GL_BLEND);
 }
 
-// The solid mesh's parts: walls and goals (hazy), cars, then the ball.
+// The solid mesh's parts: walls and goals (hazy), cars and wheels, flames, then the ball.
 struct SolidParts {
-    GLsizei walls = 0, cars = 0, ball = 0;
+    GLsizei walls = 0, cars = 0, flames = 0, ball = 0;
 };
 
 // Uniforms both solid programs have.
@@ -355,12 +355,14 @@ void DrawSolids(const GlScene& gl, const standin::ViewCamera& view, SolidParts p
     glDrawArrays(GL_TRIANGLES, 0, parts.walls);
     glUniform1i(Uniform(lit, "hazy"), 0);
     glDrawArrays(GL_TRIANGLES, parts.walls, parts.cars);
+    glUniform1f(Uniform(lit, "ambient"), 1.0f);  // a flame glows: its colour whatever the sun
+    glDrawArrays(GL_TRIANGLES, parts.walls + parts.cars, parts.flames);
 
     const unsigned int glossy = gl.glossyProgram;
     SetSolidUniforms(glossy, view, matrix, sun);
     glUniform1f(Uniform(glossy, "specularShare"), pictures::kSpecularShare);
     glUniform1f(Uniform(glossy, "specularPower"), pictures::kSpecularPower);
-    glDrawArrays(GL_TRIANGLES, parts.walls + parts.cars, parts.ball);
+    glDrawArrays(GL_TRIANGLES, parts.walls + parts.cars + parts.flames, parts.ball);
     glDisable(GL_DEPTH_TEST);
 }
 
@@ -463,8 +465,10 @@ void DrawGlScene(GlScene& gl, const pictures::FrameScene& scene, const pictures:
         parts.walls = static_cast<GLsizei>(solid.size());
         AddParts(solid, gl.solids, pictures::SolidLook::Lit);
         parts.cars = static_cast<GLsizei>(solid.size()) - parts.walls;
+        AddParts(solid, gl.solids, pictures::SolidLook::Glow);
+        parts.flames = static_cast<GLsizei>(solid.size()) - parts.walls - parts.cars;
         AddParts(solid, gl.solids, pictures::SolidLook::Glossy);
-        parts.ball = static_cast<GLsizei>(solid.size()) - parts.walls - parts.cars;
+        parts.ball = static_cast<GLsizei>(solid.size()) - parts.walls - parts.cars - parts.flames;
     }
     const GLsizei under = static_cast<GLsizei>(flat.size());
     for (const pictures::ScreenSegment& segment : projected.trail) AddLine(flat, segment);
