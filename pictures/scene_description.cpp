@@ -210,6 +210,7 @@ FrameScene SceneOf(const standin::Host& host)
         world::ArenaBox wall;
         if (CutToWall(boxes[i], wall)) scene.walls.push_back(wall);
     }
+    scene.goals = {world::Goal::Blue, world::Goal::Orange};
     scene.hasBall = host.Ball() != 0;
     if (scene.hasBall) {
         scene.ball = host.Location(host.Ball());

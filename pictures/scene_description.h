@@ -141,6 +141,7 @@ struct FrameScene {
     standin::ViewCamera view;
     std::vector<FloorLine> floorLines;   // the grid and the field's markings
     std::vector<world::ArenaBox> walls;  // the walls and goals, cut to the floor and the wall tops
+    std::vector<world::Goal> goals;      // the goals whose frame and net are drawn
     bool hasBall = false;
     Vector ball;
     std::vector<CarBox> cars;

@@ -225,7 +225,7 @@ void BuildSolids(const FrameScene& scene, SolidDrawData& solids)
         AddBoxFaces(solids, view, faces, kWallColour);
         EndPart(solids);
     }
-    for (world::Goal goal : {world::Goal::Blue, world::Goal::Orange}) {
+    for (world::Goal goal : scene.goals) {
         world::ArenaBox frame[3];
         GoalFrameBoxes(goal, frame);
         StartPart(solids, SolidLook::Hazy);
