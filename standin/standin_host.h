@@ -180,7 +180,7 @@ public:
     bool CarOnWheels(ObjectAddress car) const;
     // What a picture shows of a car: its wheels as they stand (world::World::CarWheels; a
     // car off the world hangs its wheels as world::WheelPosesOf says, unsteered), false
-    // for anything but a car; whether it boosted in the last step (world::World::CarBoosting).
+    // for anything but a car; whether it boosts in the coming step (world::World::CarBoosting).
     bool CarWheels(ObjectAddress car, world::WheelPose out[world::kWheelCount]) const;
     bool CarBoosting(ObjectAddress car) const;
     // Whether the car is in the world: placed where the world could hold it.

@@ -410,6 +410,12 @@ void PushSprings(CarStep& s)
     for (int i = 0; i < s.wheelsTouching; ++i) s.body.applyImpulse(pushes[i], s.wheels[i].arm);
 }
 
+// A boost lasts while it is held, and its shortest time once started.
+bool BoostsInTheComingStep(const CarControl& c, const CarInput& input)
+{
+    return input.boost || (c.boosting && c.boostSteps < kMinBoostSteps);
+}
+
 // Landing (back on the wheels a while after a jump, the jump is spent), the jump's hold
 // running out, the boost starting and lasting its shortest.
 void UpdateJumpAndBoost(CarStep& s)
@@ -423,7 +429,7 @@ void UpdateJumpAndBoost(CarStep& s)
         c.holding = false;
         c.sinceHoldEndSteps = 0;
     }
-    s.boosting = s.input.boost || (c.boosting && c.boostSteps < kMinBoostSteps);
+    s.boosting = BoostsInTheComingStep(c, s.input);
     if (s.boosting && !c.boosting) c.boostSteps = 0;
     c.boosting = s.boosting;
 }
@@ -783,7 +789,7 @@ bool World::CarWheels(CarId car, WheelPose out[kWheelCount]) const
 bool World::CarBoosting(CarId car) const
 {
     const CarSlot* slot = impl_->Find(car);
-    return slot && slot->control.boosting;
+    return slot && BoostsInTheComingStep(slot->control, slot->input);
 }
 
 void World::Step(TouchCallback callback, void* context)

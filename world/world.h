@@ -199,7 +199,8 @@ public:
     bool CarOnWheels(CarId car) const;
     // What a picture shows of a car, read from the state the world keeps: its wheels as
     // they stand now (WheelPosesOf with its input and its jump; false and nothing written
-    // for no such car), and whether it boosted in the last step.
+    // for no such car), and whether it boosts in the coming step (boost held, or a boost
+    // under way its shortest time), so that a paused car shows the boost it holds.
     bool CarWheels(CarId car, WheelPose out[kWheelCount]) const;
     bool CarBoosting(CarId car) const;
 

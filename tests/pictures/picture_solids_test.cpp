@@ -189,11 +189,11 @@ TEST(SolidDrawData, TheHostPassesTheWorldsWheelsAndBoost)
 {
     standin::Host host;
     const standin::ObjectAddress car = host.AddCar(Vector{0, 0, world::kCarRestHeightUu}, Vector{}, Rotator{});
+    EXPECT_FALSE(pictures::SceneOf(host).cars[0].boosting);
     world::CarInput input;
     input.boost = true;
     input.steer = -1.0f;
     ASSERT_TRUE(host.SetCarInput(car, input));
-    EXPECT_FALSE(pictures::SceneOf(host).cars[0].boosting);
     host.Step();
     const pictures::FrameScene scene = pictures::SceneOf(host);
     ASSERT_EQ(scene.cars.size(), 1u);

@@ -71,16 +71,18 @@ TEST(WheelPoses, FrontWheelsTurnWithTheSteer)
 }
 
 // The world reads the same from its own car: its state, its held steer, its jump; and it
-// tells the boost from the car's own memory, which lasts the boost's shortest time.
+// tells the boost the coming step gives: held, or let go before its shortest time (0.1 s,
+// 12 steps) is out.
 TEST(WorldCarForPictures, WheelsAndBoostFromTheCarsState)
 {
     World w;
     const CarId car = w.AddCar(At({0, 0, kCarRestHeightUu}));
+    EXPECT_FALSE(w.CarBoosting(car));
     CarInput input;
     input.steer = 1.0f;
     input.boost = true;
     w.SetCarInput(car, input);
-    EXPECT_FALSE(w.CarBoosting(car)) << "before any step";
+    EXPECT_TRUE(w.CarBoosting(car)) << "held, before any step";
     w.Step();
     EXPECT_TRUE(w.CarBoosting(car));
 
@@ -95,10 +97,11 @@ TEST(WorldCarForPictures, WheelsAndBoostFromTheCarsState)
 
     input.boost = false;
     w.SetCarInput(car, input);
-    w.Step();
-    EXPECT_TRUE(w.CarBoosting(car)) << "the boost lasts its shortest time";
-    for (int i = 0; i < 20; ++i) w.Step();
-    EXPECT_FALSE(w.CarBoosting(car));
+    for (int step = 1; step < 12; ++step) {
+        EXPECT_TRUE(w.CarBoosting(car)) << "let go after " << step << " steps";
+        w.Step();
+    }
+    EXPECT_FALSE(w.CarBoosting(car)) << "after 12 steps";
 
     WheelPose untouched[kWheelCount];
     EXPECT_FALSE(w.CarWheels(car + 1, untouched)) << "no such car";
