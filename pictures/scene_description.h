@@ -173,7 +173,8 @@ struct ScreenSegment {
     Rgba colour;
 };
 // A floor line in grid-sized pieces, each cut where it comes nearer the camera than the
-// near distance and faded with the haze of its depth; appended to `segments`.
+// near distance and faded with the haze of its depth; appended to `segments`, but for
+// the pieces wholly off the picture.
 void ProjectFloorLine(const standin::ViewCamera& view, const FloorLine& line, std::vector<ScreenSegment>& segments);
 // The trail's pieces whose both ends are in front of the camera; appended to `segments`.
 void ProjectTrail(const standin::ViewCamera& view, const std::vector<Vector>& trail, std::vector<ScreenSegment>& segments);

@@ -46,26 +46,50 @@ void AddBoxFaces(SolidDrawData& solids, const standin::ViewCamera& view, const B
     }
 }
 
-void AddBall(SolidDrawData& solids, Vector centre)
+// The ball's points as directions from its centre, worked out once.
+struct BallNormals {
+    Vector at[kBallRings + 1][kBallSegments + 1];
+};
+const BallNormals& TheBallNormals()
+{
+    static const BallNormals normals = [] {
+        BallNormals n;
+        for (int ring = 0; ring <= kBallRings; ++ring) {
+            for (int segment = 0; segment <= kBallSegments; ++segment) {
+                const double polar = world::kPi * ring / kBallRings, around = 2.0 * world::kPi * segment / kBallSegments;
+                n.at[ring][segment] = Vector{static_cast<float>(std::sin(polar) * std::cos(around)),
+                                             static_cast<float>(std::sin(polar) * std::sin(around)),
+                                             static_cast<float>(std::cos(polar))};
+            }
+        }
+        return n;
+    }();
+    return normals;
+}
+
+void AddBall(SolidDrawData& solids, const standin::ViewCamera& view, Vector centre)
 {
     SolidPart& part = StartPart(solids, SolidLook::Glossy);
     part.centre = centre;
     part.radius = world::kBallRadiusUu;
+    const BallNormals& normals = TheBallNormals();
     auto vertex = [&](int ring, int segment) {
-        const double polar = world::kPi * ring / kBallRings, around = 2.0 * world::kPi * segment / kBallSegments;
-        const Vector normal{static_cast<float>(std::sin(polar) * std::cos(around)),
-                            static_cast<float>(std::sin(polar) * std::sin(around)), static_cast<float>(std::cos(polar))};
+        const Vector normal = normals.at[ring][segment];
         return SolidVertex{Vector{centre.X + world::kBallRadiusUu * normal.X, centre.Y + world::kBallRadiusUu * normal.Y,
                                   centre.Z + world::kBallRadiusUu * normal.Z},
                            normal};
     };
     for (int ring = 0; ring < kBallRings; ++ring) {
         for (int segment = 0; segment < kBallSegments; ++segment) {
+            const SolidVertex corners[4] = {vertex(ring, segment), vertex(ring + 1, segment),
+                                            vertex(ring + 1, segment + 1), vertex(ring, segment + 1)};
+            // A piece turned wholly away lies on the ball's far side, behind its near side.
+            if (std::none_of(std::begin(corners), std::end(corners), [&](const SolidVertex& c) {
+                    return FacesCamera(view, c.position, c.normal);
+                }))
+                continue;
             solids.faces.push_back(SolidFace{Count(solids.vertices), 4, kBallColour});
-            solids.vertices.push_back(vertex(ring, segment));
-            solids.vertices.push_back(vertex(ring + 1, segment));
-            solids.vertices.push_back(vertex(ring + 1, segment + 1));
-            solids.vertices.push_back(vertex(ring, segment + 1));
+            solids.vertices.insert(solids.vertices.end(), std::begin(corners), std::end(corners));
         }
     }
     EndPart(solids);
@@ -248,7 +272,7 @@ void BuildSolids(const FrameScene& scene, SolidDrawData& solids)
     std::stable_sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.depth > b.depth; });
     for (const Thing& thing : things) {
         if (thing.car == nullptr) {
-            AddBall(solids, scene.ball);
+            AddBall(solids, view, scene.ball);
         } else {
             AddCar(solids, view, *thing.car);
         }
