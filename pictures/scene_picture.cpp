@@ -109,13 +109,15 @@ void ForEachPixelInside(const Picture& picture, const std::vector<Point2>& point
     }
 }
 
-// A hazy face: its corners, its outward normal, its colour before light.
+// A hazy face: lit by its normal, the nearest at each pixel kept.
 void DrawWallFace(Picture& picture, std::vector<float>& depths, const standin::ViewCamera& view,
-                  const SolidVertex* corners, int count, Rgba colour)
+                  const SolidDrawData& solids, const SolidFace& face)
 {
     Vector points[kMaxSolidFaceCorners];
-    for (int i = 0; i < count; ++i) points[i] = corners[i].position;
-    const Vector normalVector = corners[0].normal;
+    const int count = static_cast<int>(std::min<std::uint32_t>(face.count, kMaxSolidFaceCorners));
+    for (int i = 0; i < count; ++i) points[i] = Corner(solids, face, static_cast<std::uint32_t>(i)).position;
+    const Vector normalVector = Corner(solids, face, 0).normal;
+    const Rgba colour = Corner(solids, face, 0).colour;
     const std::vector<Vector> cut = CutAtNearDepth(view, points, count);
     if (cut.size() < 3) return;
     std::vector<Point2> screen(cut.size());
@@ -150,8 +152,7 @@ void DrawHazyParts(Picture& picture, const standin::ViewCamera& view, const Soli
     for (const SolidPart& part : solids.parts) {
         if (part.look != SolidLook::Hazy) continue;
         for (std::uint32_t f = part.firstFace; f < part.firstFace + part.faceCount; ++f) {
-            const SolidFace& face = solids.faces[f];
-            DrawWallFace(picture, depths, view, &solids.vertices[face.first], static_cast<int>(face.count), face.colour);
+            DrawWallFace(picture, depths, view, solids, solids.faces[f]);
         }
     }
 }
@@ -190,20 +191,20 @@ void DrawLitPart(Picture& picture, const standin::ViewCamera& view, const SolidD
     for (std::uint32_t f = part.firstFace; f < end; ++f) {
         const SolidFace& face = solids.faces[f];
         for (std::uint32_t i = 0; i < face.count; ++i)
-            if (!ProjectPoint(view, solids.vertices[face.first + i].position, unused)) return;
+            if (!ProjectPoint(view, Corner(solids, face, i).position, unused)) return;
     }
     double sun[3];
     SunDirection(sun);
     std::vector<Point2> outline;
     for (std::uint32_t f = part.firstFace; f < end; ++f) {
         const SolidFace& face = solids.faces[f];
-        const SolidVertex* corners = &solids.vertices[face.first];
+        const SolidVertex& first = Corner(solids, face, 0);
         outline.resize(face.count);
-        for (std::uint32_t i = 0; i < face.count; ++i) ProjectPoint(view, corners[i].position, outline[i]);
-        const float light = part.look == SolidLook::Glow ? 1.0f : FaceLight(SunDot(sun, corners[0].normal));
-        FillConvexPolygon(picture, outline, Shade(face.colour, light));
+        for (std::uint32_t i = 0; i < face.count; ++i) ProjectPoint(view, Corner(solids, face, i).position, outline[i]);
+        const float light = part.look == SolidLook::Glow ? 1.0f : FaceLight(SunDot(sun, first.normal));
+        FillConvexPolygon(picture, outline, Shade(first.colour, light));
         if (!part.outlined) continue;
-        const Rgba edge = Shade(face.colour, kCarEdgeLight);
+        const Rgba edge = Shade(first.colour, kCarEdgeLight);
         for (std::size_t i = 0; i < outline.size(); ++i) {
             const Point2& p = outline[i];
             const Point2& q = outline[(i + 1) % outline.size()];

@@ -15,8 +15,21 @@ namespace {
 constexpr int kBallRings = 16;
 constexpr int kBallSegments = 32;
 
-std::uint32_t Count(const std::vector<SolidVertex>& v) { return static_cast<std::uint32_t>(v.size()); }
-std::uint32_t Count(const std::vector<SolidFace>& f) { return static_cast<std::uint32_t>(f.size()); }
+template <typename T>
+std::uint32_t Count(const std::vector<T>& v)
+{
+    return static_cast<std::uint32_t>(v.size());
+}
+
+// A face of vertices of its own, their indices in order.
+void AddOwnFace(SolidDrawData& solids, const Vector* corners, int count, Vector normal, Rgba colour)
+{
+    solids.faces.push_back(SolidFace{Count(solids.indices), static_cast<std::uint32_t>(count)});
+    for (int i = 0; i < count; ++i) {
+        solids.indices.push_back(Count(solids.vertices));
+        solids.vertices.push_back(SolidVertex{corners[i], normal, colour});
+    }
+}
 
 // A part's faces are the ones added after it starts.
 SolidPart& StartPart(SolidDrawData& solids, SolidLook look)
@@ -40,9 +53,7 @@ void AddBoxFaces(SolidDrawData& solids, const standin::ViewCamera& view, const B
 {
     for (int f = 0; f < 6; ++f) {
         const BoxFace& face = faces[f];
-        if (!FacesCamera(view, face.corners[0], face.normal)) continue;
-        solids.faces.push_back(SolidFace{Count(solids.vertices), 4, colour});
-        for (const Vector& corner : face.corners) solids.vertices.push_back(SolidVertex{corner, face.normal});
+        if (FacesCamera(view, face.corners[0], face.normal)) AddOwnFace(solids, face.corners, 4, face.normal, colour);
     }
 }
 
@@ -73,23 +84,28 @@ void AddBall(SolidDrawData& solids, const standin::ViewCamera& view, Vector cent
     part.centre = centre;
     part.radius = world::kBallRadiusUu;
     const BallNormals& normals = TheBallNormals();
-    auto vertex = [&](int ring, int segment) {
-        const Vector normal = normals.at[ring][segment];
-        return SolidVertex{Vector{centre.X + world::kBallRadiusUu * normal.X, centre.Y + world::kBallRadiusUu * normal.Y,
-                                  centre.Z + world::kBallRadiusUu * normal.Z},
-                           normal};
-    };
-    for (int ring = 0; ring < kBallRings; ++ring) {
-        for (int segment = 0; segment < kBallSegments; ++segment) {
-            const SolidVertex corners[4] = {vertex(ring, segment), vertex(ring + 1, segment),
-                                            vertex(ring + 1, segment + 1), vertex(ring, segment + 1)};
+    // The grid of points, each shared by the pieces round it.
+    const std::uint32_t first = Count(solids.vertices), row = kBallSegments + 1;
+    for (int ring = 0; ring <= kBallRings; ++ring) {
+        for (int segment = 0; segment <= kBallSegments; ++segment) {
+            const Vector normal = normals.at[ring][segment];
+            solids.vertices.push_back(SolidVertex{Vector{centre.X + world::kBallRadiusUu * normal.X,
+                                                         centre.Y + world::kBallRadiusUu * normal.Y,
+                                                         centre.Z + world::kBallRadiusUu * normal.Z},
+                                                  normal, kBallColour});
+        }
+    }
+    for (std::uint32_t ring = 0; ring < kBallRings; ++ring) {
+        for (std::uint32_t segment = 0; segment < kBallSegments; ++segment) {
+            const std::uint32_t corner = first + ring * row + segment;
+            const std::uint32_t corners[4] = {corner, corner + row, corner + row + 1, corner + 1};
             // A piece turned wholly away lies on the ball's far side, behind its near side.
-            if (std::none_of(std::begin(corners), std::end(corners), [&](const SolidVertex& c) {
-                    return FacesCamera(view, c.position, c.normal);
+            if (std::none_of(std::begin(corners), std::end(corners), [&](std::uint32_t c) {
+                    return FacesCamera(view, solids.vertices[c].position, solids.vertices[c].normal);
                 }))
                 continue;
-            solids.faces.push_back(SolidFace{Count(solids.vertices), 4, kBallColour});
-            solids.vertices.insert(solids.vertices.end(), std::begin(corners), std::end(corners));
+            solids.faces.push_back(SolidFace{Count(solids.indices), 4});
+            solids.indices.insert(solids.indices.end(), std::begin(corners), std::end(corners));
         }
     }
     EndPart(solids);
@@ -101,9 +117,7 @@ Vector Along(Vector a, float sa, Vector b, float sb) { return world::Add(world::
 void AddFace(SolidDrawData& solids, const standin::ViewCamera& view, const Vector* corners, int count, Vector normal,
              Rgba colour)
 {
-    if (!FacesCamera(view, corners[0], normal)) return;
-    solids.faces.push_back(SolidFace{Count(solids.vertices), static_cast<std::uint32_t>(count), colour});
-    for (int i = 0; i < count; ++i) solids.vertices.push_back(SolidVertex{corners[i], normal});
+    if (FacesCamera(view, corners[0], normal)) AddOwnFace(solids, corners, count, normal, colour);
 }
 
 // A wheel: a prism round its axle, which runs along the car's right turned by the
@@ -240,6 +254,7 @@ void BuildSolids(const FrameScene& scene, SolidDrawData& solids)
 {
     const standin::ViewCamera& view = scene.view;
     solids.vertices.clear();
+    solids.indices.clear();
     solids.faces.clear();
     solids.parts.clear();
     for (const world::ArenaBox& wall : scene.walls) {

@@ -8,8 +8,9 @@
 #include "pictures/scene_description.h"
 
 // The scene's solids as draw data, made once a frame for both back ends, as Dear ImGui
-// hands its draw lists to a renderer: world-space vertices, flat convex faces over them
-// and parts that say how a face is to be rasterised. Each back end only rasterises it:
+// hands its draw lists to a renderer: world-space vertices, flat convex faces as runs of
+// indices into them (a smooth mesh shares its vertices between faces) and parts that say
+// how a face is to be rasterised. Each back end only rasterises it:
 // the CPU picture projects the faces and fills them (pictures/scene_picture.cpp), the
 // playground uploads them as triangles (playground/gl_scene.cpp). What is seen from
 // where is settled here once: the faces turned away from the camera are left out, and
@@ -27,15 +28,14 @@ enum class SolidLook : std::uint8_t {
 struct SolidVertex {
     Vector position;
     Vector normal;  // length 1: the face's, or the sphere's at this point
+    Rgba colour;    // before light
 };
 
 // A flat convex face: at most this many corners...
 constexpr int kMaxSolidFaceCorners = 16;
-// ...its corners, vertices[first .. first + count), going round it; its
-// colour before light.
+// ...the vertices indices[first .. first + count), going round it.
 struct SolidFace {
     std::uint32_t first = 0, count = 0;
-    Rgba colour;
 };
 
 struct SolidPart {
@@ -48,9 +48,16 @@ struct SolidPart {
 
 struct SolidDrawData {
     std::vector<SolidVertex> vertices;
+    std::vector<std::uint32_t> indices;
     std::vector<SolidFace> faces;
     std::vector<SolidPart> parts;  // the hazy parts first, then the others far to near
 };
+
+// A face's corner i (0 .. count - 1).
+inline const SolidVertex& Corner(const SolidDrawData& solids, const SolidFace& face, std::uint32_t i)
+{
+    return solids.vertices[solids.indices[face.first + i]];
+}
 
 // A goal's frame as boxes: its two posts (-X first) and its crossbar.
 void GoalFrameBoxes(world::Goal goal, world::ArenaBox boxes[3]);

@@ -222,22 +222,26 @@ double Distance(Vector a, Vector b)
     return std::sqrt(x * x + y * y + z * z);
 }
 
-// A face as a fan of triangles.
-void AddFan(SolidMesh& mesh, const pictures::SolidVertex* corners, std::uint32_t count, Rgba colour)
+// A face as a fan of triangles over the draw data's own vertices (the mesh's first ones).
+void AddFan(SolidMesh& mesh, const pictures::SolidDrawData& solids, const pictures::SolidFace& face)
 {
-    const std::uint32_t first = Next(mesh.vertices);
-    for (std::uint32_t k = 0; k < count; ++k) mesh.vertices.push_back(Solid(corners[k].position, corners[k].normal, colour));
-    AddFanIndices(mesh.indices, first, count);
+    const std::uint32_t* corners = &solids.indices[face.first];
+    for (std::uint32_t i = 2; i < face.count; ++i) {
+        mesh.indices.push_back(corners[0]);
+        mesh.indices.push_back(corners[i - 1]);
+        mesh.indices.push_back(corners[i]);
+    }
 }
 
 // A four-cornered face in pieces no larger than pieceUu (the face is flat), so that what
 // the shader works out at vertices is close between them.
-void AddPieces(SolidMesh& mesh, const pictures::SolidVertex* corners, Rgba colour, double pieceUu)
+void AddPieces(SolidMesh& mesh, const pictures::SolidDrawData& solids, const pictures::SolidFace& face, double pieceUu)
 {
-    const Vector& c0 = corners[0].position;
-    const Vector& c1 = corners[1].position;
-    const Vector& c3 = corners[3].position;
-    const Vector n = corners[0].normal;
+    const Vector& c0 = pictures::Corner(solids, face, 0).position;
+    const Vector& c1 = pictures::Corner(solids, face, 1).position;
+    const Vector& c3 = pictures::Corner(solids, face, 3).position;
+    const Vector n = pictures::Corner(solids, face, 0).normal;
+    const Rgba colour = pictures::Corner(solids, face, 0).colour;
     const int across = std::max(1, static_cast<int>(std::ceil(Distance(c0, c1) / pieceUu)));
     const int up = std::max(1, static_cast<int>(std::ceil(Distance(c0, c3) / pieceUu)));
     // The point s of the way from corner 0 to 1 and t from 0 to 3.
@@ -259,6 +263,12 @@ void AddPieces(SolidMesh& mesh, const pictures::SolidVertex* corners, Rgba colou
     }
 }
 
+// The draw data's vertices, first in the mesh, as they are.
+void AddVertices(SolidMesh& mesh, const pictures::SolidDrawData& solids)
+{
+    for (const pictures::SolidVertex& v : solids.vertices) mesh.vertices.push_back(Solid(v.position, v.normal, v.colour));
+}
+
 // The parts of one look as triangles; the hazy faces in pieces (kHazePieceUu).
 void AddParts(SolidMesh& mesh, const pictures::SolidDrawData& solids, pictures::SolidLook look)
 {
@@ -266,11 +276,10 @@ void AddParts(SolidMesh& mesh, const pictures::SolidDrawData& solids, pictures::
         if (part.look != look) continue;
         for (std::uint32_t f = part.firstFace; f < part.firstFace + part.faceCount; ++f) {
             const pictures::SolidFace& face = solids.faces[f];
-            const pictures::SolidVertex* corners = &solids.vertices[face.first];
             if (look == pictures::SolidLook::Hazy && face.count == 4) {
-                AddPieces(mesh, corners, face.colour, kHazePieceUu);
+                AddPieces(mesh, solids, face, kHazePieceUu);
             } else {
-                AddFan(mesh, corners, face.count, face.colour);
+                AddFan(mesh, solids, face);
             }
         }
     }
@@ -503,6 +512,7 @@ void DrawGlScene(GlScene& gl, const pictures::FrameScene& scene, const pictures:
         flats.shadows = static_cast<GLsizei>(flat.indices.size()) - flats.floorLines;
 
         pictures::BuildSolids(scene, gl.solids);
+        AddVertices(solid, gl.solids);
         AddParts(solid, gl.solids, pictures::SolidLook::Hazy);
         parts.walls = static_cast<GLsizei>(solid.indices.size());
         AddParts(solid, gl.solids, pictures::SolidLook::Lit);

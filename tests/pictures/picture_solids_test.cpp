@@ -35,7 +35,8 @@ std::vector<const SolidPart*> PartsOf(const SolidDrawData& solids, SolidLook loo
 {
     std::vector<const SolidPart*> found;
     for (const SolidPart& part : solids.parts)
-        if (part.look == look && solids.faces[part.firstFace].colour == colour) found.push_back(&part);
+        if (part.look == look && pictures::Corner(solids, solids.faces[part.firstFace], 0).colour == colour)
+            found.push_back(&part);
     return found;
 }
 
@@ -73,12 +74,12 @@ TEST(SolidDrawData, ACarsBoxHasTheFacesTheCameraSees)
         for (std::uint32_t f = parts[0]->firstFace; f < parts[0]->firstFace + parts[0]->faceCount; ++f) {
             const pictures::SolidFace& face = solids.faces[f];
             ASSERT_EQ(face.count, 4u);
-            const Vector normal = solids.vertices[face.first].normal;
+            const Vector normal = pictures::Corner(solids, face, 0).normal;
             EXPECT_TRUE(std::any_of(c.normals.begin(), c.normals.end(), [&](Vector n) { return SameDirection(n, normal); }))
                 << c.name << ": a face along " << normal.X << "," << normal.Y << "," << normal.Z;
             if (!SameDirection(normal, plusX)) continue;
             for (std::uint32_t i = 0; i < 4; ++i) {
-                const Vector p = solids.vertices[face.first + i].position;
+                const Vector p = pictures::Corner(solids, face, i).position;
                 EXPECT_NEAR(p.X, h.X, 1e-3f) << c.name;
                 EXPECT_NEAR(std::fabs(p.Y), h.Y, 1e-3f) << c.name;
                 EXPECT_NEAR(std::fabs(p.Z - 100.0f), h.Z, 1e-3f) << c.name;
@@ -114,9 +115,9 @@ TEST(SolidDrawData, AWheelTurnsAboutItsCentreWithTheSteer)
             const pictures::SolidFace& face = solids.faces[f];
             if (face.count != static_cast<std::uint32_t>(pictures::kWheelSides)) continue;  // a tread
             Vector hub{};
-            for (std::uint32_t i = 0; i < face.count; ++i) hub = world::Add(hub, solids.vertices[face.first + i].position);
+            for (std::uint32_t i = 0; i < face.count; ++i) hub = world::Add(hub, pictures::Corner(solids, face, i).position);
             hub = world::Scale(hub, 1.0f / face.count);
-            const Vector normal = solids.vertices[face.first].normal;
+            const Vector normal = pictures::Corner(solids, face, 0).normal;
             // Which wheel: the nearest centre.
             int wheel = 0;
             for (int i = 1; i < world::kWheelCount; ++i)
@@ -169,9 +170,10 @@ TEST(SolidDrawData, AFlameBehindABoostingCarOnly)
             faces += part.faceCount;
             for (std::uint32_t f = part.firstFace; f < part.firstFace + part.faceCount; ++f) {
                 const pictures::SolidFace& face = solids.faces[f];
-                EXPECT_TRUE(face.colour == pictures::kFlameColours[0] || face.colour == pictures::kFlameColours[1]);
+                const Rgba colour = pictures::Corner(solids, face, 0).colour;
+                EXPECT_TRUE(colour == pictures::kFlameColours[0] || colour == pictures::kFlameColours[1]);
                 for (std::uint32_t i = 0; i < face.count; ++i) {
-                    const Vector p = solids.vertices[face.first + i].position;
+                    const Vector p = pictures::Corner(solids, face, i).position;
                     EXPECT_LE(p.X, back + 1e-3f) << c.name;
                     EXPECT_GE(p.X, back - pictures::kFlameLengthUu - 1e-3f) << c.name;
                     tip = tip || world::Length(world::Sub(p, Vector{back - pictures::kFlameLengthUu, 0, 100})) < 1e-3f;
