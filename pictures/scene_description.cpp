@@ -169,6 +169,20 @@ bool ProjectOutline(const standin::ViewCamera& view, const Vector* points, std::
     return true;
 }
 
+namespace {
+
+// Whether a line this wide between two picture points misses the picture (of the view's
+// canvas) wholly: both ends past the same edge by more than its width and its soft rim.
+bool OffThePicture(const standin::ViewCamera& view, Point2 a, Point2 b, float widthPixels)
+{
+    const float reach = widthPixels + 2.0f;
+    const float right = static_cast<float>(2.0 * view.centerX) + reach, bottom = static_cast<float>(2.0 * view.centerY) + reach;
+    return (a.x < -reach && b.x < -reach) || (a.y < -reach && b.y < -reach) || (a.x > right && b.x > right) ||
+           (a.y > bottom && b.y > bottom);
+}
+
+} // namespace
+
 void ProjectFloorLine(const standin::ViewCamera& view, const FloorLine& line, std::vector<ScreenSegment>& segments)
 {
     const Vector from = line.from, to = line.to;
@@ -183,6 +197,7 @@ void ProjectFloorLine(const standin::ViewCamera& view, const FloorLine& line, st
         if (dq <= near) q = Lerp(q, p, (near - dq) / (dp - dq));
         ScreenSegment segment;
         if (!ProjectPoint(view, p, segment.from) || !ProjectPoint(view, q, segment.to)) continue;
+        if (OffThePicture(view, segment.from, segment.to, line.widthPixels)) continue;
         const float fog = FogShare((standin::DepthOf(view, p) + standin::DepthOf(view, q)) * 0.5);
         segment.widthPixels = line.widthPixels;
         segment.colour = WithAlpha(line.colour, 1.0f - fog);
@@ -210,6 +225,7 @@ FrameScene SceneOf(const standin::Host& host)
         world::ArenaBox wall;
         if (CutToWall(boxes[i], wall)) scene.walls.push_back(wall);
     }
+    scene.goals = {world::Goal::Blue, world::Goal::Orange};
     scene.hasBall = host.Ball() != 0;
     if (scene.hasBall) {
         scene.ball = host.Location(host.Ball());
@@ -224,6 +240,8 @@ FrameScene SceneOf(const standin::Host& host)
         box.center = world::CarBoxCenter(state);
         box.rotation = state.rotation;
         box.colour = kCarColours[scene.cars.size() % std::size(kCarColours)];
+        box.hasWheels = host.CarWheels(car, box.wheels);
+        box.boosting = host.CarBoosting(car);
         scene.cars.push_back(box);
         GroundShadow shadow = CarShadow(box);
         if (!shadow.outline.empty()) scene.shadows.push_back(std::move(shadow));
@@ -235,7 +253,9 @@ FrameScene SceneOf(const standin::Host& host)
 void ProjectFlats(const FrameScene& scene, ProjectedFlats& flats)
 {
     const standin::ViewCamera& view = scene.view;
-    flats = ProjectedFlats{};
+    flats.floorLines.clear();  // emptied, their storage kept for the next frame
+    flats.shadows.clear();
+    flats.trail.clear();
     if (view.location.Z > 0.0f)  // seen from below the ground there is no field
         for (const FloorLine& line : scene.floorLines) ProjectFloorLine(view, line, flats.floorLines);
     for (const GroundShadow& shadow : scene.shadows) {

@@ -43,6 +43,27 @@ constexpr Rgba kCarColours[] = {{34, 96, 224, 255}, {236, 124, 24, 255}};
 constexpr Rgba kShadow{0, 0, 0, 110};
 constexpr Rgba kTrailColour{255, 214, 64, 230};
 constexpr float kCarEdgeLight = 0.45f;  // a car's edges: its colour this dark
+// A wheel: a prism of this many sides round its axle, this wide, in this colour.
+constexpr int kWheelSides = 10;
+constexpr float kWheelHalfWidthUu = 5.0f;
+constexpr Rgba kWheelColour{44, 44, 48, 255};
+// The boost's flame: a cone from the middle of the car's back along its -forward, this
+// long and this wide at the car, its sides orange and yellow in turn, unlit (it glows).
+constexpr int kFlameSides = 8;
+constexpr float kFlameLengthUu = 70.0f;
+constexpr float kFlameRadiusUu = 14.0f;
+constexpr Rgba kFlameColours[] = {{255, 140, 30, 255}, {255, 214, 64, 255}};
+// A goal's frame: two posts and a crossbar round its mouth, this thick, standing on the
+// field's side of the back wall, in its team's colour (blue at -Y, orange at +Y).
+constexpr float kGoalPostThicknessUu = 32.0f;
+constexpr Rgba kGoalFrameColours[] = {{34, 96, 224, 255}, {236, 124, 24, 255}};
+// Its net: strands this wide (a pixel across from 2500 UU away on a 640-pixel-wide
+// picture) and this far apart over the goal box's sides and back, this far in front of
+// them (so that a depth buffer keeps them over the wall).
+constexpr float kNetStrandUu = 8.0f;
+constexpr float kNetMeshUu = 96.0f;
+constexpr float kNetInsetUu = 4.0f;
+constexpr Rgba kNetColour{226, 228, 234, 255};
 
 constexpr double kFogDistanceUu = 14000.0;     // haze reaches 63 % at this depth
 constexpr float kShadowFadeHeightUu = 2000.0f;  // a shadow fades out as its object rises to here
@@ -79,12 +100,16 @@ inline float FaceLight(double sunDot)
 
 // --- The description ---
 
-// A car as the back ends draw it: a box turned by the car's rotation, in its colour.
+// A car as the back ends draw it: a box turned by the car's rotation, in its colour, on
+// its wheels as the world has them, with a flame behind while it boosts.
 struct CarBox {
     Vector center;
     Vector halfExtents = world::kCarHalfExtentsUu;
     Rotator rotation;
     Rgba colour = kCarColours[0];
+    bool hasWheels = false;
+    world::WheelPose wheels[world::kWheelCount];
+    bool boosting = false;
 };
 // The box's eight corners: the four below the car's middle first (along its up axis),
 // then the four above, each four going round the box.
@@ -116,6 +141,7 @@ struct FrameScene {
     standin::ViewCamera view;
     std::vector<FloorLine> floorLines;   // the grid and the field's markings
     std::vector<world::ArenaBox> walls;  // the walls and goals, cut to the floor and the wall tops
+    std::vector<world::Goal> goals;      // the goals whose frame and net are drawn
     bool hasBall = false;
     Vector ball;
     std::vector<CarBox> cars;
@@ -147,7 +173,8 @@ struct ScreenSegment {
     Rgba colour;
 };
 // A floor line in grid-sized pieces, each cut where it comes nearer the camera than the
-// near distance and faded with the haze of its depth; appended to `segments`.
+// near distance and faded with the haze of its depth; appended to `segments`, but for
+// the pieces wholly off the picture.
 void ProjectFloorLine(const standin::ViewCamera& view, const FloorLine& line, std::vector<ScreenSegment>& segments);
 // The trail's pieces whose both ends are in front of the camera; appended to `segments`.
 void ProjectTrail(const standin::ViewCamera& view, const std::vector<Vector>& trail, std::vector<ScreenSegment>& segments);

@@ -1,5 +1,7 @@
 #include "pictures/scene_picture.h"
 
+#include "pictures/solid_draw_data.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -11,7 +13,6 @@
 namespace pictures {
 namespace {
 
-using world::kBallRadiusUu;
 
 Rgba Mix(Rgba from, Rgba to, float share)
 {
@@ -62,13 +63,6 @@ void DrawSkyAndGround(Picture& picture, const standin::ViewCamera& view)
 // --- The walls: each face filled pixel by pixel, hazier with each pixel's depth, the
 // nearest face at each pixel kept (a depth per pixel: goal boxes and walls overlap) ---
 
-bool FacesCamera(const standin::ViewCamera& view, const BoxFace& face)
-{
-    double d[3];
-    standin::OffsetFromCamera(view, face.corners[0], d);
-    return d[0] * face.normal.X + d[1] * face.normal.Y + d[2] * face.normal.Z < 0.0;
-}
-
 double SunDot(const double sun[3], Vector normal) { return sun[0] * normal.X + sun[1] * normal.Y + sun[2] * normal.Z; }
 
 // The polygon cut where it comes nearer the camera than the near distance.
@@ -115,10 +109,16 @@ void ForEachPixelInside(const Picture& picture, const std::vector<Point2>& point
     }
 }
 
-void DrawWallFace(Picture& picture, std::vector<float>& depths, const standin::ViewCamera& view, const BoxFace& face)
+// A hazy face: lit by its normal, the nearest at each pixel kept.
+void DrawWallFace(Picture& picture, std::vector<float>& depths, const standin::ViewCamera& view,
+                  const SolidDrawData& solids, const SolidFace& face)
 {
-    if (!FacesCamera(view, face)) return;
-    const std::vector<Vector> cut = CutAtNearDepth(view, face.corners, 4);
+    Vector points[kMaxSolidFaceCorners];
+    const int count = static_cast<int>(std::min<std::uint32_t>(face.count, kMaxSolidFaceCorners));
+    for (int i = 0; i < count; ++i) points[i] = Corner(solids, face, static_cast<std::uint32_t>(i)).position;
+    const Vector normalVector = Corner(solids, face, 0).normal;
+    const Rgba colour = Corner(solids, face, 0).colour;
+    const std::vector<Vector> cut = CutAtNearDepth(view, points, count);
     if (cut.size() < 3) return;
     std::vector<Point2> screen(cut.size());
     for (std::size_t i = 0; i < cut.size(); ++i) {
@@ -126,12 +126,12 @@ void DrawWallFace(Picture& picture, std::vector<float>& depths, const standin::V
     }
     double sun[3];
     SunDirection(sun);
-    const Rgba lit = Shade(kWallColour, FaceLight(SunDot(sun, face.normal)));
+    const Rgba lit = Shade(colour, FaceLight(SunDot(sun, normalVector)));
     // A pixel's ray runs along forward + a right + b up: it meets the face's plane at the
     // depth (the distance along forward) planeDistance / (normal . ray).
     double offset[3];
-    standin::OffsetFromCamera(view, face.corners[0], offset);
-    const double normal[3] = {face.normal.X, face.normal.Y, face.normal.Z};
+    standin::OffsetFromCamera(view, points[0], offset);
+    const double normal[3] = {normalVector.X, normalVector.Y, normalVector.Z};
     const double planeDistance = world::Dot3(normal, offset);
     const double alongForward = world::Dot3(normal, view.forward), alongRight = world::Dot3(normal, view.right),
                  alongUp = world::Dot3(normal, view.up);
@@ -145,25 +145,26 @@ void DrawWallFace(Picture& picture, std::vector<float>& depths, const standin::V
     });
 }
 
-void DrawWalls(Picture& picture, const standin::ViewCamera& view, const std::vector<world::ArenaBox>& walls)
+void DrawHazyParts(Picture& picture, const standin::ViewCamera& view, const SolidDrawData& solids)
 {
     std::vector<float> depths(static_cast<std::size_t>(picture.Width()) * picture.Height(),
                               std::numeric_limits<float>::infinity());
-    for (const world::ArenaBox& wall : walls) {
-        BoxFace faces[6];
-        ArenaBoxFaces(wall, faces);
-        for (const BoxFace& face : faces) DrawWallFace(picture, depths, view, face);
+    for (const SolidPart& part : solids.parts) {
+        if (part.look != SolidLook::Hazy) continue;
+        for (std::uint32_t f = part.firstFace; f < part.firstFace + part.faceCount; ++f) {
+            DrawWallFace(picture, depths, view, solids, solids.faces[f]);
+        }
     }
 }
 
 // --- Objects ---
 
-void DrawBall(Picture& picture, const standin::ViewCamera& view, Vector ball)
+void DrawBall(Picture& picture, const standin::ViewCamera& view, Vector ball, float ballRadius)
 {
     const double depth = standin::DepthOf(view, ball);
     Point2 centre;
-    if (depth <= kNearDepthUu + kBallRadiusUu || !ProjectPoint(view, ball, centre)) return;
-    const float radius = static_cast<float>(view.focal * kBallRadiusUu / depth);
+    if (depth <= kNearDepthUu + ballRadius || !ProjectPoint(view, ball, centre)) return;
+    const float radius = static_cast<float>(view.focal * ballRadius / depth);
     // The sun in the camera's axes: x right, y down the screen, z towards the viewer.
     double sun[3];
     SunDirection(sun);
@@ -181,27 +182,32 @@ void DrawBall(Picture& picture, const standin::ViewCamera& view, Vector ball)
     });
 }
 
-void DrawCar(Picture& picture, const standin::ViewCamera& view, const CarBox& box)
+// A lit or glowing part's faces, filled far to near as they come; none when a corner of one is too
+// near the camera or behind it.
+void DrawLitPart(Picture& picture, const standin::ViewCamera& view, const SolidDrawData& solids, const SolidPart& part)
 {
-    Vector corners[8];
-    CarBoxCorners(box, corners);
-    std::vector<Point2> screen;
-    if (!ProjectOutline(view, corners, 8, screen)) return;  // too near the camera, or behind it
-    BoxFace faces[6];
-    CarFaces(box, faces);
+    const std::uint32_t end = part.firstFace + part.faceCount;
+    Point2 unused;
+    for (std::uint32_t f = part.firstFace; f < end; ++f) {
+        const SolidFace& face = solids.faces[f];
+        for (std::uint32_t i = 0; i < face.count; ++i)
+            if (!ProjectPoint(view, Corner(solids, face, i).position, unused)) return;
+    }
     double sun[3];
     SunDirection(sun);
-    const Rgba edge = Shade(box.colour, kCarEdgeLight);
-    for (const BoxFace& face : faces) {
-        if (!FacesCamera(view, face)) continue;
-        std::vector<Point2> outline(4);
-        for (int i = 0; i < 4; ++i) {
-            if (!ProjectPoint(view, face.corners[i], outline[i])) return;
-        }
-        FillConvexPolygon(picture, outline, Shade(box.colour, FaceLight(SunDot(sun, face.normal))));
-        for (int i = 0; i < 4; ++i) {
+    std::vector<Point2> outline;
+    for (std::uint32_t f = part.firstFace; f < end; ++f) {
+        const SolidFace& face = solids.faces[f];
+        const SolidVertex& first = Corner(solids, face, 0);
+        outline.resize(face.count);
+        for (std::uint32_t i = 0; i < face.count; ++i) ProjectPoint(view, Corner(solids, face, i).position, outline[i]);
+        const float light = part.look == SolidLook::Glow ? 1.0f : FaceLight(SunDot(sun, first.normal));
+        FillConvexPolygon(picture, outline, Shade(first.colour, light));
+        if (!part.outlined) continue;
+        const Rgba edge = Shade(first.colour, kCarEdgeLight);
+        for (std::size_t i = 0; i < outline.size(); ++i) {
             const Point2& p = outline[i];
-            const Point2& q = outline[(i + 1) % 4];
+            const Point2& q = outline[(i + 1) % outline.size()];
             DrawLine(picture, p.x, p.y, q.x, q.y, kGridLineWidthPixels, edge);
         }
     }
@@ -224,26 +230,16 @@ void DrawScene(Picture& picture, const FrameScene& scene)
     }
     ProjectedFlats flats;
     ProjectFlats(scene, flats);
+    SolidDrawData solids;
+    BuildSolids(scene, solids);
     DrawSkyAndGround(picture, view);
     DrawSegments(picture, flats.floorLines);
-    DrawWalls(picture, view, scene.walls);
-    // Shadows lie on the ground, under everything; then the far things before the near.
+    DrawHazyParts(picture, view, solids);
+    // Shadows lie on the ground, under everything; then the other solids, far to near.
     for (const ScreenPolygon& shadow : flats.shadows) FillConvexPolygon(picture, shadow.points, shadow.colour);
-
-    struct Thing {
-        double depth;
-        const CarBox* car;  // none for the ball
-    };
-    std::vector<Thing> things;
-    if (scene.hasBall) things.push_back(Thing{standin::DepthOf(view, scene.ball), nullptr});
-    for (const CarBox& box : scene.cars) things.push_back(Thing{standin::DepthOf(view, box.center), &box});
-    std::stable_sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.depth > b.depth; });
-    for (const Thing& thing : things) {
-        if (thing.car == nullptr) {
-            DrawBall(picture, view, scene.ball);
-        } else {
-            DrawCar(picture, view, *thing.car);
-        }
+    for (const SolidPart& part : solids.parts) {
+        if (part.look == SolidLook::Lit || part.look == SolidLook::Glow) DrawLitPart(picture, view, solids, part);
+        if (part.look == SolidLook::Glossy) DrawBall(picture, view, part.centre, part.radius);
     }
     DrawSegments(picture, flats.trail);
 }

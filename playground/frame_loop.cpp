@@ -46,7 +46,8 @@ void DescribeScene(App& app, int width, int height)
 // every second, the camera behind the car, where it sees the far anchor.
 void BenchmarkPinch(App& app)
 {
-    static const char* const kLines[] = {"ball 0 0 93 0 0 0", "car 0 -120 180 0 600 -400", "hit"};
+    // The car holds its boost: the frame shows its flame as well as its wheels.
+    static const char* const kLines[] = {"ball 0 0 93 0 0 0", "car 0 -120 180 0 600 -400 hold boost", "hit"};
     std::string error;
     for (const char* line : kLines) app.run->RunLine(line, 1, error);
 }

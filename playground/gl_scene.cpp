@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -24,9 +25,6 @@ constexpr double kFarDepthUu = 1.0e6;  // the depth buffer's far end: past anyth
 // A wall's face in pieces no longer or taller than this, so that the haze, worked out at
 // their corners, strays from the pictures' per-pixel haze by well under a level.
 constexpr double kHazePieceUu = 1024.0;
-// The ball's mesh: rings from pole to pole, points round each ring.
-constexpr int kBallRings = 16;
-constexpr int kBallSegments = 32;
 
 // --- Shaders: the CPU pictures' formulas (pictures/scene_picture.cpp) ---
 // A software renderer (llvmpipe) pays for each pixel's arithmetic, so what changes
@@ -198,14 +196,25 @@ void ViewProjection(const standin::ViewCamera& view, float matrix[16])
     }
 }
 
-// --- Meshes, made each frame (a few thousand vertices) ---
+// --- The solids' draw data as indexed triangles, made each frame (a few thousand
+// vertices): a software renderer shades each vertex once however many triangles share it ---
 
-struct SolidVertex {
-    float x, y, z, nx, ny, nz;
-    std::uint8_t r, g, b, a;
-};
+using SolidVertex = GlSolidVertex;
 
 SolidVertex Solid(Vector p, Vector n, Rgba c) { return SolidVertex{p.X, p.Y, p.Z, n.X, n.Y, n.Z, c.r, c.g, c.b, c.a}; }
+
+std::uint32_t Next(const std::vector<SolidVertex>& v) { return static_cast<std::uint32_t>(v.size()); }
+std::uint32_t Next(const std::vector<FlatVertex>& v) { return static_cast<std::uint32_t>(v.size()); }
+
+// The triangles of a convex polygon whose `count` corners start at vertex `first`.
+void AddFanIndices(std::vector<std::uint32_t>& indices, std::uint32_t first, std::uint32_t count)
+{
+    for (std::uint32_t i = 2; i < count; ++i) {
+        indices.push_back(first);
+        indices.push_back(first + i - 1);
+        indices.push_back(first + i);
+    }
+}
 
 double Distance(Vector a, Vector b)
 {
@@ -213,54 +222,64 @@ double Distance(Vector a, Vector b)
     return std::sqrt(x * x + y * y + z * z);
 }
 
-// The faces turned towards the camera (the others lie behind them, and a software
-// renderer pays for every covered pixel), each in pieces no larger than pieceUu.
-void AddFaces(std::vector<SolidVertex>& mesh, const standin::ViewCamera& view, const pictures::BoxFace faces[6],
-              Rgba colour, double pieceUu)
+// A face as a fan of triangles over the draw data's own vertices (the mesh's first ones).
+void AddFan(SolidMesh& mesh, const pictures::SolidDrawData& solids, const pictures::SolidFace& face)
 {
-    for (int f = 0; f < 6; ++f) {
-        const pictures::BoxFace& face = faces[f];
-        double d[3];
-        standin::OffsetFromCamera(view, face.corners[0], d);
-        const Vector n = face.normal;
-        if (d[0] * n.X + d[1] * n.Y + d[2] * n.Z >= 0.0) continue;
-        const int across = std::max(1, static_cast<int>(std::ceil(Distance(face.corners[0], face.corners[1]) / pieceUu)));
-        const int up = std::max(1, static_cast<int>(std::ceil(Distance(face.corners[0], face.corners[3]) / pieceUu)));
-        // The point s of the way from corner 0 to 1 and t from 0 to 3 (the face is flat).
-        auto at = [&](int i, int j) {
-            const double s = static_cast<double>(i) / across, t = static_cast<double>(j) / up;
-            const Vector& c0 = face.corners[0];
-            const Vector& c1 = face.corners[1];
-            const Vector& c3 = face.corners[3];
-            return Vector{static_cast<float>(c0.X + (c1.X - c0.X) * s + (c3.X - c0.X) * t),
-                          static_cast<float>(c0.Y + (c1.Y - c0.Y) * s + (c3.Y - c0.Y) * t),
-                          static_cast<float>(c0.Z + (c1.Z - c0.Z) * s + (c3.Z - c0.Z) * t)};
-        };
-        for (int j = 0; j < up; ++j) {
-            for (int i = 0; i < across; ++i) {
-                const Vector corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-                for (int k : {0, 1, 2, 0, 2, 3}) mesh.push_back(Solid(corners[k], n, colour));
-            }
+    const std::uint32_t* corners = &solids.indices[face.first];
+    for (std::uint32_t i = 2; i < face.count; ++i) {
+        mesh.indices.push_back(corners[0]);
+        mesh.indices.push_back(corners[i - 1]);
+        mesh.indices.push_back(corners[i]);
+    }
+}
+
+// A four-cornered face in pieces no larger than pieceUu (the face is flat), so that what
+// the shader works out at vertices is close between them.
+void AddPieces(SolidMesh& mesh, const pictures::SolidDrawData& solids, const pictures::SolidFace& face, double pieceUu)
+{
+    const Vector& c0 = pictures::Corner(solids, face, 0).position;
+    const Vector& c1 = pictures::Corner(solids, face, 1).position;
+    const Vector& c3 = pictures::Corner(solids, face, 3).position;
+    const Vector n = pictures::Corner(solids, face, 0).normal;
+    const Rgba colour = pictures::Corner(solids, face, 0).colour;
+    const int across = std::max(1, static_cast<int>(std::ceil(Distance(c0, c1) / pieceUu)));
+    const int up = std::max(1, static_cast<int>(std::ceil(Distance(c0, c3) / pieceUu)));
+    // The point s of the way from corner 0 to 1 and t from 0 to 3.
+    auto at = [&](int i, int j) {
+        const double s = static_cast<double>(i) / across, t = static_cast<double>(j) / up;
+        return Vector{static_cast<float>(c0.X + (c1.X - c0.X) * s + (c3.X - c0.X) * t),
+                      static_cast<float>(c0.Y + (c1.Y - c0.Y) * s + (c3.Y - c0.Y) * t),
+                      static_cast<float>(c0.Z + (c1.Z - c0.Z) * s + (c3.Z - c0.Z) * t)};
+    };
+    const std::uint32_t first = Next(mesh.vertices), row = static_cast<std::uint32_t>(across) + 1;
+    for (int j = 0; j <= up; ++j)
+        for (int i = 0; i <= across; ++i) mesh.vertices.push_back(Solid(at(i, j), n, colour));
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(up); ++j) {
+        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(across); ++i) {
+            const std::uint32_t corner = first + j * row + i;
+            for (std::uint32_t k : {corner, corner + 1, corner + row + 1, corner, corner + row + 1, corner + row})
+                mesh.indices.push_back(k);
         }
     }
 }
 
-void AddBall(std::vector<SolidVertex>& mesh, Vector centre)
+// The draw data's vertices, first in the mesh, as they are.
+void AddVertices(SolidMesh& mesh, const pictures::SolidDrawData& solids)
 {
-    auto point = [&](int ring, int segment, Vector& normal) {
-        const double polar = world::kPi * ring / kBallRings, around = 2.0 * world::kPi * segment / kBallSegments;
-        normal = Vector{static_cast<float>(std::sin(polar) * std::cos(around)),
-                        static_cast<float>(std::sin(polar) * std::sin(around)), static_cast<float>(std::cos(polar))};
-        return Vector{centre.X + world::kBallRadiusUu * normal.X, centre.Y + world::kBallRadiusUu * normal.Y,
-                      centre.Z + world::kBallRadiusUu * normal.Z};
-    };
-    for (int ring = 0; ring < kBallRings; ++ring) {
-        for (int segment = 0; segment < kBallSegments; ++segment) {
-            const int corners[4][2] = {{ring, segment}, {ring + 1, segment}, {ring + 1, segment + 1}, {ring, segment + 1}};
-            for (int i : {0, 1, 2, 0, 2, 3}) {
-                Vector normal;
-                const Vector at = point(corners[i][0], corners[i][1], normal);
-                mesh.push_back(Solid(at, normal, pictures::kBallColour));
+    for (const pictures::SolidVertex& v : solids.vertices) mesh.vertices.push_back(Solid(v.position, v.normal, v.colour));
+}
+
+// The parts of one look as triangles; the hazy faces in pieces (kHazePieceUu).
+void AddParts(SolidMesh& mesh, const pictures::SolidDrawData& solids, pictures::SolidLook look)
+{
+    for (const pictures::SolidPart& part : solids.parts) {
+        if (part.look != look) continue;
+        for (std::uint32_t f = part.firstFace; f < part.firstFace + part.faceCount; ++f) {
+            const pictures::SolidFace& face = solids.faces[f];
+            if (look == pictures::SolidLook::Hazy && face.count == 4) {
+                AddPieces(mesh, solids, face, kHazePieceUu);
+            } else {
+                AddFan(mesh, solids, face);
             }
         }
     }
@@ -272,7 +291,7 @@ FlatVertex FlatCorner(float x, float y, float u, float edge, Rgba c)
 }
 
 // A line as a quad a pixel wider than the line, the distance across it for its soft rim.
-void AddLine(std::vector<FlatVertex>& flat, const pictures::ScreenSegment& s)
+void AddLine(FlatMesh& flat, const pictures::ScreenSegment& s)
 {
     const float dx = s.to.x - s.from.x, dy = s.to.y - s.from.y;
     const float length = std::sqrt(dx * dx + dy * dy);
@@ -283,17 +302,28 @@ void AddLine(std::vector<FlatVertex>& flat, const pictures::ScreenSegment& s)
                                    FlatCorner(s.to.x + nx, s.to.y + ny, reach, half, s.colour),
                                    FlatCorner(s.to.x - nx, s.to.y - ny, -reach, half, s.colour),
                                    FlatCorner(s.from.x - nx, s.from.y - ny, -reach, half, s.colour)};
-    for (int i : {0, 1, 2, 0, 2, 3}) flat.push_back(corners[i]);
+    AddFanIndices(flat.indices, Next(flat.vertices), 4);
+    flat.vertices.insert(flat.vertices.end(), std::begin(corners), std::end(corners));
 }
 
-void AddShadow(std::vector<FlatVertex>& flat, const pictures::ScreenPolygon& shadow)
+void AddShadow(FlatMesh& flat, const pictures::ScreenPolygon& shadow)
 {
     const std::vector<pictures::Point2>& screen = shadow.points;
-    for (std::size_t i = 2; i < screen.size(); ++i) {
-        for (std::size_t k : {std::size_t{0}, i - 1, i})
-            flat.push_back(FlatCorner(screen[k].x, screen[k].y, kSolidTexel, 0.0f, shadow.colour));
-    }
+    AddFanIndices(flat.indices, Next(flat.vertices), static_cast<std::uint32_t>(screen.size()));
+    for (const pictures::Point2& p : screen) flat.vertices.push_back(FlatCorner(p.x, p.y, kSolidTexel, 0.0f, shadow.colour));
 }
+
+// The texts' glyphs, which come as triangles: each vertex its own index.
+void AddTexts(FlatMesh& flat, GlyphAtlas& atlas, const pictures::Font& font, const pictures::FrameScene& scene, int width,
+              int height)
+{
+    std::uint32_t next = Next(flat.vertices);
+    AddTextQuads(atlas, font, pictures::CanvasTextsOf(scene.calls), width, height, flat.vertices);
+    for (; next < Next(flat.vertices); ++next) flat.indices.push_back(next);
+}
+
+// Where a range of a mesh's indices starts in its index buffer.
+const void* IndexOffset(GLint first) { return reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)); }
 
 // --- Passes ---
 
@@ -305,7 +335,7 @@ void DrawBackground(const GlScene& gl, int width, int height, GLsizei count)
     glDrawArrays(GL_TRIANGLES, 0, count);
 }
 
-// The flat vertices' parts, in the buffer's order: under the solids (the floor's lines,
+// The flat mesh's parts (counted in indices), in the buffer's order: under the solids (the floor's lines,
 // then the shadows), then over them (the trail, then the texts).
 struct FlatParts {
     GLsizei floorLines = 0, shadows = 0, trail = 0, texts = 0;
@@ -323,13 +353,13 @@ void DrawFlat(const GlScene& gl, unsigned int program, int width, int height, GL
     glBindVertexArray(gl.flatArray);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, first, count);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, IndexOffset(first));
     glDisable(GL_BLEND);
 }
 
-// The solid mesh's parts: walls and goals (hazy), cars, then the ball.
+// The solid mesh's parts (counted in indices): walls and goals (hazy), cars and wheels, flames, then the ball.
 struct SolidParts {
-    GLsizei walls = 0, cars = 0, ball = 0;
+    GLsizei walls = 0, cars = 0, flames = 0, ball = 0;
 };
 
 // Uniforms both solid programs have.
@@ -358,24 +388,34 @@ void DrawSolids(const GlScene& gl, const standin::ViewCamera& view, SolidParts p
     SetColour(lit, "haze", pictures::kHaze);
     glUniform1f(Uniform(lit, "fogDistance"), static_cast<float>(pictures::kFogDistanceUu));
     glUniform1i(Uniform(lit, "hazy"), 1);
-    glDrawArrays(GL_TRIANGLES, 0, parts.walls);
+    glDrawElements(GL_TRIANGLES, parts.walls, GL_UNSIGNED_INT, IndexOffset(0));
     glUniform1i(Uniform(lit, "hazy"), 0);
-    glDrawArrays(GL_TRIANGLES, parts.walls, parts.cars);
+    glDrawElements(GL_TRIANGLES, parts.cars, GL_UNSIGNED_INT, IndexOffset(parts.walls));
+    glUniform1f(Uniform(lit, "ambient"), 1.0f);  // a flame glows: its colour whatever the sun
+    glDrawElements(GL_TRIANGLES, parts.flames, GL_UNSIGNED_INT, IndexOffset(parts.walls + parts.cars));
 
     const unsigned int glossy = gl.glossyProgram;
     SetSolidUniforms(glossy, view, matrix, sun);
     glUniform1f(Uniform(glossy, "specularShare"), pictures::kSpecularShare);
     glUniform1f(Uniform(glossy, "specularPower"), pictures::kSpecularPower);
-    glDrawArrays(GL_TRIANGLES, parts.walls + parts.cars, parts.ball);
+    glDrawElements(GL_TRIANGLES, parts.ball, GL_UNSIGNED_INT, IndexOffset(parts.walls + parts.cars + parts.flames));
     glDisable(GL_DEPTH_TEST);
 }
 
 template <typename Vertex>
-void Upload(unsigned int buffer, const std::vector<Vertex>& vertices)
+void Upload(unsigned int buffer, const std::vector<Vertex>& vertices, GLenum target = GL_ARRAY_BUFFER)
 {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBindBuffer(target, buffer);
+    glBufferData(target, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+}
+
+// A mesh's vertices and indices into their buffers; the index buffer is its vertex array's.
+template <typename Mesh>
+void UploadMesh(unsigned int array, unsigned int buffer, unsigned int indexBuffer, const Mesh& mesh)
+{
+    glBindVertexArray(array);
+    Upload(buffer, mesh.vertices);
+    Upload(indexBuffer, mesh.indices, GL_ELEMENT_ARRAY_BUFFER);
 }
 
 void Attribute(GLuint index, GLint size, GLenum type, bool normalised, GLsizei stride, std::size_t offset)
@@ -409,11 +449,13 @@ void StartGlScene(GlScene& gl)
     Attribute(1, 3, GL_FLOAT, false, sizeof(BackgroundVertex), offsetof(BackgroundVertex, r));
 
     StartVertexArray(gl.solidArray, gl.solidBuffer);
+    glGenBuffers(1, &gl.solidIndexBuffer);
     Attribute(0, 3, GL_FLOAT, false, sizeof(SolidVertex), offsetof(SolidVertex, x));
     Attribute(1, 3, GL_FLOAT, false, sizeof(SolidVertex), offsetof(SolidVertex, nx));
     Attribute(2, 4, GL_UNSIGNED_BYTE, true, sizeof(SolidVertex), offsetof(SolidVertex, r));
 
     StartVertexArray(gl.flatArray, gl.flatBuffer);
+    glGenBuffers(1, &gl.flatIndexBuffer);
     Attribute(0, 2, GL_FLOAT, false, sizeof(FlatVertex), offsetof(FlatVertex, x));
     Attribute(1, 2, GL_FLOAT, false, sizeof(FlatVertex), offsetof(FlatVertex, u));
     Attribute(2, 1, GL_FLOAT, false, sizeof(FlatVertex), offsetof(FlatVertex, edge));
@@ -426,6 +468,8 @@ void StartGlScene(GlScene& gl)
 void StopGlScene(GlScene& gl)
 {
     StopGlyphAtlas(gl.atlas);
+    glDeleteBuffers(1, &gl.flatIndexBuffer);
+    glDeleteBuffers(1, &gl.solidIndexBuffer);
     glDeleteBuffers(1, &gl.flatBuffer);
     glDeleteBuffers(1, &gl.solidBuffer);
     glDeleteBuffers(1, &gl.backgroundBuffer);
@@ -450,40 +494,40 @@ void DrawGlScene(GlScene& gl, const pictures::FrameScene& scene, const pictures:
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 
-    std::vector<FlatVertex> flat;
-    std::vector<SolidVertex> solid;
-    std::vector<BackgroundVertex> background;
+    // The frame's meshes, in storage kept from the last frame.
+    FlatMesh& flat = gl.flat;
+    SolidMesh& solid = gl.solid;
+    std::vector<BackgroundVertex>& background = gl.background;
+    flat.vertices.clear(), flat.indices.clear(), solid.vertices.clear(), solid.indices.clear(), background.clear();
     SolidParts parts;
     FlatParts flats;
-    pictures::ProjectedFlats projected;
+    pictures::ProjectedFlats& projected = gl.projected;
+    projected.floorLines.clear(), projected.shadows.clear(), projected.trail.clear();
     if (seen) {
         pictures::ProjectFlats(scene, projected);
         AddSkyAndGround(view, width, height, background);
         for (const pictures::ScreenSegment& segment : projected.floorLines) AddLine(flat, segment);
-        flats.floorLines = static_cast<GLsizei>(flat.size());
+        flats.floorLines = static_cast<GLsizei>(flat.indices.size());
         for (const pictures::ScreenPolygon& shadow : projected.shadows) AddShadow(flat, shadow);
-        flats.shadows = static_cast<GLsizei>(flat.size()) - flats.floorLines;
+        flats.shadows = static_cast<GLsizei>(flat.indices.size()) - flats.floorLines;
 
-        pictures::BoxFace faces[6];
-        for (const world::ArenaBox& wall : scene.walls) {
-            pictures::ArenaBoxFaces(wall, faces);
-            AddFaces(solid, view, faces, pictures::kWallColour, kHazePieceUu);
-        }
-        parts.walls = static_cast<GLsizei>(solid.size());
-        for (const pictures::CarBox& car : scene.cars) {
-            pictures::CarFaces(car, faces);
-            AddFaces(solid, view, faces, car.colour, kFarDepthUu);  // without haze: one piece a face
-        }
-        parts.cars = static_cast<GLsizei>(solid.size()) - parts.walls;
-        if (scene.hasBall) AddBall(solid, scene.ball);
-        parts.ball = static_cast<GLsizei>(solid.size()) - parts.walls - parts.cars;
+        pictures::BuildSolids(scene, gl.solids);
+        AddVertices(solid, gl.solids);
+        AddParts(solid, gl.solids, pictures::SolidLook::Hazy);
+        parts.walls = static_cast<GLsizei>(solid.indices.size());
+        AddParts(solid, gl.solids, pictures::SolidLook::Lit);
+        parts.cars = static_cast<GLsizei>(solid.indices.size()) - parts.walls;
+        AddParts(solid, gl.solids, pictures::SolidLook::Glow);
+        parts.flames = static_cast<GLsizei>(solid.indices.size()) - parts.walls - parts.cars;
+        AddParts(solid, gl.solids, pictures::SolidLook::Glossy);
+        parts.ball = static_cast<GLsizei>(solid.indices.size()) - parts.walls - parts.cars - parts.flames;
     }
-    const GLsizei under = static_cast<GLsizei>(flat.size());
+    const GLsizei under = static_cast<GLsizei>(flat.indices.size());
     for (const pictures::ScreenSegment& segment : projected.trail) AddLine(flat, segment);
-    flats.trail = static_cast<GLsizei>(flat.size()) - under;
-    AddTextQuads(gl.atlas, font, pictures::CanvasTextsOf(scene.calls), width, height, flat);
-    flats.texts = static_cast<GLsizei>(flat.size()) - under - flats.trail;
-    Upload(gl.flatBuffer, flat);
+    flats.trail = static_cast<GLsizei>(flat.indices.size()) - under;
+    AddTexts(flat, gl.atlas, font, scene, width, height);
+    flats.texts = static_cast<GLsizei>(flat.indices.size()) - under - flats.trail;
+    UploadMesh(gl.flatArray, gl.flatBuffer, gl.flatIndexBuffer, flat);
 
     // Every pixel is drawn over when the background is (by a solid or the background), so
     // only depth and stencil are cleared then: together, as a software renderer clears a
@@ -495,7 +539,7 @@ void DrawGlScene(GlScene& gl, const pictures::FrameScene& scene, const pictures:
     // The solids first, then the sky, ground, markings and shadows only where no solid
     // is (at the depth buffer's far end): each pixel of the background is shaded once.
     if (seen) {
-        Upload(gl.solidBuffer, solid);
+        UploadMesh(gl.solidArray, gl.solidBuffer, gl.solidIndexBuffer, solid);
         Upload(gl.backgroundBuffer, background);
         DrawSolids(gl, view, parts);
         glEnable(GL_DEPTH_TEST);

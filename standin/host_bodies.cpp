@@ -202,6 +202,24 @@ bool Host::CarOnWheels(ObjectAddress car) const
     return found != nullptr && found->inWorld && found->kind == ObjectKind::Car && world_->CarOnWheels(found->car);
 }
 
+bool Host::CarWheels(ObjectAddress car, world::WheelPose out[world::kWheelCount]) const
+{
+    const Object* found = Find(car);
+    if (found == nullptr || found->kind != ObjectKind::Car) return false;
+    if (found->inWorld) return world_->CarWheels(found->car, out);
+    if (!world::IsFinite(found->held.location)) return false;  // kept as placed, out of play
+    world::BodyState still = found->held;
+    still.velocity = Vector{};
+    world::WheelPosesOf(still, 0.0f, false, out);
+    return true;
+}
+
+bool Host::CarBoosting(ObjectAddress car) const
+{
+    const Object* found = Find(car);
+    return found != nullptr && found->inWorld && found->kind == ObjectKind::Car && world_->CarBoosting(found->car);
+}
+
 bool Host::InWorld(ObjectAddress object) const
 {
     const Object* found = Find(object);

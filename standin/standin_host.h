@@ -188,6 +188,11 @@ public:
     // Whether a car in the world had its wheels on a surface at the start of the last
     // step (world::World::CarOnWheels); false for anything else.
     bool CarOnWheels(ObjectAddress car) const;
+    // What a picture shows of a car: its wheels as they stand (world::World::CarWheels; a
+    // car off the world hangs its wheels as world::WheelPosesOf says, unsteered), false
+    // for anything but a car; whether it boosts in the coming step (world::World::CarBoosting).
+    bool CarWheels(ObjectAddress car, world::WheelPose out[world::kWheelCount]) const;
+    bool CarBoosting(ObjectAddress car) const;
     // Whether the car is in the world: placed where the world could hold it.
     bool InWorld(ObjectAddress object) const;
     // The world made anew from the bodies as they stand (world::World::Copy), with none

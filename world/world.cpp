@@ -410,6 +410,12 @@ void PushSprings(CarStep& s)
     for (int i = 0; i < s.wheelsTouching; ++i) s.body.applyImpulse(pushes[i], s.wheels[i].arm);
 }
 
+// A boost lasts while it is held, and its shortest time once started.
+bool BoostsInTheComingStep(const CarControl& c, const CarInput& input)
+{
+    return input.boost || (c.boosting && c.boostSteps < kMinBoostSteps);
+}
+
 // Landing (back on the wheels a while after a jump, the jump is spent), the jump's hold
 // running out, the boost starting and lasting its shortest.
 void UpdateJumpAndBoost(CarStep& s)
@@ -423,7 +429,7 @@ void UpdateJumpAndBoost(CarStep& s)
         c.holding = false;
         c.sinceHoldEndSteps = 0;
     }
-    s.boosting = s.input.boost || (c.boosting && c.boostSteps < kMinBoostSteps);
+    s.boosting = BoostsInTheComingStep(c, s.input);
     if (s.boosting && !c.boosting) c.boostSteps = 0;
     c.boosting = s.boosting;
 }
@@ -772,6 +778,20 @@ bool World::CarOnWheels(CarId car) const
     return slot && slot->onWheels;
 }
 
+bool World::CarWheels(CarId car, WheelPose out[kWheelCount]) const
+{
+    const CarSlot* slot = impl_->Find(car);
+    if (!slot) return false;
+    WheelPosesOf(impl_->StateOf(*slot->body), slot->input.steer, slot->control.jumped, out);
+    return true;
+}
+
+bool World::CarBoosting(CarId car) const
+{
+    const CarSlot* slot = impl_->Find(car);
+    return slot && BoostsInTheComingStep(slot->control, slot->input);
+}
+
 void World::Step(TouchCallback callback, void* context)
 {
     for (CarSlot& car : impl_->cars) impl_->Drive(car);
@@ -845,6 +865,32 @@ Vector CarBoxCenter(const BodyState& car)
     const Axes a = AxesOf(car.rotation);
     return Add(car.location, Add(Add(Scale(a.forward, kCarBoxOffsetUu.X), Scale(a.right, kCarBoxOffsetUu.Y)),
                                  Scale(a.up, kCarBoxOffsetUu.Z)));
+}
+
+void WheelPosesOf(const BodyState& car, float steer, bool jumped, WheelPose out[kWheelCount])
+{
+    const Axes a = AxesOf(car.rotation);
+    const Vector down = Scale(a.up, -1.0f);
+    CarInput held;
+    held.steer = steer;
+    const float steerAngle = SanitizedInput(held).steer * MaxSteerAngle(Dot(car.velocity, a.forward));
+    for (int i = 0; i < kWheelCount; ++i) {
+        const Wheel& wheel = kWheels[i];
+        const Vector local = wheel.hardPointUu;
+        const Vector from = Add(car.location, Add(Add(Scale(a.forward, local.X), Scale(a.right, local.Y)),
+                                                  Scale(a.up, local.Z)));
+        // The same ray and limits as the step's (CastWheels).
+        const float rest = wheel.restLengthUu - kSuspensionMaxTravelUu;
+        const float hanging = jumped ? rest : wheel.restLengthUu;
+        float length = hanging;
+        float distance = 0.0f;
+        Vector normal;
+        if (RayHitsArena(from, down, hanging + wheel.radiusUu, &distance, &normal))
+            length = std::fmin(std::fmax(distance - wheel.radiusUu, rest - kSuspensionMaxTravelUu), hanging);
+        out[i].centerUu = Add(from, Scale(down, length));
+        out[i].steerRadians = i < kSteeredWheels ? steerAngle : 0.0f;
+        out[i].radiusUu = wheel.radiusUu;
+    }
 }
 
 Placement CheckCarPlacement(const BodyState& state)

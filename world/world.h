@@ -87,6 +87,8 @@ constexpr float kSuspensionDampingRelaxing = 40.0f;
 constexpr float kSuspensionMaxTravelUu = 12.0f;
 // A car is on its wheels with at least this many touching a surface.
 constexpr int kWheelsOnGround = 3;
+// Wheels kWheels[0] and [1] steer; the others keep straight.
+constexpr int kSteeredWheels = 2;
 
 // The arena's own restitution and friction (a car's box against it).
 constexpr float kArenaRestitution = 0.3f;
@@ -107,6 +109,21 @@ struct BodyState {
 // along the car's axes. A car is in the arena when this is (its origin may dip below
 // the floor when it lands hard: the box's bottom is only 1.43 UU above it).
 Vector CarBoxCenter(const BodyState& car);
+
+// A wheel as a picture shows it: its centre in world space, its spring as long as the
+// suspension's ray finds it now, and its turn about the car's up axis (radians, + towards
+// the car's right, as a positive steer turns the car).
+struct WheelPose {
+    Vector centerUu;
+    float steerRadians = 0.0f;
+    float radiusUu = 0.0f;
+};
+// The wheels (in kWheels' order) of a car in `car`'s state, holding `steer` (-1..1), in
+// the air after its own jump or not: each hangs along the car's down from its hard point
+// as far as the arena lets it, at most its rest length (the spring's rest after a jump),
+// at least the spring's full travel above that rest; the front wheels are turned by
+// steer times MaxSteerAngle of the speed along the car's forward.
+void WheelPosesOf(const BodyState& car, float steer, bool jumped, WheelPose out[kWheelCount]);
 
 // Why a state cannot be placed. Callers check before placing; the world refuses the
 // same states itself, so that Bullet never sees a non-finite number.
@@ -180,6 +197,12 @@ public:
     CarInput CarInputOf(CarId car) const;
     // Whether the car's wheels were on a surface at the start of the last step.
     bool CarOnWheels(CarId car) const;
+    // What a picture shows of a car, read from the state the world keeps: its wheels as
+    // they stand now (WheelPosesOf with its input and its jump; false and nothing written
+    // for no such car), and whether it boosts in the coming step (boost held, or a boost
+    // under way its shortest time), so that a paused car shows the boost it holds.
+    bool CarWheels(CarId car, WheelPose out[kWheelCount]) const;
+    bool CarBoosting(CarId car) const;
 
     // One step of kStepSeconds: the step's gravity, the wheels' forces and the controls
     // go into the bodies' velocities, Bullet finds contacts, `callback` hears of each
