@@ -264,6 +264,7 @@ int RunWindow(App& app, const Options& options)
 
 int RunBenchmark(App& app, const Options& options)
 {
+    StartWindowsOpen();  // every window drawn, as a player who opened them sees them
     if (app.script != nullptr) {
         if (const int status = PlayScript(app); status != hostscript::kExitOk) return status;
         app.play.cameraMode = CameraMode::Follow;  // the benchmark's own view, whatever the script left

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 
 #include <imgui.h>
@@ -39,8 +40,9 @@ void ShotPlot(const std::vector<AttemptResult>& results)
         speeds[i - first] = static_cast<float>(results[i].shotKph);
         highest = std::max(highest, speeds[i - first]);
     }
+    ImGui::SetNextItemWidth(-FLT_MIN);  // the window's width
     ImGui::PlotHistogram("##shots", speeds, kPlottedAttempts, 0, "shot km/h, last 50 (dots: goals)", 0.0f,
-                         highest * 1.15f, ImVec2(-1.0f, 70.0f));
+                         highest * 1.15f, ImVec2(0.0f, 70.0f));
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
     const float barWidth = (max.x - min.x) / kPlottedAttempts;
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -68,10 +70,13 @@ void SessionPlot(const std::vector<SessionRates>& before, const AttemptSummary& 
         ImGui::TextDisabled("No sessions in the history yet.");
         return;
     }
-    ImGui::PlotLines("##pinch-rates", pinches.data(), static_cast<int>(pinches.size()), 0, "pinch rate per session, %",
-                     0.0f, 100.0f, ImVec2(-1.0f, 50.0f));
-    ImGui::PlotLines("##goal-rates", goals.data(), static_cast<int>(goals.size()), 0, "goal rate per session, %", 0.0f,
-                     100.0f, ImVec2(-1.0f, 50.0f));
+    // Bars, one a session: a single session shows as well as many.
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    ImGui::PlotHistogram("##pinch-rates", pinches.data(), static_cast<int>(pinches.size()), 0,
+                         "pinch rate per session, %", 0.0f, 100.0f, ImVec2(0.0f, 45.0f));
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    ImGui::PlotHistogram("##goal-rates", goals.data(), static_cast<int>(goals.size()), 0, "goal rate per session, %",
+                         0.0f, 100.0f, ImVec2(0.0f, 45.0f));
 }
 
 } // namespace
@@ -80,8 +85,9 @@ TrainingAsk TrainingWindow(const Training& training, int& drillChoice, const std
                            Transcript& transcript, int windowWidth)
 {
     TrainingAsk ask = TrainingAsk::Nothing;
-    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(windowWidth) - 360.0f, 130.0f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(350.0f, 330.0f), ImGuiCond_FirstUseEver);
+    // Under the Camera window's title bar, in the right-hand column of title bars.
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(windowWidth) - 370.0f, 260.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(360.0f, 340.0f), ImGuiCond_FirstUseEver);
     if (BeginWindow("Training", "training", transcript)) {
         ImGui::SetNextItemWidth(150.0f);
         ImGui::Combo("Drill", &drillChoice, DrillName, nullptr, static_cast<int>(Drills().size()));

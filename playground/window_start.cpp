@@ -7,10 +7,16 @@
 
 namespace playground {
 
+namespace {
+bool startCollapsed = true;
+} // namespace
+
+void StartWindowsOpen() { startCollapsed = false; }
+
 bool BeginWindow(const char* title, const char* placeName, Transcript& transcript)
 {
     // Collapsed at the start, so the scene has the screen: the title bars are the menu.
-    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowCollapsed(startCollapsed, ImGuiCond_FirstUseEver);
     const bool open = ImGui::Begin(title);
     // The collapse arrow sits a frame padding in from the title bar's corner, a font size wide.
     const ImVec2 corner = ImGui::GetWindowPos();

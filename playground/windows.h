@@ -30,6 +30,8 @@ class Transcript;
 // Dear ImGui's Begin for a playground window: collapsed at the first start, and its
 // collapse arrow told as "ui: open-PLACENAME X Y" (once) for the tests to open it.
 bool BeginWindow(const char* title, const char* placeName, Transcript& transcript);
+// The windows not yet shown start open instead (the benchmark measures them drawn).
+void StartWindowsOpen();
 
 // The plugin's settings page, titled by the page's GetPageTitle, on the host's GUI
 // context; the settings it shows go to the recorder (`replay`).
