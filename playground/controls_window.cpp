@@ -4,6 +4,21 @@
 #include "playground/windows.h"
 
 namespace playground {
+namespace {
+
+// One row of the table: what it does, wrapped, then its keys and its pad's buttons.
+void ControlRow(const char* name, const char* keyNames, const char* padNames)
+{
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TextWrapped("%s", name);
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(keyNames);
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(padNames);
+}
+
+} // namespace
 
 void ControlsWindow(const std::vector<ControlBinding>& controls, const std::vector<ViewBinding>& views,
                     Transcript& transcript, int windowWidth, int windowHeight)
@@ -20,25 +35,9 @@ void ControlsWindow(const std::vector<ControlBinding>& controls, const std::vect
             ImGui::TableSetupColumn("keys, mouse");
             ImGui::TableSetupColumn("gamepad");
             ImGui::TableHeadersRow();
-            for (const ControlBinding& row : controls) {
-                ImGui::TableNextRow();
-                ImGui::TableNextColumn();
-                ImGui::TextWrapped("%s", row.name);
-                ImGui::TableNextColumn();
-                ImGui::TextUnformatted(row.keyNames);
-                ImGui::TableNextColumn();
-                ImGui::TextUnformatted(row.padNames);
-            }
+            for (const ControlBinding& row : controls) ControlRow(row.name, row.keyNames, row.padNames);
             // The view keys after the car's: they change what is seen, not the car.
-            for (const ViewBinding& row : views) {
-                ImGui::TableNextRow();
-                ImGui::TableNextColumn();
-                ImGui::TextWrapped("%s", row.name);
-                ImGui::TableNextColumn();
-                ImGui::TextUnformatted(row.keyNames);
-                ImGui::TableNextColumn();
-                ImGui::TextUnformatted(row.padNames);
-            }
+            for (const ViewBinding& row : views) ControlRow(row.name, row.keyNames, row.padNames);
             ImGui::EndTable();
         }
         ImGui::TextDisabled("Pad: left stick steers, pitches, yaws; triggers drive.");
