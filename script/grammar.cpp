@@ -405,6 +405,59 @@ std::string FormatSimulateLines(long long steps, int framesPerSecond)
     return lines;
 }
 
+LineParse ReadCameraLine(const Words& args, CameraLine& line, std::string& error)
+{
+    line = CameraLine{};
+    if (!args.empty() && args[0] == kFollowWord) {
+        if (args.size() != 2) return LineParse::BadShape;
+        line.kind = CameraLineKind::Follow;
+        std::string bodies;
+        for (int body = 0; body < 3; ++body) {
+            bodies += std::string(bodies.empty() ? "" : " ") + kBodyWords[body];
+            if (args[1] != kBodyWords[body]) continue;
+            line.follow = static_cast<Body>(body);
+            return LineParse::Ok;
+        }
+        error = Quoted(args[1]) + " is not a body to follow (" + bodies + ")";
+        return LineParse::BadWord;
+    }
+    if (args.size() == 1 && args[0] == kOffWord) {
+        line.kind = CameraLineKind::Off;
+        return LineParse::Ok;
+    }
+    line.fovGiven = args.size() == 8 && args[6] == kFovWord;
+    if (args.size() != 6 && !line.fovGiven) return LineParse::BadShape;
+    float location[3];
+    int rotation[3];
+    if (!ReadFloats(args, 0, 3, location, error) || !ReadInts(args, 3, 3, rotation, error) ||
+        (line.fovGiven && !ReadFloats(args, 7, 1, &line.fovDegrees, error)))
+        return LineParse::BadWord;
+    line.location = Vector{location[0], location[1], location[2]};
+    line.rotation = Rotator{rotation[0], rotation[1], rotation[2]};
+    return LineParse::Ok;
+}
+
+LineParse ReadServerLine(const Words& args, bool& on)
+{
+    if (args.size() != 1 || (args[0] != kOnWord && args[0] != kOffWord)) return LineParse::BadShape;
+    on = args[0] == kOnWord;
+    return LineParse::Ok;
+}
+
+LineParse ReadCanvasLine(const Words& args, int& width, int& height, std::string& error)
+{
+    if (args.size() != 2) return LineParse::BadShape;
+    int size[2];
+    if (!ReadInts(args, 0, 2, size, error)) return LineParse::BadWord;
+    if (size[0] < 0 || size[1] < 0) {
+        error = "a canvas size is never negative";
+        return LineParse::BadWord;
+    }
+    width = size[0];
+    height = size[1];
+    return LineParse::Ok;
+}
+
 LineParse ReadWaitLine(const Words& args, float& seconds, std::string& error)
 {
     if (args.size() != 1) return LineParse::BadShape;

@@ -11,9 +11,10 @@
 
 // The script language's grammar, read and written from one place: the kinds of line and
 // their forms, the words a line takes beside its numbers, the input words and their
-// range, and the numbers as a line writes them. The runner (line_kinds) reads the lines
-// that move bodies through it and then applies them; the completion offers its words; the
-// playground's recorder writes its replays with it, so what it writes is what is read.
+// range, and the numbers as a line writes them. The runner (line_kinds) reads every line
+// that takes words through it and then applies it; the completion offers its words; the
+// playground's recorder writes its replays and the drills their set-ups with it, so what
+// they write is what is read.
 namespace hostscript {
 
 // ---- Numbers ----
@@ -163,8 +164,27 @@ std::string FormatSimulateLines(long long steps, int framesPerSecond = kDefaultS
 constexpr float kMaxWaitSeconds = 86400.0f;
 LineParse ReadWaitLine(const Words& args, float& seconds, std::string& error);
 
+// `camera X Y Z PITCH YAW ROLL [fov DEGREES]`, `camera follow ball|car|car2` or
+// `camera off`.
+enum class CameraLineKind { Place, Follow, Off };
+struct CameraLine {
+    CameraLineKind kind = CameraLineKind::Place;
+    Body follow = Body::Ball;  // for Follow
+    Vector location;           // for Place
+    Rotator rotation;
+    bool fovGiven = false;  // else the host's own
+    float fovDegrees = 0.0f;
+};
+LineParse ReadCameraLine(const Words& args, CameraLine& line, std::string& error);
 // `camera follow BODY`.
 std::string FormatFollowLine(Body body);
+
+// `server on|off`.
+LineParse ReadServerLine(const Words& args, bool& on);
+
+// `canvas WIDTH HEIGHT`: whole pixels, neither negative (how large a canvas may be is the
+// runner's to say).
+LineParse ReadCanvasLine(const Words& args, int& width, int& height, std::string& error);
 
 // ---- Where a body line may place a body ----
 

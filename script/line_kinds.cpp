@@ -130,56 +130,41 @@ const Follow kFollows[3] = {Follow::Ball, Follow::Car, Follow::SecondCar};
 // ends the chase).
 Outcome RunCamera(Session& session, const Words& args, std::string& error)
 {
-    if (!args.empty() && args[0] == kFollowWord) {
-        if (args.size() != 2) return Outcome::BadShape;
-        std::string bodies;
-        for (int body = 0; body < 3; ++body) {
-            bodies += std::string(bodies.empty() ? "" : " ") + kBodyWords[body];
-            if (args[1] != kBodyWords[body]) continue;
-            session.follow = kFollows[body];
-            PlaceChaseCamera(session);
-            return Outcome::Done;
-        }
-        error = Quoted(args[1]) + " is not a body to follow (" + bodies + ")";
-        return Outcome::BadWord;
-    }
-    if (args.size() == 1 && args[0] == kOffWord) {
+    CameraLine line;
+    if (const LineParse read = ReadCameraLine(args, line, error); read != LineParse::Ok) return OutcomeOfParse(read);
+    switch (line.kind) {
+    case CameraLineKind::Follow:
+        session.follow = kFollows[static_cast<int>(line.follow)];
+        PlaceChaseCamera(session);
+        break;
+    case CameraLineKind::Off:
         session.follow = Follow::None;
         session.host.RemoveCamera();
-        return Outcome::Done;
+        break;
+    case CameraLineKind::Place:
+        session.follow = Follow::None;
+        if (line.fovGiven) session.host.SetCamera(line.location, line.rotation, line.fovDegrees);
+        else session.host.SetCamera(line.location, line.rotation);
+        break;
     }
-    const bool withFov = args.size() == 8 && args[6] == kFovWord;
-    if (args.size() != 6 && !withFov) return Outcome::BadShape;
-    float location[3];
-    int rotation[3];
-    float fovDegrees = standin::Host::kDefaultFovDegrees;
-    if (!ReadFloats(args, 0, 3, location, error) || !ReadInts(args, 3, 3, rotation, error) ||
-        (withFov && !ReadFloats(args, 7, 1, &fovDegrees, error)))
-        return Outcome::BadWord;
-    session.follow = Follow::None;
-    session.host.SetCamera(Vector{location[0], location[1], location[2]}, Rotator{rotation[0], rotation[1], rotation[2]},
-                           fovDegrees);
     return Outcome::Done;
 }
 
 Outcome RunServer(Session& session, const Words& args, std::string& /*error*/)
 {
-    if (args.size() != 1 || (args[0] != kOnWord && args[0] != kOffWord)) return Outcome::BadShape;
-    session.host.SetServer(args[0] == kOnWord);
+    bool on = false;
+    if (ReadServerLine(args, on) != LineParse::Ok) return Outcome::BadShape;
+    session.host.SetServer(on);
     return Outcome::Done;
 }
 
 Outcome RunCanvas(Session& session, const Words& args, std::string& error)
 {
-    if (args.size() != 2) return Outcome::BadShape;
-    int size[2];
-    if (!ReadInts(args, 0, 2, size, error)) return Outcome::BadWord;
-    if (size[0] < 0 || size[1] < 0) {
-        error = "a canvas size is never negative";
-        return Outcome::BadWord;
-    }
-    if (!CanvasFits(size[0], size[1], error)) return Outcome::BadWord;
-    session.host.SetCanvasSize(size[0], size[1]);
+    int width = 0, height = 0;
+    if (const LineParse read = ReadCanvasLine(args, width, height, error); read != LineParse::Ok)
+        return OutcomeOfParse(read);
+    if (!CanvasFits(width, height, error)) return Outcome::BadWord;
+    session.host.SetCanvasSize(width, height);
     return Outcome::Done;
 }
 

@@ -387,6 +387,63 @@ TEST(ScriptGrammar, BodyLinesReadASpinOnlyWhenGiven)
     }
 }
 
+// The camera, server and canvas lines: each form read, each fault told as the runner
+// reports it (a wrong shape, or a word with its reason).
+TEST(ScriptGrammar, CameraServerAndCanvasLines)
+{
+    const struct {
+        const char* line;
+        LineParse read;
+        std::string error;
+    } cameras[] = {
+        {"camera 1 -2 3.5 -100 16384 0", LineParse::Ok, ""},
+        {"camera 0 0 500 0 0 0 fov 100", LineParse::Ok, ""},
+        {"camera follow car2", LineParse::Ok, ""},
+        {"camera off", LineParse::Ok, ""},
+        {"camera follow", LineParse::BadShape, ""},
+        {"camera follow goal", LineParse::BadWord, "'goal' is not a body to follow (ball car car2)"},
+        {"camera 0 0 500 0 0", LineParse::BadShape, ""},
+        {"camera 0 0 500 0 0 0 zoom 100", LineParse::BadShape, ""},
+        {"camera 0 0 high 0 0 0", LineParse::BadWord, "'high' is not a number"},
+    };
+    for (const auto& c : cameras) {
+        hostscript::CameraLine line;
+        std::string error;
+        EXPECT_EQ(hostscript::ReadCameraLine(ArgsOf(c.line, LineKind::Camera), line, error), c.read) << c.line;
+        if (c.read == LineParse::BadWord) {
+            EXPECT_EQ(error, c.error) << c.line;
+        }
+    }
+    hostscript::CameraLine line;
+    std::string error;
+    ASSERT_EQ(hostscript::ReadCameraLine(ArgsOf("camera 1 -2 3.5 -100 16384 0 fov 100", LineKind::Camera), line, error),
+              LineParse::Ok);
+    EXPECT_EQ(line.kind, hostscript::CameraLineKind::Place);
+    EXPECT_EQ(line.location.Y, -2.0f);
+    EXPECT_EQ(line.rotation.Yaw, 16384);
+    EXPECT_TRUE(line.fovGiven);
+    EXPECT_EQ(line.fovDegrees, 100.0f);
+    ASSERT_EQ(hostscript::ReadCameraLine(ArgsOf("camera follow car2", LineKind::Camera), line, error), LineParse::Ok);
+    EXPECT_EQ(line.kind, hostscript::CameraLineKind::Follow);
+    EXPECT_EQ(line.follow, Body::SecondCar);
+
+    bool on = false;
+    EXPECT_EQ(hostscript::ReadServerLine(ArgsOf("server on", LineKind::Server), on), LineParse::Ok);
+    EXPECT_TRUE(on);
+    EXPECT_EQ(hostscript::ReadServerLine(ArgsOf("server off", LineKind::Server), on), LineParse::Ok);
+    EXPECT_FALSE(on);
+    EXPECT_EQ(hostscript::ReadServerLine(ArgsOf("server maybe", LineKind::Server), on), LineParse::BadShape);
+
+    int width = 0, height = 0;
+    EXPECT_EQ(hostscript::ReadCanvasLine(ArgsOf("canvas 640 360", LineKind::Canvas), width, height, error), LineParse::Ok);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 360);
+    EXPECT_EQ(hostscript::ReadCanvasLine(ArgsOf("canvas 640", LineKind::Canvas), width, height, error), LineParse::BadShape);
+    EXPECT_EQ(hostscript::ReadCanvasLine(ArgsOf("canvas -1 360", LineKind::Canvas), width, height, error),
+              LineParse::BadWord);
+    EXPECT_EQ(error, "a canvas size is never negative");
+}
+
 // The completion's first words and input words are the table's.
 TEST(ScriptGrammar, CompletionOffersTheTablesWords)
 {
