@@ -5,6 +5,7 @@
 //     slamforge-playground [--module PATH] [--script FILE] [--size WxH] [--screenshot FILE]
 //                          [--quit-after SECONDS] [--log] [--bench FRAMES] [--record FILE]
 //                          [--camera follow|orbit|ball]
+//     slamforge-playground --version
 //
 // The parts: options.h (the command line), platform.h (GLFW: the window and the player's
 // input), renderer.h (OpenGL: the scene, gl_scene.h and gl_text.h, and the GUI), frame_loop.h, play.h, the windows
@@ -33,6 +34,7 @@
 #include "pictures/output_file.h"
 #include "script/script_file.h"
 #include "script/standard_output.h"
+#include "slamforge_version.h"
 #include "standin/plugin_loader.h"
 
 using namespace playground;
@@ -175,6 +177,10 @@ int RunPlayground(int argc, char** argv, std::ostream& out, const std::string& o
 {
     Options options;
     if (const std::optional<int> ended = ReadCommandLine(argc, argv, outputError, options)) return *ended;
+    if (options.version) {
+        out << "slamforge-playground " SLAMFORGE_VERSION_TEXT "\n";
+        return hostscript::kExitOk;
+    }
     ScriptFile scriptFile(nullptr, std::fclose);
     if (!OpenScript(options, scriptFile)) return hostscript::kExitBadInput;
     hostscript::CFileBuffer scriptBuffer(scriptFile.get());
