@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
+#include "playground/gl_functions.h"
 #include "playground/sky_bands.h"
 #include "world/vector_math.h"
 #include "world/world.h"

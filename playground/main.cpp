@@ -24,10 +24,17 @@
 
 #include <imgui.h>
 
+#if defined(_WIN32)
+#  include <fcntl.h>
+#  include <io.h>
+#  include <windows.h>
+#endif
+
 #include "playground/app.h"
 #include "playground/camera_settings.h"
 #include "playground/options.h"
 #include "playground/trainer.h"
+#include "playground/user_folders.h"
 #include "playground/platform.h"
 #include "playground/replay_files.h"
 #include "playground/script_player.h"
@@ -46,7 +53,7 @@ namespace {
 void StartReplays(App& app, const char* argv0, const std::string& modulePath)
 {
     ReplayState& replay = app.replay;
-    const std::string folder = DefaultReplayFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const std::string folder = UserReplayFolder();
     std::snprintf(replay.folder, sizeof replay.folder, "%s", folder.c_str());
     replay.hostProgram = hostscript::ModuleBesideProgram(argv0, "slamforge-host");
     replay.modulePath = modulePath;
@@ -63,7 +70,7 @@ void StartReplays(App& app, const char* argv0, const std::string& modulePath)
 void StartCamera(App& app, const Options& options)
 {
     app.startCamera = options.camera;
-    app.cameraSettingsPath = CameraFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    app.cameraSettingsPath = UserCameraFile();
     std::string message;
     app.play.playerCamera = LoadCameraSettings(app.cameraSettingsPath, message);
     if (!message.empty()) app.run->Host().ShowLine(message);
@@ -225,10 +232,28 @@ int RunPlayground(int argc, char** argv, std::ostream& out, const std::string& o
     return WriteSessionFiles(app, options, status);
 }
 
+#if defined(_WIN32)
+// A window program has no console of its own. Started from one, it writes there what
+// --log, --bench and the errors print, unless its output already goes elsewhere (a file,
+// a pipe). The same bytes as on Linux: no "\r" put before each "\n".
+void UseParentConsole()
+{
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (_fileno(stdout) < 0 || GetStdHandle(STD_OUTPUT_HANDLE) == nullptr) std::freopen("CONOUT$", "w", stdout);
+        if (_fileno(stderr) < 0 || GetStdHandle(STD_ERROR_HANDLE) == nullptr) std::freopen("CONOUT$", "w", stderr);
+    }
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+#if defined(_WIN32)
+    UseParentConsole();
+#endif
     std::string outputError;
     hostscript::OpenStandardStreams(outputError);
     pictures::CheckedFileBuffer standardOutput(stdout);

@@ -12,7 +12,12 @@ std::tm LocalNow()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+    // Each system's thread-safe form: the same fields, the arguments the other way round.
+#if defined(_WIN32)
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     return local;
 }
 

@@ -10,6 +10,7 @@
 
 #include "playground/app.h"
 #include "playground/replay_files.h"
+#include "playground/user_folders.h"
 
 namespace playground {
 
@@ -29,7 +30,7 @@ void PlaceAttempt(App& app, const Situation& setUp)
 
 void StartHistory(App& app)
 {
-    const std::string folder = DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const std::string folder = UserDataFolder();
     const std::string path = folder.empty() ? folder : folder + "/" + kHistoryFileName;
     app.training.KeepHistory(path, ReplayDateTime(LocalNow()));
     std::ifstream in(path, std::ios::binary);
