@@ -12,6 +12,15 @@ foreach(_program slamforge-host slamforge-playground)
 endforeach()
 install(DIRECTORY examples/ DESTINATION examples COMPONENT ${_slamforge_component} FILES_MATCHING PATTERN "*.sfs")
 
+# Windows has no DejaVu: the playground's font goes beside it, with its licence.
+set(SLAMFORGE_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH
+    "The playground's font (fonts-dejavu-core), packed beside the Windows playground")
+set(SLAMFORGE_FONT_LICENSE /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH "The font's licence")
+if(WIN32 AND TARGET slamforge-playground)
+  install(FILES ${SLAMFORGE_FONT_FILE} DESTINATION . COMPONENT ${_slamforge_component})
+  install(FILES ${SLAMFORGE_FONT_LICENSE} DESTINATION . RENAME DejaVu-fonts-licence.txt COMPONENT ${_slamforge_component})
+endif()
+
 if(WIN32)
   set(_slamforge_system windows)
   set(_slamforge_readme packaging/readme-windows.txt.in)

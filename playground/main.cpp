@@ -42,6 +42,7 @@
 #include "script/script_file.h"
 #include "script/standard_output.h"
 #include "slamforge_version.h"
+#include "standin/file_names.h"
 #include "standin/plugin_loader.h"
 
 using namespace playground;
@@ -55,7 +56,7 @@ void StartReplays(App& app, const char* argv0, const std::string& modulePath)
     ReplayState& replay = app.replay;
     const std::string folder = UserReplayFolder();
     std::snprintf(replay.folder, sizeof replay.folder, "%s", folder.c_str());
-    replay.hostProgram = hostscript::ModuleBesideProgram(argv0, "slamforge-host");
+    replay.hostProgram = hostscript::ModuleBesideProgram(argv0, SLAMFORGE_HOST_PROGRAM_FILE_NAME);
     replay.modulePath = modulePath;
     if (const standin::LoadedPlugin* plugin = app.run->Plugin()) {
         const BakkesMod::Plugin::PluginExportRecord& record = plugin->Record();
@@ -115,8 +116,9 @@ bool OpenScript(const Options& options, ScriptFile& file)
 int LoadSession(App& app, hostscript::ScriptRun& run)
 {
     std::string error;
-    if (!app.font.Load(pictures::kDefaultFontPath)) {
-        std::cerr << "error: cannot read the font " << pictures::kDefaultFontPath << '\n';
+    const std::string font = FontFile();
+    if (!app.font.Load(font)) {
+        std::cerr << "error: cannot read the font " << font << '\n';
         return hostscript::kExitBadInput;
     }
     if (!run.Load(error)) {
@@ -254,13 +256,14 @@ int main(int argc, char** argv)
 #if defined(_WIN32)
     UseParentConsole();
 #endif
+    standin::Utf8Arguments arguments(argc, argv);
     std::string outputError;
     hostscript::OpenStandardStreams(outputError);
     pictures::CheckedFileBuffer standardOutput(stdout);
     std::ostream out(&standardOutput);
     int status = hostscript::kExitBadInput;
     try {
-        status = RunPlayground(argc, argv, out, outputError);
+        status = RunPlayground(arguments.Count(), arguments.Values(), out, outputError);
     } catch (const std::bad_alloc&) {
         out.flush();
         std::cerr << "error: out of memory\n";

@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "playground/app.h"
+#include "standin/file_names.h"
 #include "playground/replay_files.h"
 #include "playground/user_folders.h"
 
@@ -33,7 +34,7 @@ void StartHistory(App& app)
     const std::string folder = UserDataFolder();
     const std::string path = folder.empty() ? folder : folder + "/" + kHistoryFileName;
     app.training.KeepHistory(path, ReplayDateTime(LocalNow()));
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(standin::PathOf(path), std::ios::binary);
     app.sessionRates = ReadSessionRates(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 

@@ -29,6 +29,7 @@
 #include "script/run.h"
 #include "script/script_file.h"
 #include "script/standard_output.h"
+#include "standin/file_names.h"
 #include "tools/line_editor.h"
 
 namespace {
@@ -218,6 +219,7 @@ int RunProgram(int argc, char** argv, std::ostream& out)
 int main(int argc, char** argv)
 {
     UseBinaryOutputStreams();
+    standin::Utf8Arguments arguments(argc, argv);
     std::string error;
     if (!hostscript::OpenStandardStreams(error)) {
         std::cerr << "error: " << error << '\n';
@@ -227,7 +229,7 @@ int main(int argc, char** argv)
     std::ostream out(&standardOutput);
     int status = hostscript::kExitBadInput;
     try {
-        status = RunProgram(argc, argv, out);
+        status = RunProgram(arguments.Count(), arguments.Values(), out);
     } catch (const std::bad_alloc&) {
         // What was printed stays printed; the transcript and pictures not yet whole are
         // left out (each removes its unfinished file as it goes).
