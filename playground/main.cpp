@@ -12,7 +12,6 @@
 // (windows.h), script_player.h, transcript.h (the `--log` lines) and replay.h (the session
 // recorded, saved as a replay and made into a clip).
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>

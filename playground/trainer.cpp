@@ -1,7 +1,6 @@
 #include "playground/trainer.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
