@@ -51,9 +51,10 @@ fi
 # playground of the Debug build on the same script.
 if [ -x build/test/bin/slamforge-playground ] && [ -f build/windows/bin/slamforge-playground.exe ]; then
     slamforge_require "${SLAMFORGE_PLAYGROUND_PACKAGES[@]}"
-    SLAMFORGE_WINE=$wine bash tests/windows/playground_under_wine.sh build/test build/windows
+    export SLAMFORGE_WINE=$wine SLAMFORGE_WINESERVER=$wineserver
+    bash tests/windows/playground_under_wine.sh build/test build/windows
     # The zip a Windows player unpacks, tried from an empty folder.
-    SLAMFORGE_WINE=$wine bash tests/windows/zip_under_wine.sh build/windows
+    bash tests/windows/zip_under_wine.sh build/windows
 else
     echo "note: no Linux playground in build/test (scripts/test.sh builds it): the Windows playground is not compared"
 fi

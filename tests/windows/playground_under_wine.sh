@@ -14,6 +14,18 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 linux=${1:?usage: playground_under_wine.sh LINUX_BUILD WINDOWS_BUILD}/bin/slamforge-playground
 windows=${2:?usage: playground_under_wine.sh LINUX_BUILD WINDOWS_BUILD}/bin/slamforge-playground.exe
 wine=${SLAMFORGE_WINE:-/usr/lib/wine/wine64}
+wineserver=${SLAMFORGE_WINESERVER:-/usr/lib/wine/wineserver64}
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+# on_screen PROGRAM ARGUMENT...: runs a Windows program under wine on an X server without a
+# screen. Under a wine server started without a display (the Windows stage's persistent
+# one) the window came out narrower than asked, or not at all: each run gets a server of
+# its own, ended with its X server.
+on_screen() {
+    "$wineserver" --kill 2>/dev/null || true
+    "$wineserver" --wait 2>/dev/null || true
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '"$@"; status=$?; "$0" --wait; exit $status' "$wineserver" "$wine" "$@"
+}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,7 +37,7 @@ screen=(-s "-screen 0 1280x1024x24")
 
 xvfb-run -a "${screen[@]}" "$linux" "${arguments[@]}" --screenshot "$folder/linux.png" >"$work/linux.out" 2>"$work/linux.err" ||
     { echo "FAILED: the Linux playground: status $? ($(cat "$work/linux.err"))"; exit 1; }
-xvfb-run -a "${screen[@]}" "$wine" "$windows" "${arguments[@]}" --screenshot "$folder/снимок.png" \
+on_screen "$windows" "${arguments[@]}" --screenshot "$folder/снимок.png" \
     >"$work/windows.out" 2>"$work/windows.err" ||
     { echo "FAILED: slamforge-playground.exe: status $? ($(cat "$work/windows.err"))"; exit 1; }
 

@@ -11,6 +11,18 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: zip_under_wine.sh WINDOWS_BUILD}" && pwd)
 wine=${SLAMFORGE_WINE:-/usr/lib/wine/wine64}
+wineserver=${SLAMFORGE_WINESERVER:-/usr/lib/wine/wineserver64}
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+# on_screen PROGRAM ARGUMENT...: runs a Windows program under wine on an X server without a
+# screen. Under a wine server started without a display (the Windows stage's persistent
+# one) the window came out narrower than asked, or not at all: each run gets a server of
+# its own, ended with its X server.
+on_screen() {
+    "$wineserver" --kill 2>/dev/null || true
+    "$wineserver" --wait 2>/dev/null || true
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '"$@"; status=$?; "$0" --wait; exit $status' "$wineserver" "$wine" "$@"
+}
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=slamforge-$version-windows-x86_64
@@ -43,7 +55,7 @@ for expected in "$source_dir"/tests/host_program/expected/*.out; do
         fail "examples/$example.sfs: status $? ($(cat "$work/$example.err"))"
     cmp -s "$work/$example.out" "$expected" || fail "examples/$example.sfs: output differs from $expected"
 done
-xvfb-run -a "$wine" slamforge-playground.exe --script examples/pinch-exact.sfs --log --quit-after 0 \
+on_screen slamforge-playground.exe --script examples/pinch-exact.sfs --log --quit-after 0 \
     >"$work/playground.out" 2>"$work/playground.err" || fail "the playground: status $? ($(cat "$work/playground.err"))"
 grep -q '^touch: changed ' "$work/playground.out" || fail "the playground's log shows no pinch"
 
