@@ -50,7 +50,7 @@ fi
 # The Windows playground under wine on an X server without a screen, beside the Linux
 # playground of the Debug build on the same script.
 if [ -x build/test/bin/slamforge-playground ] && [ -f build/windows/bin/slamforge-playground.exe ]; then
-    slamforge_require "${SLAMFORGE_PLAYGROUND_PACKAGES[@]}"
+    slamforge_require "${SLAMFORGE_PLAYGROUND_PACKAGES[@]}" unzip
     export SLAMFORGE_WINE=$wine SLAMFORGE_WINESERVER=$wineserver
     bash tests/windows/playground_under_wine.sh build/test build/windows
     # The zip a Windows player unpacks, tried from an empty folder.
