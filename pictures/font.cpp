@@ -10,6 +10,8 @@
 #include <imgui_internal.h>  // ImTextCharFromUtf8
 #include <stb_truetype.h>
 
+#include "standin/file_names.h"
+
 namespace pictures {
 
 struct Font::Face {
@@ -24,7 +26,7 @@ Font& Font::operator=(Font&&) noexcept = default;
 
 bool Font::Load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(standin::PathOf(path), std::ios::binary);
     if (!in) return false;
     auto face = std::make_unique<Face>();
     face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "standin/file_names.h"
 namespace pictures {
 
 namespace {
@@ -62,11 +63,11 @@ bool WholeFile::Open(const std::string& path, std::string& error)
     Abandon();
     path_ = path;
     std::error_code ignored;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ignored);
+    const std::filesystem::file_status status = std::filesystem::symlink_status(standin::PathOf(path), ignored);
     const bool inPlace = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
     temporary_ = inPlace ? std::string() : path + ".part";
     errno = 0;
-    stream_ = std::fopen(inPlace ? path.c_str() : temporary_.c_str(), "wb");
+    stream_ = standin::OpenFile(inPlace ? path : temporary_, "wb");
     if (stream_ == nullptr) {
         error = std::strerror(LastError());
         temporary_.clear();
@@ -103,7 +104,7 @@ bool WholeFile::Commit(std::string& error)
     }
     if (temporary_.empty()) return true;
     std::error_code renamed;
-    std::filesystem::rename(temporary_, path_, renamed);
+    std::filesystem::rename(standin::PathOf(temporary_), standin::PathOf(path_), renamed);
     if (renamed) {
         error = renamed.message();
         Abandon();
@@ -122,7 +123,7 @@ void WholeFile::Abandon()
     buffer_.Attach(nullptr);
     if (!temporary_.empty()) {
         std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
+        std::filesystem::remove(standin::PathOf(temporary_), ignored);
         temporary_.clear();
     }
 }

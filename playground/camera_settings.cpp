@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "standin/file_names.h"
 #include "pictures/output_file.h"
 #include "script/words.h"
 
@@ -94,11 +95,11 @@ ChaseRule LoadCameraSettings(const std::string& path, std::string& message)
 {
     message.clear();
     std::error_code missing;
-    if (path.empty() || !std::filesystem::exists(path, missing)) return DefaultPlayerCamera();
-    std::ifstream file(path, std::ios::binary);
+    if (path.empty() || !std::filesystem::exists(standin::PathOf(path), missing)) return DefaultPlayerCamera();
+    std::ifstream file(standin::PathOf(path), std::ios::binary);
     std::ostringstream text;
     if (file) text << file.rdbuf();
-    if (!file || file.bad() || std::filesystem::is_directory(path, missing)) {
+    if (!file || file.bad() || std::filesystem::is_directory(standin::PathOf(path), missing)) {
         message = "camera settings " + path + ": cannot be read; the defaults are used";
         return DefaultPlayerCamera();
     }
@@ -118,7 +119,7 @@ bool SaveCameraSettings(const std::string& path, const ChaseRule& rule, std::str
         error = "no folder for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
         return false;
     }
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::filesystem::path folder = standin::PathOf(path).parent_path();
     std::error_code made;
     if (!folder.empty()) std::filesystem::create_directories(folder, made);
     if (made) {

@@ -1,17 +1,142 @@
 #include "playground/clip_job.h"
 
-#include <cerrno>
-#include <cstring>
+#if defined(_WIN32)
+#  include <windows.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#  include "playground/user_folders.h"
+#else
+#  include <cerrno>
+#  include <cstring>
+
+#  include <fcntl.h>
+#  include <spawn.h>
+#  include <sys/resource.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
 
 extern char** environ;
+#endif
 
 namespace playground {
+
+void ClipJob::SplitLines()
+{
+    for (std::size_t end; (end = pending_.find_first_of("\r\n")) != std::string::npos;) {
+        if (end > 0) {
+            lastLine_ = pending_.substr(0, end);
+            lines_.push_back(lastLine_);
+        }
+        pending_.erase(0, end + 1);
+    }
+}
+
+void ClipJob::Started()
+{
+    running_ = true;
+    pending_.clear();
+    lastLine_.clear();
+    lines_.clear();
+}
+
+void ClipJob::Ended()
+{
+    TakeOutput();  // what it wrote last, before it ended
+    if (!pending_.empty()) {
+        lastLine_ = pending_;
+        lines_.push_back(pending_);
+        pending_.clear();
+    }
+    running_ = false;
+}
+
+#if defined(_WIN32)
+
+ClipJob::~ClipJob()
+{
+    if (output_ != nullptr) CloseHandle(output_);
+    if (process_ != nullptr) {
+        WaitForSingleObject(process_, INFINITE);
+        CloseHandle(process_);
+    }
+}
+
+bool ClipJob::Start(const std::string& program, const std::vector<std::string>& arguments, std::string& error)
+{
+    if (Running()) {
+        error = "a clip is being made";
+        return false;
+    }
+    // The child writes its progress and errors on standard error, into the pipe; its
+    // standard input and output are the null device.
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) {
+        error = "cannot make a pipe: " + SystemMessage(GetLastError());
+        return false;
+    }
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                 OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = nothing;
+    start.hStdOutput = nothing;
+    start.hStdError = writeEnd;
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::wstring line = WideFromUtf8(WindowsCommandLine(words));
+    PROCESS_INFORMATION child{};
+    // The window comes first: the child draws its frames at the lowest priority, with
+    // what the window leaves of the processor, and opens no console window of its own.
+    const BOOL started = CreateProcessW(WideFromUtf8(program).c_str(), line.data(), nullptr, nullptr, TRUE,
+                                        IDLE_PRIORITY_CLASS | CREATE_NO_WINDOW, nullptr, nullptr, &start, &child);
+    const DWORD why = GetLastError();
+    CloseHandle(writeEnd);
+    if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
+    if (!started) {
+        CloseHandle(readEnd);
+        error = "cannot start " + program + ": " + SystemMessage(why);
+        return false;
+    }
+    CloseHandle(child.hThread);
+    process_ = child.hProcess;
+    output_ = readEnd;
+    Started();
+    return true;
+}
+
+void ClipJob::TakeOutput()
+{
+    char buffer[4096];
+    for (;;) {
+        // Only what is there: a read of an empty pipe would wait for the child.
+        DWORD waiting = 0, got = 0;
+        if (!PeekNamedPipe(output_, nullptr, 0, nullptr, &waiting, nullptr) || waiting == 0) break;
+        if (!ReadFile(output_, buffer, waiting < sizeof buffer ? waiting : sizeof buffer, &got, nullptr) || got == 0)
+            break;
+        pending_.append(buffer, got);
+    }
+    SplitLines();
+}
+
+bool ClipJob::Poll(int& status)
+{
+    if (!Running()) return false;
+    TakeOutput();
+    if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) return false;
+    Ended();
+    DWORD code = 0;
+    status = GetExitCodeProcess(process_, &code) ? static_cast<int>(code) : -1;
+    CloseHandle(output_);
+    CloseHandle(process_);
+    output_ = nullptr;
+    process_ = nullptr;
+    return true;
+}
+
+#else
+
 namespace {
 
 constexpr int kClipNiceness = 19;  // the lowest priority
@@ -64,9 +189,7 @@ bool ClipJob::Start(const std::string& program, const std::vector<std::string>& 
     fcntl(pipeEnds[0], F_SETFL, fcntl(pipeEnds[0], F_GETFL) | O_NONBLOCK);
     pid_ = pid;
     output_ = pipeEnds[0];
-    pending_.clear();
-    lastLine_.clear();
-    lines_.clear();
+    Started();
     return true;
 }
 
@@ -78,13 +201,7 @@ void ClipJob::TakeOutput()
         if (got <= 0) break;
         pending_.append(buffer, static_cast<std::size_t>(got));
     }
-    for (std::size_t end; (end = pending_.find_first_of("\r\n")) != std::string::npos;) {
-        if (end > 0) {
-            lastLine_ = pending_.substr(0, end);
-            lines_.push_back(lastLine_);
-        }
-        pending_.erase(0, end + 1);
-    }
+    SplitLines();
 }
 
 bool ClipJob::Poll(int& status)
@@ -93,17 +210,14 @@ bool ClipJob::Poll(int& status)
     TakeOutput();
     int waited = 0;
     if (waitpid(pid_, &waited, WNOHANG) != pid_) return false;
-    TakeOutput();  // what it wrote last, before it ended
-    if (!pending_.empty()) {
-        lastLine_ = pending_;
-        lines_.push_back(pending_);
-        pending_.clear();
-    }
+    Ended();
     close(output_);
     output_ = -1;
     pid_ = -1;
     status = WIFEXITED(waited) ? WEXITSTATUS(waited) : -1;
     return true;
 }
+
+#endif
 
 } // namespace playground

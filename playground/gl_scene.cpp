@@ -9,9 +9,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
+#include "playground/gl_functions.h"
 #include "playground/sky_bands.h"
 #include "world/vector_math.h"
 #include "world/world.h"

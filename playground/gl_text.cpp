@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "playground/gl_functions.h"
 
 namespace playground {
 namespace {

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "standin/file_names.h"
+
 namespace playground {
 
 std::string HistoryRow(const std::string& session, const AttemptResult& r)
@@ -36,14 +38,14 @@ bool AppendHistoryRow(const std::string& path, const std::string& row, std::stri
 {
     namespace fs = std::filesystem;
     std::error_code failed;
-    const fs::path file(path);
+    const fs::path file(standin::PathOf(path));
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), failed);
     if (failed) {
         error = "cannot make the folder " + file.parent_path().string() + ": " + failed.message();
         return false;
     }
     const std::uintmax_t before = fs::is_regular_file(file, failed) ? fs::file_size(file, failed) : 0;
-    std::FILE* out = std::fopen(path.c_str(), "ab");
+    std::FILE* out = standin::OpenFile(path, "ab");
     if (out == nullptr) {
         error = std::strerror(errno);
         return false;

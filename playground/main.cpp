@@ -5,13 +5,13 @@
 //     slamforge-playground [--module PATH] [--script FILE] [--size WxH] [--screenshot FILE]
 //                          [--quit-after SECONDS] [--log] [--bench FRAMES] [--record FILE]
 //                          [--camera follow|orbit|ball]
+//     slamforge-playground --version
 //
 // The parts: options.h (the command line), platform.h (GLFW: the window and the player's
 // input), renderer.h (OpenGL: the scene, gl_scene.h and gl_text.h, and the GUI), frame_loop.h, play.h, the windows
 // (windows.h), script_player.h, transcript.h (the `--log` lines) and replay.h (the session
 // recorded, saved as a replay and made into a clip).
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -23,6 +23,12 @@
 
 #include <imgui.h>
 
+#if defined(_WIN32)
+#  include <fcntl.h>
+#  include <io.h>
+#  include <windows.h>
+#endif
+
 #include "playground/app.h"
 #include "playground/camera_settings.h"
 #include "playground/options.h"
@@ -30,9 +36,12 @@
 #include "playground/platform.h"
 #include "playground/replay_files.h"
 #include "playground/script_player.h"
+#include "playground/user_folders.h"
 #include "pictures/output_file.h"
 #include "script/script_file.h"
 #include "script/standard_output.h"
+#include "slamforge_version.h"
+#include "standin/file_names.h"
 #include "standin/plugin_loader.h"
 
 using namespace playground;
@@ -44,9 +53,9 @@ namespace {
 void StartReplays(App& app, const char* argv0, const std::string& modulePath)
 {
     ReplayState& replay = app.replay;
-    const std::string folder = DefaultReplayFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const std::string folder = UserReplayFolder();
     std::snprintf(replay.folder, sizeof replay.folder, "%s", folder.c_str());
-    replay.hostProgram = hostscript::ModuleBesideProgram(argv0, "slamforge-host");
+    replay.hostProgram = hostscript::ModuleBesideProgram(argv0, SLAMFORGE_HOST_PROGRAM_FILE_NAME);
     replay.modulePath = modulePath;
     if (const standin::LoadedPlugin* plugin = app.run->Plugin()) {
         const BakkesMod::Plugin::PluginExportRecord& record = plugin->Record();
@@ -61,7 +70,7 @@ void StartReplays(App& app, const char* argv0, const std::string& modulePath)
 void StartCamera(App& app, const Options& options)
 {
     app.startCamera = options.camera;
-    app.cameraSettingsPath = CameraFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    app.cameraSettingsPath = UserCameraFile();
     std::string message;
     app.play.playerCamera = LoadCameraSettings(app.cameraSettingsPath, message);
     if (!message.empty()) app.run->Host().ShowLine(message);
@@ -106,8 +115,9 @@ bool OpenScript(const Options& options, ScriptFile& file)
 int LoadSession(App& app, hostscript::ScriptRun& run)
 {
     std::string error;
-    if (!app.font.Load(pictures::kDefaultFontPath)) {
-        std::cerr << "error: cannot read the font " << pictures::kDefaultFontPath << '\n';
+    const std::string font = FontFile();
+    if (!app.font.Load(font)) {
+        std::cerr << "error: cannot read the font " << font << '\n';
         return hostscript::kExitBadInput;
     }
     if (!run.Load(error)) {
@@ -175,6 +185,10 @@ int RunPlayground(int argc, char** argv, std::ostream& out, const std::string& o
 {
     Options options;
     if (const std::optional<int> ended = ReadCommandLine(argc, argv, outputError, options)) return *ended;
+    if (options.version) {
+        out << "slamforge-playground " SLAMFORGE_VERSION_TEXT "\n";
+        return hostscript::kExitOk;
+    }
     ScriptFile scriptFile(nullptr, std::fclose);
     if (!OpenScript(options, scriptFile)) return hostscript::kExitBadInput;
     hostscript::CFileBuffer scriptBuffer(scriptFile.get());
@@ -219,17 +233,36 @@ int RunPlayground(int argc, char** argv, std::ostream& out, const std::string& o
     return WriteSessionFiles(app, options, status);
 }
 
+#if defined(_WIN32)
+// A window program has no console of its own. Started from one, it writes there what
+// --log, --bench and the errors print, unless its output already goes elsewhere (a file,
+// a pipe). The same bytes as on Linux: no "\r" put before each "\n".
+void UseParentConsole()
+{
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (_fileno(stdout) < 0 || GetStdHandle(STD_OUTPUT_HANDLE) == nullptr) std::freopen("CONOUT$", "w", stdout);
+        if (_fileno(stderr) < 0 || GetStdHandle(STD_ERROR_HANDLE) == nullptr) std::freopen("CONOUT$", "w", stderr);
+    }
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+#if defined(_WIN32)
+    UseParentConsole();
+#endif
+    standin::Utf8Arguments arguments(argc, argv);
     std::string outputError;
     hostscript::OpenStandardStreams(outputError);
     pictures::CheckedFileBuffer standardOutput(stdout);
     std::ostream out(&standardOutput);
     int status = hostscript::kExitBadInput;
     try {
-        status = RunPlayground(argc, argv, out, outputError);
+        status = RunPlayground(arguments.Count(), arguments.Values(), out, outputError);
     } catch (const std::bad_alloc&) {
         out.flush();
         std::cerr << "error: out of memory\n";

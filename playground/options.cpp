@@ -70,6 +70,8 @@ bool ReadOptions(int argc, const char* const* argv, Options& options, std::strin
             if (!ReadStartCamera(argv[++i], options.camera)) return false;
         } else if (arg == "--log") {
             options.log = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else {
             return false;
         }

@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "usage: slamforge-playground [--module PATH] [--script FILE] [--size WxH] [--screenshot FILE]\n"
     "                            [--quit-after SECONDS] [--log] [--bench FRAMES] [--record FILE]\n"
     "                            [--camera follow|orbit|ball] [--drill NAME [--seed N]]\n"
+    "       slamforge-playground --version\n"
     "  --module PATH        the plugin module (default: the one built beside this program)\n"
     "  --script FILE        plays a slamforge-host script in the window, in real time\n"
     "  --size WxH           window size (default 1280x720), from 64x64 to 7680x4320: the\n"
@@ -35,7 +36,8 @@ constexpr const char* kUsage =
     "                       Resting ball, Rolling ball, Wall or Kickoff\n"
     "  --seed N             the drill's first seed, 0 to 4294967295 (default: drawn)\n"
     "  --camera CAMERA      starts with that camera, over a script's own: follow (behind the\n"
-    "                       car), orbit (round the ball) or ball (the ball camera on)\n";
+    "                       car), orbit (round the ball) or ball (the ball camera on)\n"
+    "  --version            prints the program's name and version, and ends\n";
 
 // The camera the player starts with: the playground's own (a script's as it places it,
 // else following the car), or one chosen with --camera.
@@ -55,6 +57,7 @@ struct Options {
     bool seedGiven = false;
     std::uint32_t seed = 0;
     StartCamera camera = StartCamera::Default;
+    bool version = false;  // --version: the name and version printed, no window
 };
 
 // False, leaving `options` part-read, for an unknown option, one without its value, or a

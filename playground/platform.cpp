@@ -4,9 +4,9 @@
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <backends/imgui_impl_glfw.h>
-#include <GL/gl.h>
 
 #include "playground/frame_times.h"
+#include "playground/gl_functions.h"
 
 #include "playground/options.h"
 
@@ -132,6 +132,13 @@ GLFWwindow* OpenWindow(int width, int height, bool waitForRefresh, std::string& 
         }
     }
     glfwSwapInterval(waitForRefresh ? 1 : 0);
+    // Past OpenGL 1.1, every function the drawing calls is the driver's, asked for once.
+    std::string missing;
+    if (!LoadGlFunctions(glfwGetProcAddress, missing)) {
+        error = "the OpenGL driver has no " + missing + " (OpenGL 3.3 is needed)";
+        CloseWindow(window);
+        return nullptr;
+    }
     return window;
 }
 

@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-// The few OpenGL 3 entry points used here come from GLVND's libOpenGL, which exports them.
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+
+#include "playground/gl_functions.h"
 
 namespace playground {
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "pictures/output_file.h"
+#include "standin/file_names.h"
 
 namespace playground {
 
@@ -12,7 +13,12 @@ std::tm LocalNow()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+    // Each system's thread-safe form: the same fields, the arguments the other way round.
+#if defined(_WIN32)
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     return local;
 }
 
@@ -55,16 +61,16 @@ bool WriteReplayFile(const std::string& folder, const std::string& name, const s
         return false;
     }
     std::error_code made;
-    fs::create_directories(folder, made);
+    fs::create_directories(standin::PathOf(folder), made);
     if (made) {
         error = "cannot make the folder " + folder + ": " + made.message();
         return false;
     }
     const fs::path base(name);
-    path = (fs::path(folder) / base).string();
+    path = standin::Utf8Of(standin::PathOf(folder) / base);
     std::error_code ignored;
-    for (int n = 2; fs::exists(path, ignored); ++n)
-        path = (fs::path(folder) / (base.stem().string() + "-" + std::to_string(n) + base.extension().string())).string();
+    for (int n = 2; fs::exists(standin::PathOf(path), ignored); ++n)
+        path = standin::Utf8Of(standin::PathOf(folder) / (base.stem().string() + "-" + std::to_string(n) + base.extension().string()));
     return pictures::WriteWholeFile(path, text.data(), text.size(), error);
 }
 

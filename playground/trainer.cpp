@@ -1,7 +1,6 @@
 #include "playground/trainer.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -9,7 +8,9 @@
 #include <imgui.h>
 
 #include "playground/app.h"
+#include "standin/file_names.h"
 #include "playground/replay_files.h"
+#include "playground/user_folders.h"
 
 namespace playground {
 
@@ -29,10 +30,10 @@ void PlaceAttempt(App& app, const Situation& setUp)
 
 void StartHistory(App& app)
 {
-    const std::string folder = DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const std::string folder = UserDataFolder();
     const std::string path = folder.empty() ? folder : folder + "/" + kHistoryFileName;
     app.training.KeepHistory(path, ReplayDateTime(LocalNow()));
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(standin::PathOf(path), std::ios::binary);
     app.sessionRates = ReadSessionRates(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 

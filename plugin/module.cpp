@@ -3,6 +3,7 @@
 #include <new>
 
 #include "plugin/SlamforgePlugin.h"
+#include "slamforge_version.h"
 
 // Declared in this order so that unloading releases the console first, then the plugin.
 std::shared_ptr<SlamforgePlugin> pluginInstance;
@@ -30,7 +31,7 @@ const BakkesMod::Plugin::PluginExportRecord exports = {
     "plugin/SlamforgePlugin.cpp",
     "SlamforgePlugin",
     "Slamforge",
-    "1.0",
+    SLAMFORGE_VERSION_LABEL,
     1,
     0,
     &getPlugin,

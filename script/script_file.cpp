@@ -12,6 +12,8 @@
 #  include <windows.h>
 #endif
 
+#include "standin/file_names.h"
+
 namespace hostscript {
 
 CFileBuffer::int_type CFileBuffer::underflow()
@@ -33,11 +35,11 @@ CFileBuffer::int_type CFileBuffer::underflow()
 std::FILE* OpenScriptFile(const std::string& path, std::string& error)
 {
     std::error_code notFolder;
-    if (std::filesystem::is_directory(path, notFolder)) {
+    if (std::filesystem::is_directory(standin::PathOf(path), notFolder)) {
         error = "it is a folder";
         return nullptr;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = standin::OpenFile(path, "rb");
     if (file == nullptr) error = std::strerror(errno);
     return file;
 }
@@ -124,17 +126,17 @@ std::string ScriptLines::ReadError() const
 
 std::string ModuleBesideProgram(const char* argv0, const char* moduleFileName)
 {
-    std::filesystem::path program(argv0);
+    std::filesystem::path program = standin::PathOf(argv0);
 #if defined(_WIN32)
-    char buffer[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    if (length > 0 && length < MAX_PATH) program = std::string(buffer, length);
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) program = std::wstring(buffer, length);
 #else
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) program = self;
 #endif
-    return (program.parent_path() / moduleFileName).string();
+    return standin::Utf8Of(program.parent_path() / moduleFileName);
 }
 
 } // namespace hostscript

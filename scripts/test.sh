@@ -55,6 +55,10 @@ stage "the Debug build and the suite"
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j 2
 
+# The Linux archive made from that build, unpacked and run as a player would.
+stage "the package"
+bash tests/packages/package_test.sh build/test
+
 # The playground on an X server without a screen, with real mouse and keyboard events.
 stage "the playground"
 bash scripts/playground-test.sh

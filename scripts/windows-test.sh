@@ -4,7 +4,8 @@
 # runs the Windows tests under wine64, headless: the version resource, the DLL loaded
 # and driven by the stand-in host, and slamforge-host.exe on every example, its output
 # compared with the Linux suite's transcripts, and the world's tests and trace (the trace
-# compared byte for byte with the Linux build's, tests/world/world_trace.expected).
+# compared byte for byte with the Linux build's, tests/world/world_trace.expected); then
+# slamforge-playground.exe on an X server without a screen, beside the Linux playground.
 # Installs what is missing on Debian first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,4 +45,16 @@ trap '"$wineserver" --kill || true' EXIT
 if ! ctest --preset windows-mingw -j 2; then
     echo "Running the failed Windows tests once more, one at a time"
     ctest --preset windows-mingw --rerun-failed
+fi
+
+# The Windows playground under wine on an X server without a screen, beside the Linux
+# playground of the Debug build on the same script.
+if [ -x build/test/bin/slamforge-playground ] && [ -f build/windows/bin/slamforge-playground.exe ]; then
+    slamforge_require "${SLAMFORGE_PLAYGROUND_PACKAGES[@]}" unzip
+    export SLAMFORGE_WINE=$wine SLAMFORGE_WINESERVER=$wineserver
+    bash tests/windows/playground_under_wine.sh build/test build/windows
+    # The zip a Windows player unpacks, tried from an empty folder.
+    bash tests/windows/zip_under_wine.sh build/windows
+else
+    echo "note: no Linux playground in build/test (scripts/test.sh builds it): the Windows playground is not compared"
 fi

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "standin/file_names.h"
 #include "standin/module_headers.h"
 
 #if defined(_WIN32)
@@ -34,9 +35,10 @@ constexpr const char* kThisFolder = "./";
 bool ReadHead(const std::string& path, std::string& head, std::uint64_t& fileSize)
 {
     std::error_code failed;
-    if (!std::filesystem::is_regular_file(path, failed)) return false;
-    fileSize = std::filesystem::file_size(path, failed);
-    std::ifstream in(path, std::ios::binary);
+    const std::filesystem::path file = PathOf(path);
+    if (!std::filesystem::is_regular_file(file, failed)) return false;
+    fileSize = std::filesystem::file_size(file, failed);
+    std::ifstream in(file, std::ios::binary);
     if (failed || !in) return false;
     head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kModuleHeadBytes)));
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
@@ -54,7 +56,7 @@ std::string LoaderPath(const std::string& path)
 void* OpenLibrary(const std::string& path, std::string& error)
 {
 #if defined(_WIN32)
-    HMODULE module = LoadLibraryA(LoaderPath(path).c_str());
+    HMODULE module = LoadLibraryW(PathOf(LoaderPath(path)).c_str());
     if (module == nullptr) error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
     return reinterpret_cast<void*>(module);
 #else

@@ -3,6 +3,7 @@
 //
 //     slamforge-host [--module PATH] [SCRIPT] [--frames DIR] [--max-pictures N] [--gif FILE]
 //                    [--clip FILE] [--story FILE]
+//     slamforge-host --version | --help
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -24,9 +25,11 @@
 #endif
 
 #include "pictures/output_file.h"
+#include "slamforge_version.h"
 #include "script/run.h"
 #include "script/script_file.h"
 #include "script/standard_output.h"
+#include "standin/file_names.h"
 #include "tools/line_editor.h"
 
 namespace {
@@ -34,6 +37,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: slamforge-host [--module PATH] [SCRIPT] [--frames DIR] [--max-pictures N]\n"
     "                      [--gif FILE] [--clip FILE] [--story FILE]\n"
+    "       slamforge-host --version | --help\n"
     "  SCRIPT is a file of script lines; '-' or none reads standard input.\n"
     "  Without --module the module built beside this program is loaded.\n"
     "  --frames DIR writes every frame and page as a PNG picture into DIR.\n"
@@ -42,6 +46,7 @@ constexpr const char* kUsage =
     "  --clip FILE writes the frames only as one animated GIF, at the simulated pace, the camera\n"
     "    following the ball unless the script says otherwise (no --frames).\n"
     "  --story FILE prints a short account of the run and writes the full output to FILE.\n"
+    "  --version prints the program's name and version; --help, this.\n"
     "  A script line is at most 1 MiB. A canvas is at most 33177600 pixels (8K UHD, 7680 x 4320),\n"
     "  whose picture takes 133 MB; a picture is also 1 to 16384 pixels a side.\n";
 
@@ -124,6 +129,9 @@ std::optional<int> ReadCommandLine(int argc, char** argv, std::ostream& out, Com
             haveStory = true;
         } else if (arg == "--help" || arg == "-h") {
             out << kUsage;
+            return hostscript::kExitOk;
+        } else if (arg == "--version") {
+            out << "slamforge-host " SLAMFORGE_VERSION_TEXT "\n";
             return hostscript::kExitOk;
         } else if ((arg == "-" || arg.substr(0, 1) != "-") && !haveScript) {
             line.scriptPath = argv[i];
@@ -211,6 +219,7 @@ int RunProgram(int argc, char** argv, std::ostream& out)
 int main(int argc, char** argv)
 {
     UseBinaryOutputStreams();
+    standin::Utf8Arguments arguments(argc, argv);
     std::string error;
     if (!hostscript::OpenStandardStreams(error)) {
         std::cerr << "error: " << error << '\n';
@@ -220,7 +229,7 @@ int main(int argc, char** argv)
     std::ostream out(&standardOutput);
     int status = hostscript::kExitBadInput;
     try {
-        status = RunProgram(argc, argv, out);
+        status = RunProgram(arguments.Count(), arguments.Values(), out);
     } catch (const std::bad_alloc&) {
         // What was printed stays printed; the transcript and pictures not yet whole are
         // left out (each removes its unfinished file as it goes).

@@ -69,6 +69,11 @@ slamforge_host_program_test(refused_module EXIT 1 SCRIPT ${PROJECT_SOURCE_DIR}/e
                             MODULE $<TARGET_FILE:wrong_version_module>
                             ERR_REGEX "^error: refused [^\n]*wrong_version_module[^\n]*: built for host API 94, this host speaks 95\n$")
 
+# The version, the project's own, alone on one line; and the help.
+string(REPLACE "." "\\." _version_pattern "${PROJECT_VERSION}")
+slamforge_host_program_test(version EXIT 0 EXTRA_ARG --version OUT_REGEX "^slamforge-host ${_version_pattern}\n$")
+slamforge_host_program_test(help EXIT 0 EXTRA_ARG --help OUT_REGEX "^usage: slamforge-host ([^\n]*\n)+       slamforge-host --version \\| --help\n")
+
 # A command line the program does not understand, a script it cannot read.
 slamforge_host_program_test(bad_option EXIT 2 EXTRA_ARG --verbose ERR_REGEX "^usage: slamforge-host \\[--module PATH\\] \\[SCRIPT\\]")
 slamforge_host_program_test(unreadable_script EXIT 2 SCRIPT /nonexistent/script.sfs

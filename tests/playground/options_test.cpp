@@ -52,6 +52,7 @@ TEST(Options, CommandLines)
         int benchFrames;
         bool log;
         playground::StartCamera camera = playground::StartCamera::Default;
+        bool version = false;
     } cases[] = {
         {{}, true, 1280, 720, -1.0, 0, false},
         {{"--size", "800x600", "--log"}, true, 800, 600, -1.0, 0, true},
@@ -71,6 +72,10 @@ TEST(Options, CommandLines)
         {{"--camera", "Ball"}, false, 1280, 720, -1.0, 0, false},  // the words are lower case
         {{"--camera", ""}, false, 1280, 720, -1.0, 0, false},      // not the default's empty word
         {{"--camera"}, false, 1280, 720, -1.0, 0, false},          // no value
+        {{"--version"}, true, 1280, 720, -1.0, 0, false, playground::StartCamera::Default, true},
+        {{"--log", "--version"}, true, 1280, 720, -1.0, 0, true, playground::StartCamera::Default, true},
+        {{"--version", "1.0"}, false, 1280, 720, -1.0, 0, false},  // takes no value
+        {{"-v"}, false, 1280, 720, -1.0, 0, false},                // no short form
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"slamforge-playground"};
@@ -86,6 +91,7 @@ TEST(Options, CommandLines)
         EXPECT_EQ(options.benchFrames, c.benchFrames) << line;
         EXPECT_EQ(options.log, c.log) << line;
         EXPECT_EQ(options.camera, c.camera) << line;
+        EXPECT_EQ(options.version, c.version) << line;
     }
     const char* const paths[] = {"slamforge-playground", "--module", "m.so", "--script", "s.sfs", "--screenshot", "p.png"};
     playground::Options options;

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# slamforge-playground.exe under wine on an X server without a screen, beside the Linux
+# playground on the same script: the same --log lines (the frame numbers aside: how many
+# frames a played-out script draws follows the machine's speed) and the same screenshot,
+# byte for byte. The script and the screenshot sit in a folder whose name the ANSI code
+# page cannot hold (Cyrillic, a blank), as a player's folder may: the Windows program
+# must reach them through the wide-character calls.
+#
+#     bash tests/windows/playground_under_wine.sh LINUX_BUILD WINDOWS_BUILD
+#
+# WINEPREFIX and the other wine settings come from the caller (scripts/windows-test.sh).
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+linux=${1:?usage: playground_under_wine.sh LINUX_BUILD WINDOWS_BUILD}/bin/slamforge-playground
+windows=${2:?usage: playground_under_wine.sh LINUX_BUILD WINDOWS_BUILD}/bin/slamforge-playground.exe
+wine=${SLAMFORGE_WINE:-/usr/lib/wine/wine64}
+wineserver=${SLAMFORGE_WINESERVER:-/usr/lib/wine/wineserver64}
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+# on_screen PROGRAM ARGUMENT...: runs a Windows program under wine on an X server without a
+# screen. Under a wine server started without a display (the Windows stage's persistent
+# one) the window came out narrower than asked, or not at all: each run gets a server of
+# its own, ended with its X server.
+on_screen() {
+    "$wineserver" --kill 2>/dev/null || true
+    "$wineserver" --wait 2>/dev/null || true
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '"$@"; status=$?; "$0" --wait; exit $status' "$wineserver" "$wine" "$@"
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+folder="$work/папка игрока"
+mkdir "$folder"
+cp "$source_dir/examples/pinch.sfs" "$folder/пинч.sfs"
+arguments=(--script "$folder/пинч.sfs" --log --quit-after 0)
+screen=(-s "-screen 0 1280x1024x24")
+
+xvfb-run -a "${screen[@]}" "$linux" "${arguments[@]}" --screenshot "$folder/linux.png" >"$work/linux.out" 2>"$work/linux.err" ||
+    { echo "FAILED: the Linux playground: status $? ($(cat "$work/linux.err"))"; exit 1; }
+on_screen "$windows" "${arguments[@]}" --screenshot "$folder/снимок.png" \
+    >"$work/windows.out" 2>"$work/windows.err" ||
+    { echo "FAILED: slamforge-playground.exe: status $? ($(cat "$work/windows.err"))"; exit 1; }
+
+failures=0
+without_frames() { sed 's/^view: frame [0-9]*$/view: frame N/' "$1"; }
+if ! diff <(without_frames "$work/linux.out") <(without_frames "$work/windows.out") >"$work/lines.diff"; then
+    echo "FAILED: the --log lines differ (<: Linux, >: Windows):"
+    head -20 "$work/lines.diff"
+    failures=1
+fi
+grep -q '^touch: changed ' "$work/windows.out" || { echo "FAILED: no pinch in the Windows playground's log"; failures=1; }
+cmp -s "$folder/linux.png" "$folder/снимок.png" || { echo "FAILED: the screenshots differ"; failures=1; }
+[ "$failures" -eq 0 ] || exit 1
+echo "slamforge-playground.exe under wine: $(wc -l <"$work/windows.out") --log lines and the screenshot as on Linux"

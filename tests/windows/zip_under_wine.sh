@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The Windows zip tried as a player would, under wine: packed from the Windows build,
+# unpacked into an empty folder, its programs started from there. Checks what it holds,
+# both programs' --version, every example with a transcript in the suite byte for byte,
+# and the playground playing a pinch on an X server without a screen.
+#
+#     bash tests/windows/zip_under_wine.sh WINDOWS_BUILD
+#
+# WINEPREFIX and the other wine settings come from the caller (scripts/windows-test.sh).
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:?usage: zip_under_wine.sh WINDOWS_BUILD}" && pwd)
+wine=${SLAMFORGE_WINE:-/usr/lib/wine/wine64}
+wineserver=${SLAMFORGE_WINESERVER:-/usr/lib/wine/wineserver64}
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+# on_screen PROGRAM ARGUMENT...: runs a Windows program under wine on an X server without a
+# screen. Under a wine server started without a display (the Windows stage's persistent
+# one) the window came out narrower than asked, or not at all: each run gets a server of
+# its own, ended with its X server.
+on_screen() {
+    "$wineserver" --kill 2>/dev/null || true
+    "$wineserver" --wait 2>/dev/null || true
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '"$@"; status=$?; "$0" --wait; exit $status' "$wineserver" "$wine" "$@"
+}
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+name=slamforge-$version-windows-x86_64
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+(cd "$build" && cpack -B "$work/packed" >"$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
+mkdir "$work/player"
+unzip -q "$work/packed/$name.zip" -d "$work/player"
+top=$work/player/$name
+[ -d "$top" ] || { echo "FAILED: the zip does not hold one folder $name"; exit 1; }
+
+expected_files=(DejaVu-fonts-licence.txt DejaVuSans-Bold.ttf README.txt SlamforgePlugin.dll slamforge-host.exe
+                slamforge-playground.exe)
+for example in "$source_dir"/examples/*.sfs; do expected_files+=("examples/$(basename "$example")"); done
+diff <(printf '%s\n' "${expected_files[@]}" | sort) <(cd "$top" && find . -type f | sed 's|^\./||' | sort) ||
+    fail "the zip's files are not the ones above (<: expected, >: found)"
+
+cd "$top"
+for program in slamforge-host slamforge-playground; do
+    answer=$("$wine" "$program.exe" --version) || fail "$program.exe --version: status $?"
+    [ "$answer" = "$program $version" ] || fail "$program.exe --version says '$answer', not '$program $version'"
+done
+for expected in "$source_dir"/tests/host_program/expected/*.out; do
+    example=$(basename "$expected" .out)
+    [ -f "examples/$example.sfs" ] || continue
+    "$wine" slamforge-host.exe "examples/$example.sfs" >"$work/$example.out" 2>"$work/$example.err" ||
+        fail "examples/$example.sfs: status $? ($(cat "$work/$example.err"))"
+    cmp -s "$work/$example.out" "$expected" || fail "examples/$example.sfs: output differs from $expected"
+done
+on_screen slamforge-playground.exe --script examples/pinch-exact.sfs --log --quit-after 0 \
+    >"$work/playground.out" 2>"$work/playground.err" || fail "the playground: status $? ($(cat "$work/playground.err"))"
+grep -q '^touch: changed ' "$work/playground.out" || fail "the playground's log shows no pinch"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failures in $name.zip"
+    exit 1
+fi
+echo "$name.zip: ${#expected_files[@]} files; --version, the examples and the playground checked under wine"
