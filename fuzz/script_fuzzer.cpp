@@ -54,7 +54,7 @@ private:
     static bool Documented(std::string_view line)
     {
         for (std::string_view kind : {"console: ", "ball: ", "state: ball ", "state: car ", "draw: color ",
-                                      "draw: position ", "draw: text ", "frame: ", "page: "})
+                                      "draw: position ", "draw: text ", "frame: ", "page: ", "goal: orange ", "goal: blue "})
             if (line.substr(0, kind.size()) == kind) return true;
         return false;
     }
