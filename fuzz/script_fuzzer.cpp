@@ -53,8 +53,8 @@ private:
 
     static bool Documented(std::string_view line)
     {
-        for (std::string_view kind : {"console: ", "ball: ", "state: ball ", "state: car ", "draw: color ",
-                                      "draw: position ", "draw: text ", "frame: ", "page: ", "goal: orange ", "goal: blue "})
+        for (std::string_view kind : {"console: ", "ball: ", "goal: orange ", "goal: blue ", "state: ball ", "state: car ",
+                                      "draw: color ", "draw: position ", "draw: text ", "frame: ", "page: "})
             if (line.substr(0, kind.size()) == kind) return true;
         return false;
     }
