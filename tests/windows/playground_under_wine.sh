@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # slamforge-playground.exe under wine on an X server without a screen, beside the Linux
-# playground on the same script: the same --log lines (the frame numbers aside: how many
-# frames a played-out script draws follows the machine's speed) and the same screenshot,
+# playground on the same script: the same --log lines (the frame numbers and where the
+# frames fall among the script's lines aside: both follow the machine's speed) and the same screenshot,
 # byte for byte. The script and the screenshot sit in a folder whose name the ANSI code
 # page cannot hold (Cyrillic, a blank), as a player's folder may: the Windows program
 # must reach them through the wide-character calls.
@@ -42,12 +42,18 @@ on_screen "$windows" "${arguments[@]}" --screenshot "$folder/снимок.png" \
     { echo "FAILED: slamforge-playground.exe: status $? ($(cat "$work/windows.err"))"; exit 1; }
 
 failures=0
-without_frames() { sed 's/^view: frame [0-9]*$/view: frame N/' "$1"; }
-if ! diff <(without_frames "$work/linux.out") <(without_frames "$work/windows.out") >"$work/lines.diff"; then
-    echo "FAILED: the --log lines differ (<: Linux, >: Windows):"
-    head -20 "$work/lines.diff"
-    failures=1
-fi
+# Two streams, each in its own order: the script's and the host's lines, and the frames'
+# (`draw:` and `view:`). Where a frame falls between two script lines follows the
+# machine's speed as its number does, so the streams are compared apart.
+script_lines() { grep -v '^draw: \|^view: ' "$1" || true; }
+frame_lines() { grep '^draw: \|^view: ' "$1" | sed 's/^view: frame [0-9]*$/view: frame N/' || true; }
+for stream in script_lines frame_lines; do
+    if ! diff <("$stream" "$work/linux.out") <("$stream" "$work/windows.out") >"$work/lines.diff"; then
+        echo "FAILED: the --log's ${stream//_/ } differ (<: Linux, >: Windows):"
+        head -20 "$work/lines.diff"
+        failures=1
+    fi
+done
 grep -q '^touch: changed ' "$work/windows.out" || { echo "FAILED: no pinch in the Windows playground's log"; failures=1; }
 cmp -s "$folder/linux.png" "$folder/снимок.png" || { echo "FAILED: the screenshots differ"; failures=1; }
 [ "$failures" -eq 0 ] || exit 1
