@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # slamforge-playground.exe under wine on an X server without a screen, beside the Linux
-# playground on the same script: the same --log lines (the frame numbers and where the
-# frames fall among the script's lines aside: both follow the machine's speed) and the same screenshot,
+# playground on the same script: the same --log lines (the frames' as the set of what they
+# drew: their count and order follow the machine's speed) and the same screenshot,
 # byte for byte. The script and the screenshot sit in a folder whose name the ANSI code
 # page cannot hold (Cyrillic, a blank), as a player's folder may: the Windows program
 # must reach them through the wide-character calls.
@@ -13,19 +13,7 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 linux=${1:?usage: playground_under_wine.sh LINUX_BUILD WINDOWS_BUILD}/bin/slamforge-playground
 windows=${2:?usage: playground_under_wine.sh LINUX_BUILD WINDOWS_BUILD}/bin/slamforge-playground.exe
-wine=${SLAMFORGE_WINE:-/usr/lib/wine/wine64}
-wineserver=${SLAMFORGE_WINESERVER:-/usr/lib/wine/wineserver64}
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-
-# on_screen PROGRAM ARGUMENT...: runs a Windows program under wine on an X server without a
-# screen. Under a wine server started without a display (the Windows stage's persistent
-# one) the window came out narrower than asked, or not at all: each run gets a server of
-# its own, ended with its X server.
-on_screen() {
-    "$wineserver" --kill 2>/dev/null || true
-    "$wineserver" --wait 2>/dev/null || true
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '"$@"; status=$?; "$0" --wait; exit $status' "$wineserver" "$wine" "$@"
-}
+source "$(dirname "$0")/wine_screen.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,11 +30,12 @@ on_screen "$windows" "${arguments[@]}" --screenshot "$folder/снимок.png" \
     { echo "FAILED: slamforge-playground.exe: status $? ($(cat "$work/windows.err"))"; exit 1; }
 
 failures=0
-# Two streams, each in its own order: the script's and the host's lines, and the frames'
-# (`draw:` and `view:`). Where a frame falls between two script lines follows the
-# machine's speed as its number does, so the streams are compared apart.
+# The script's and the host's lines in their order; the frames' `draw:` lines as the set
+# of what was drawn. How many frames the script spans, where each falls among the script's
+# lines and which frames the banner's real-time clock still shows follow the machine's
+# speed (under load they did), so the frames' order is left out.
 script_lines() { grep -v '^draw: \|^view: ' "$1" || true; }
-frame_lines() { grep '^draw: \|^view: ' "$1" | sed 's/^view: frame [0-9]*$/view: frame N/' || true; }
+frame_lines() { grep '^draw: ' "$1" | sort -u || true; }
 for stream in script_lines frame_lines; do
     if ! diff <("$stream" "$work/linux.out") <("$stream" "$work/windows.out") >"$work/lines.diff"; then
         echo "FAILED: the --log's ${stream//_/ } differ (<: Linux, >: Windows):"

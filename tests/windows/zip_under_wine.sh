@@ -10,19 +10,7 @@
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: zip_under_wine.sh WINDOWS_BUILD}" && pwd)
-wine=${SLAMFORGE_WINE:-/usr/lib/wine/wine64}
-wineserver=${SLAMFORGE_WINESERVER:-/usr/lib/wine/wineserver64}
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-
-# on_screen PROGRAM ARGUMENT...: runs a Windows program under wine on an X server without a
-# screen. Under a wine server started without a display (the Windows stage's persistent
-# one) the window came out narrower than asked, or not at all: each run gets a server of
-# its own, ended with its X server.
-on_screen() {
-    "$wineserver" --kill 2>/dev/null || true
-    "$wineserver" --wait 2>/dev/null || true
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '"$@"; status=$?; "$0" --wait; exit $status' "$wineserver" "$wine" "$@"
-}
+source "$(dirname "$0")/wine_screen.sh"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=slamforge-$version-windows-x86_64
