@@ -57,6 +57,7 @@ bool Training::AfterStep(const std::vector<standin::BallTouch>& touches, const s
     if (!inAttempt_ || !attempt_.OnStep(ballBefore_, touches, goals, stepsAfter)) return false;
     inAttempt_ = false;
     results_.push_back(attempt_.Result());
+    summary_ = Summarise(results_);
     return true;
 }
 

@@ -44,6 +44,8 @@ public:
     const Drill* CurrentDrill() const { return drill_; }
     std::uint32_t Seed() const { return seed_; }
     const std::vector<AttemptResult>& Results() const { return results_; }
+    // What the results come to, worked out when one is added, not each frame.
+    const AttemptSummary& Summary() const { return summary_; }
     const std::string& HistoryPath() const { return historyPath_; }
     const std::string& Session() const { return session_; }
     // Whether a row could not be written; said once.
@@ -61,6 +63,7 @@ private:
     Attempt attempt_;
     Vector ballBefore_;
     std::vector<AttemptResult> results_;
+    AttemptSummary summary_;
     std::string historyPath_, session_;
     bool historyFailed_ = false;
 };

@@ -57,7 +57,10 @@ void ShotPlot(const std::vector<AttemptResult>& results)
 // The goal and pinch rates of each session in the history, this one's last.
 void SessionPlot(const std::vector<SessionRates>& before, const AttemptSummary& now)
 {
-    std::vector<float> goals, pinches;
+    // Kept from frame to frame: the plot's values are filled anew without allocating.
+    static std::vector<float> goals, pinches;
+    goals.clear();
+    pinches.clear();
     for (const SessionRates& s : before) {
         goals.push_back(static_cast<float>(s.goalRate * 100.0));
         pinches.push_back(static_cast<float>(s.pinchRate * 100.0));
@@ -108,7 +111,7 @@ TrainingAsk TrainingWindow(const Training& training, int& drillChoice, const std
         else
             ImGui::TextDisabled("No drill running.");
 
-        const AttemptSummary s = Summarise(training.Results());
+        const AttemptSummary& s = training.Summary();
         ImGui::Text("Attempts %d   pinches %d   goals %d", s.attempts, s.pinches, s.goals);
         ImGui::Text("Pinch rate %.0f %%   goal rate %.0f %%", s.pinchRate * 100.0, s.goalRate * 100.0);
         ImGui::Text("Shot: median %.0f km/h, best %.0f km/h", s.medianKph, s.bestKph);
