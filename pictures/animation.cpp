@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <gif_lib.h>
+
 namespace pictures {
 
 Picture Shrink(const Picture& picture, int factor)
@@ -42,15 +44,6 @@ PixelRect ChangedRect(const Picture& before, const Picture& after)
     return PixelRect{left, top, right - left + 1, bottom - top + 1};
 }
 
-#if defined(SLAMFORGE_HAVE_GIFLIB)
-
-bool CanWriteAnimations() { return true; }
-
-} // namespace pictures
-
-#include <gif_lib.h>
-
-namespace pictures {
 namespace {
 
 constexpr int kGifColours = 256;
@@ -194,34 +187,5 @@ void GifAnimation::Abandon()
     }
     output_.Abandon();
 }
-
-#else
-
-// A build without giflib (the Windows one) writes no animations, and says so.
-namespace {
-const char kNoGiflib[] = "this build writes no animations (it was built without giflib)";
-}
-
-bool CanWriteAnimations() { return false; }
-
-GifAnimation::~GifAnimation() = default;
-
-bool GifAnimation::Open(const std::string&, int, int, std::string& error)
-{
-    error = kNoGiflib;
-    return false;
-}
-
-bool GifAnimation::AddFrame(const Picture&, int, std::string& error)
-{
-    error = kNoGiflib;
-    return false;
-}
-
-bool GifAnimation::Close(std::string&) { return true; }
-
-void GifAnimation::Abandon() {}
-
-#endif
 
 } // namespace pictures

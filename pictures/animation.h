@@ -26,9 +26,6 @@ struct PixelRect {
 };
 PixelRect ChangedRect(const Picture& before, const Picture& after);
 
-// Whether this build writes animations (giflib was found when it was built).
-bool CanWriteAnimations();
-
 class GifAnimation {
 public:
     GifAnimation() = default;

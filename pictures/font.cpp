@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <vector>
 
 #include <imgui.h>
@@ -13,6 +14,13 @@
 #include "standin/file_names.h"
 
 namespace pictures {
+
+std::string FontFile()
+{
+    const std::string beside = standin::BesideProgram("", kFontFileName);
+    std::error_code error;
+    return std::filesystem::is_regular_file(standin::PathOf(beside), error) ? beside : kDefaultFontPath;
+}
 
 struct Font::Face {
     std::vector<unsigned char> data;

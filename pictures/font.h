@@ -11,6 +11,12 @@
 namespace pictures {
 
 constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFontFileName = "DejaVuSans-Bold.ttf";
+
+// The font the programs draw their texts with (UTF-8): a copy beside the program when
+// there is one (the Windows package puts one there; Windows has no DejaVu), else the
+// system's DejaVu Sans Bold (which wine also finds).
+std::string FontFile();
 
 // One glyph of a text where Draw puts it: the glyph, the scales and the pen's part of a
 // pixel it is rasterised at, and the picture rectangle its coverage fills.

@@ -55,7 +55,7 @@ void StartReplays(App& app, const char* argv0, const std::string& modulePath)
     ReplayState& replay = app.replay;
     const std::string folder = UserReplayFolder();
     std::snprintf(replay.folder, sizeof replay.folder, "%s", folder.c_str());
-    replay.hostProgram = hostscript::ModuleBesideProgram(argv0, SLAMFORGE_HOST_PROGRAM_FILE_NAME);
+    replay.hostProgram = standin::BesideProgram(argv0, SLAMFORGE_HOST_PROGRAM_FILE_NAME);
     replay.modulePath = modulePath;
     if (const standin::LoadedPlugin* plugin = app.run->Plugin()) {
         const BakkesMod::Plugin::PluginExportRecord& record = plugin->Record();
@@ -92,7 +92,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const std::string& out
         return hostscript::kExitBadInput;
     }
     if (options.modulePath.empty())
-        options.modulePath = hostscript::ModuleBesideProgram(argv[0], SLAMFORGE_MODULE_FILE_NAME);
+        options.modulePath = standin::BesideProgram(argv[0], SLAMFORGE_MODULE_FILE_NAME);
     return std::nullopt;
 }
 
@@ -115,7 +115,7 @@ bool OpenScript(const Options& options, ScriptFile& file)
 int LoadSession(App& app, hostscript::ScriptRun& run)
 {
     std::string error;
-    const std::string font = FontFile();
+    const std::string font = pictures::FontFile();
     if (!app.font.Load(font)) {
         std::cerr << "error: cannot read the font " << font << '\n';
         return hostscript::kExitBadInput;

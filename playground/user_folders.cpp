@@ -8,7 +8,6 @@
 #  include <cstdlib>
 #endif
 
-#include "pictures/font.h"
 #include "playground/camera_settings.h"
 #include "playground/replay_files.h"
 
@@ -76,18 +75,6 @@ std::string UserCameraFile()
     return settings.empty() ? settings : settings + "\\camera.cfg";
 }
 
-std::string FontFile()
-{
-    std::wstring program(MAX_PATH, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
-    if (length > 0 && length < program.size()) {
-        program.resize(program.find_last_of(L"\\/", length) + 1);
-        const std::wstring beside = program + L"DejaVuSans-Bold.ttf";
-        if (GetFileAttributesW(beside.c_str()) != INVALID_FILE_ATTRIBUTES) return Utf8FromWide(beside);
-    }
-    return pictures::kDefaultFontPath;
-}
-
 #else
 
 std::string UserDataFolder() { return DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
@@ -96,7 +83,6 @@ std::string UserReplayFolder() { return DefaultReplayFolder(std::getenv("XDG_DAT
 
 std::string UserCameraFile() { return CameraFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }
 
-std::string FontFile() { return pictures::kDefaultFontPath; }
 
 #endif
 

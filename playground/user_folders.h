@@ -13,11 +13,6 @@ std::string UserDataFolder();
 std::string UserReplayFolder();
 std::string UserCameraFile();
 
-// The font the window's texts are drawn with: DejaVu Sans Bold, the system's on Linux; on
-// Windows the copy the package puts beside the program, else the Linux path (which wine
-// finds).
-std::string FontFile();
-
 #if defined(_WIN32)
 // Windows' own wide-character strings from and to the UTF-8 the program keeps.
 std::wstring WideFromUtf8(const std::string& text);

@@ -133,8 +133,9 @@ bool PictureOutput::Open(std::string& error)
         }
         probe.Abandon();
     }
-    if (!font_.Load(pictures::kDefaultFontPath)) {
-        error = std::string("cannot read the font ") + pictures::kDefaultFontPath;
+    const std::string font = pictures::FontFile();
+    if (!font_.Load(font)) {
+        error = "cannot read the font " + font;
         return false;
     }
     return true;

@@ -8,10 +8,6 @@
 #include <string>
 #include <system_error>
 
-#if defined(_WIN32)
-#  include <windows.h>
-#endif
-
 #include "standin/file_names.h"
 
 namespace hostscript {
@@ -122,21 +118,6 @@ std::string ScriptLines::ReadError() const
     std::string error = "cannot read " + name_;
     if (number_ > 0) error += " after line " + std::to_string(number_);
     return error + ": " + readError_;
-}
-
-std::string ModuleBesideProgram(const char* argv0, const char* moduleFileName)
-{
-    std::filesystem::path program = standin::PathOf(argv0);
-#if defined(_WIN32)
-    wchar_t buffer[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    if (length > 0 && length < MAX_PATH) program = std::wstring(buffer, length);
-#else
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) program = self;
-#endif
-    return standin::Utf8Of(program.parent_path() / moduleFileName);
 }
 
 } // namespace hostscript

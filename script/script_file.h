@@ -72,8 +72,4 @@ private:
     std::string readError_;
 };
 
-// The module `moduleFileName` in the running program's own folder (found through the
-// system, or through `argv0` where it cannot say).
-std::string ModuleBesideProgram(const char* argv0, const char* moduleFileName);
-
 } // namespace hostscript

@@ -1,5 +1,7 @@
 #include "standin/file_names.h"
 
+#include <system_error>
+
 #if defined(_WIN32)
 #  include <windows.h>
 #  include <shellapi.h>
@@ -48,5 +50,20 @@ Utf8Arguments::Utf8Arguments(int argc, char** argv) : words_(argv, argv + argc)
 }
 
 #endif
+
+std::string BesideProgram(const char* argv0, const char* fileName)
+{
+    std::filesystem::path program = PathOf(argv0);
+#if defined(_WIN32)
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) program = std::wstring(buffer, length);
+#else
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) program = self;
+#endif
+    return Utf8Of(program.parent_path() / fileName);
+}
 
 } // namespace standin

@@ -16,6 +16,11 @@ std::string Utf8Of(const std::filesystem::path& path);
 // std::fopen with a UTF-8 name.
 std::FILE* OpenFile(const std::string& utf8, const char* mode);
 
+// The file `fileName` in the running program's own folder (found through the system, or
+// through `argv0` where it cannot say), in UTF-8: the module, the host program and the
+// font a program finds beside itself.
+std::string BesideProgram(const char* argv0, const char* fileName);
+
 // The program's arguments in UTF-8: on Windows read again from the wide-character
 // command line (main's are in the ANSI code page, which cannot hold every name); main's
 // own elsewhere. Made first thing in main, then used in place of argc and argv.

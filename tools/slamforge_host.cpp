@@ -141,7 +141,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, std::ostream& out, Com
             return hostscript::kExitBadInput;
         }
     }
-    if (!haveModule) options.modulePath = hostscript::ModuleBesideProgram(argv[0], SLAMFORGE_MODULE_FILE_NAME);
+    if (!haveModule) options.modulePath = standin::BesideProgram(argv[0], SLAMFORGE_MODULE_FILE_NAME);
     return CheckPictureOptions(line);
 }
 

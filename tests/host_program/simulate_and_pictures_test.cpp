@@ -299,7 +299,6 @@ TEST_F(ScriptPictures, ALineThatWouldPassThePictureLimitIsRefused)
 // simulated time they stand for, on a 960 x 540 canvas shrunk to 480 x 270.
 TEST_F(ScriptPictures, AClipIsTheAnimationAloneAtTheSimulatedPace)
 {
-    if (!pictures::CanWriteAnimations()) GTEST_SKIP() << "this build has no giflib";
     std::string script = "ball 0 0 92.75 0 800 0\npage\n";
     for (int i = 0; i < 80; ++i) script += "simulate 0.025\n";  // 2 s in lines of 3 steps
     hostscript::RunOptions options;
@@ -323,7 +322,6 @@ TEST_F(ScriptPictures, AClipIsTheAnimationAloneAtTheSimulatedPace)
 // canvas size left out of it.
 TEST_F(ScriptPictures, TheFramesAlsoMakeOneAnimation)
 {
-    if (!pictures::CanWriteAnimations()) GTEST_SKIP() << "this build has no giflib";
     std::istringstream in("canvas 64 32\nframe\nframe\ncanvas 32 32\nframe\ncanvas 64 32\nframe\n");
     std::ostringstream out, err;
     hostscript::RunOptions options;

@@ -4,15 +4,18 @@
 # drew: their count and order follow the machine's speed) and the same screenshot,
 # byte for byte. The script and the screenshot sit in a folder whose name the ANSI code
 # page cannot hold (Cyrillic, a blank), as a player's folder may: the Windows program
-# must reach them through the wide-character calls.
+# must reach them through the wide-character calls. Last, the clip slamforge-host.exe
+# makes of the script (the one the playground's F6 has it make) is the Linux one's bytes.
 #
 #     bash tests/windows/playground_under_wine.sh LINUX_BUILD WINDOWS_BUILD
 #
 # WINEPREFIX and the other wine settings come from the caller (scripts/windows-test.sh).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-linux=${1:?usage: playground_under_wine.sh LINUX_BUILD WINDOWS_BUILD}/bin/slamforge-playground
-windows=${2:?usage: playground_under_wine.sh LINUX_BUILD WINDOWS_BUILD}/bin/slamforge-playground.exe
+linux_bin=${1:?usage: playground_under_wine.sh LINUX_BUILD WINDOWS_BUILD}/bin
+windows_bin=${2:?usage: playground_under_wine.sh LINUX_BUILD WINDOWS_BUILD}/bin
+linux=$linux_bin/slamforge-playground
+windows=$windows_bin/slamforge-playground.exe
 source "$(dirname "$0")/wine_screen.sh"
 
 work=$(mktemp -d)
@@ -45,5 +48,10 @@ for stream in script_lines frame_lines; do
 done
 grep -q '^touch: changed ' "$work/windows.out" || { echo "FAILED: no pinch in the Windows playground's log"; failures=1; }
 cmp -s "$folder/linux.png" "$folder/снимок.png" || { echo "FAILED: the screenshots differ"; failures=1; }
+"$linux_bin/slamforge-host" "$folder/пинч.sfs" --clip "$folder/linux.gif" >/dev/null 2>"$work/linux-clip.err" ||
+    { echo "FAILED: the Linux clip: $(cat "$work/linux-clip.err")"; failures=1; }
+"$wine" "$windows_bin/slamforge-host.exe" "$folder/пинч.sfs" --clip "$folder/клип.gif" >/dev/null 2>"$work/windows-clip.err" ||
+    { echo "FAILED: slamforge-host.exe --clip: $(cat "$work/windows-clip.err")"; failures=1; }
+cmp -s "$folder/linux.gif" "$folder/клип.gif" || { echo "FAILED: the clips differ"; failures=1; }
 [ "$failures" -eq 0 ] || exit 1
-echo "slamforge-playground.exe under wine: $(wc -l <"$work/windows.out") --log lines and the screenshot as on Linux"
+echo "slamforge-playground.exe under wine: $(wc -l <"$work/windows.out") --log lines, the screenshot and slamforge-host.exe's clip as on Linux"

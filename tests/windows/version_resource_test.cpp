@@ -1,5 +1,6 @@
-// The version resource of the built DLL, read back through the system's version API
-// the way Explorer's properties page and installers read it.
+// The version resources of the built DLL and programs, read back through the system's
+// version API the way Explorer's properties page and installers read them: each names the
+// one version and its own file.
 #include <windows.h>
 
 #include <cstdint>
@@ -10,15 +11,33 @@
 
 namespace {
 
-class VersionResource : public ::testing::Test {
+struct BuiltFile {
+    const char* label;
+    const char* path;
+    const char* name;
+    DWORD type;
+};
+
+const BuiltFile kBuiltFiles[] = {
+    {"Module", SLAMFORGE_MODULE_PATH, "SlamforgePlugin.dll", VFT_DLL},
+#if defined(SLAMFORGE_HOST_PROGRAM_PATH)
+    {"HostProgram", SLAMFORGE_HOST_PROGRAM_PATH, "slamforge-host.exe", VFT_APP},
+#endif
+#if defined(SLAMFORGE_PLAYGROUND_PATH)
+    {"Playground", SLAMFORGE_PLAYGROUND_PATH, "slamforge-playground.exe", VFT_APP},
+#endif
+};
+
+class VersionResource : public ::testing::TestWithParam<BuiltFile> {
 protected:
     void SetUp() override
     {
+        const char* path = GetParam().path;
         DWORD ignored = 0;
-        const DWORD size = GetFileVersionInfoSizeA(SLAMFORGE_MODULE_PATH, &ignored);
-        ASSERT_GT(size, 0u) << "no version resource in " << SLAMFORGE_MODULE_PATH << " (error " << GetLastError() << ")";
+        const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+        ASSERT_GT(size, 0u) << "no version resource in " << path << " (error " << GetLastError() << ")";
         block_.resize(size);
-        ASSERT_TRUE(GetFileVersionInfoA(SLAMFORGE_MODULE_PATH, 0, size, block_.data()));
+        ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, block_.data()));
     }
 
     // The value at `path` inside the resource, or null when there is none.
@@ -37,7 +56,7 @@ protected:
 constexpr DWORD kVersionHigh = MAKELONG(0, 1); // 1.0
 constexpr DWORD kVersionLow = MAKELONG(105, 0); // .0.105
 
-TEST_F(VersionResource, FixedPartNamesVersion1_0_0_105ForFileAndProduct)
+TEST_P(VersionResource, FixedPartNamesVersion1_0_0_105ForFileAndProduct)
 {
     UINT length = 0;
     const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(Query("\\", &length));
@@ -48,12 +67,12 @@ TEST_F(VersionResource, FixedPartNamesVersion1_0_0_105ForFileAndProduct)
     EXPECT_EQ(fixed->dwFileVersionLS, kVersionLow);
     EXPECT_EQ(fixed->dwProductVersionMS, kVersionHigh);
     EXPECT_EQ(fixed->dwProductVersionLS, kVersionLow);
-    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+    EXPECT_EQ(fixed->dwFileType, GetParam().type);
     EXPECT_EQ(fixed->dwFileFlags & fixed->dwFileFlagsMask, 0u) << "neither a debug, pre-release nor patched build";
 }
 
 // The one string table, U.S. English in Unicode, and what it holds.
-TEST_F(VersionResource, StringsNameTheVersionAndTheFileAndNoCompanyOrProduct)
+TEST_P(VersionResource, StringsNameTheVersionAndTheFileAndNoCompanyOrProduct)
 {
     struct Translation {
         WORD language;
@@ -73,8 +92,8 @@ TEST_F(VersionResource, StringsNameTheVersionAndTheFileAndNoCompanyOrProduct)
     const Expected cases[] = {
         {"FileVersion", "1.0.0.105"},
         {"ProductVersion", "1.0.0.105"},
-        {"InternalName", "SlamforgePlugin.dll"},
-        {"OriginalFilename", "SlamforgePlugin.dll"},
+        {"InternalName", GetParam().name},
+        {"OriginalFilename", GetParam().name},
         {"CompanyName", nullptr},
         {"ProductName", nullptr},
     };
@@ -91,5 +110,8 @@ TEST_F(VersionResource, StringsNameTheVersionAndTheFileAndNoCompanyOrProduct)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BuiltFiles, VersionResource, ::testing::ValuesIn(kBuiltFiles),
+                         [](const ::testing::TestParamInfo<BuiltFile>& info) { return std::string(info.param.label); });
 
 } // namespace

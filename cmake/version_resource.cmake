@@ -1,0 +1,20 @@
+# slamforge_version_resource(TARGET): on Windows, gives the module or program TARGET the
+# project's version resource (cmake/version.rc.in), naming its own file: the DLL and both
+# programs carry the one version written in CMakeLists.txt.
+function(slamforge_version_resource target)
+  if(NOT WIN32)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(SLAMFORGE_RESOURCE_FILE_TYPE VFT_APP)
+    set(SLAMFORGE_RESOURCE_FILE_NAME ${target}${CMAKE_EXECUTABLE_SUFFIX})
+  else()
+    set(SLAMFORGE_RESOURCE_FILE_TYPE VFT_DLL)
+    set(SLAMFORGE_RESOURCE_FILE_NAME ${target}${CMAKE_SHARED_MODULE_SUFFIX})
+  endif()
+  set(resource ${CMAKE_BINARY_DIR}/generated/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${resource} @ONLY)
+  target_sources(${target} PRIVATE ${resource})
+  target_link_libraries(${target} PRIVATE slamforge_version)
+endfunction()
