@@ -108,9 +108,34 @@ slamforge_build_sanitized() {
     cmake --build "$SLAMFORGE_SANITIZED_BUILD" -j2
 }
 
-# The Windows build (MinGW-w64, Release, in build/windows): the DLL, the stand-in host
-# program and the Windows tests.
+# The Windows build (MinGW-w64, Release, in build/windows): the DLL, both programs and
+# the Windows tests; then the wine prefix they run in.
 slamforge_build_windows() {
     cmake --preset windows-mingw
     cmake --build --preset windows-mingw
+    slamforge_wine_prefix
+}
+
+# The wine the Windows tests run under (the same settings as the test commands CMake
+# generates): a prefix inside the build directory, no debug output, no .NET or HTML
+# engine installers; `wine` and `wineserver` name the programs.
+slamforge_wine_settings() {
+    export WINEPREFIX=$PWD/build/windows/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    wine=/usr/lib/wine/wine64
+    wineserver=/usr/lib/wine/wineserver64
+    [ -x "$wine" ] || wine=$(command -v wine64)
+    [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+}
+
+# Creates the wine prefix the first time, without a display (about 12 s here): made with
+# the build, in the background of the test command, not in the Windows stage's time.
+slamforge_wine_prefix() {
+    slamforge_wine_settings
+    [ -f "$WINEPREFIX/system.reg" ] && return 0
+    echo "Creating the wine prefix $WINEPREFIX"
+    if ! (unset DISPLAY WAYLAND_DISPLAY; "$wine" wineboot --init </dev/null >"$WINEPREFIX.log" 2>&1); then
+        cat "$WINEPREFIX.log"
+        return 1
+    fi
+    "$wineserver" --wait
 }

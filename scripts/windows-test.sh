@@ -13,27 +13,15 @@ source scripts/setup.sh
 
 slamforge_require "${SLAMFORGE_BUILD_PACKAGES[@]}" "${SLAMFORGE_WINDOWS_PACKAGES[@]}"
 
-build=$PWD/build/windows
 slamforge_build_windows
 
-# The same wine settings as the test commands that CMake generated: a prefix inside
-# the build directory, no display, no debug output, no .NET or HTML engine installers.
-export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The Windows programs run headless, with the build's wine settings (slamforge_wine_settings);
+# the wine prefix was made with the build. One persistent wine server and wine's background
+# services serve every test program of the run; they start here, detached from ctest's
+# output pipes (which they would otherwise hold open until they exit), and are stopped at
+# the end.
+slamforge_wine_settings
 unset DISPLAY WAYLAND_DISPLAY
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
-[ -x "$wine" ] || wine=$(command -v wine64)
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-
-# The first start creates the prefix, which takes a while. Then one persistent wine
-# server and wine's background services serve every test program of the run; they
-# start here, detached from ctest's output pipes (which they would otherwise hold
-# open until they exit), and are stopped at the end.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Creating the wine prefix $WINEPREFIX"
-    "$wine" wineboot --init </dev/null >"$build/wine-prefix.log" 2>&1 || { cat "$build/wine-prefix.log"; exit 1; }
-    "$wineserver" --wait
-fi
 "$wineserver" --persistent
 trap '"$wineserver" --kill || true' EXIT
 "$wine" wineboot </dev/null >/dev/null 2>&1

@@ -4,8 +4,8 @@
 # drew: their count and order follow the machine's speed) and the same screenshot,
 # byte for byte. The script and the screenshot sit in a folder whose name the ANSI code
 # page cannot hold (Cyrillic, a blank), as a player's folder may: the Windows program
-# must reach them through the wide-character calls. Last, the clip slamforge-host.exe
-# makes of the script (the one the playground's F6 has it make) is the Linux one's bytes.
+# must reach them through the wide-character calls. Last, slamforge-host.exe's clip of
+# examples/goal.sfs (the program the playground's F6 runs) is the Linux one's bytes.
 #
 #     bash tests/windows/playground_under_wine.sh LINUX_BUILD WINDOWS_BUILD
 #
@@ -48,9 +48,9 @@ for stream in script_lines frame_lines; do
 done
 grep -q '^touch: changed ' "$work/windows.out" || { echo "FAILED: no pinch in the Windows playground's log"; failures=1; }
 cmp -s "$folder/linux.png" "$folder/снимок.png" || { echo "FAILED: the screenshots differ"; failures=1; }
-"$linux_bin/slamforge-host" "$folder/пинч.sfs" --clip "$folder/linux.gif" >/dev/null 2>"$work/linux-clip.err" ||
+"$linux_bin/slamforge-host" "$source_dir/examples/goal.sfs" --clip "$folder/linux.gif" >/dev/null 2>"$work/linux-clip.err" ||
     { echo "FAILED: the Linux clip: $(cat "$work/linux-clip.err")"; failures=1; }
-"$wine" "$windows_bin/slamforge-host.exe" "$folder/пинч.sfs" --clip "$folder/клип.gif" >/dev/null 2>"$work/windows-clip.err" ||
+"$wine" "$windows_bin/slamforge-host.exe" "$source_dir/examples/goal.sfs" --clip "$folder/клип.gif" >/dev/null 2>"$work/windows-clip.err" ||
     { echo "FAILED: slamforge-host.exe --clip: $(cat "$work/windows-clip.err")"; failures=1; }
 cmp -s "$folder/linux.gif" "$folder/клип.gif" || { echo "FAILED: the clips differ"; failures=1; }
 [ "$failures" -eq 0 ] || exit 1

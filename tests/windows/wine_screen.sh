@@ -1,5 +1,6 @@
 # What the Windows playground's checks under wine share (sourced): the wine programs, from
-# the caller's settings (scripts/windows-test.sh) or their Debian places, and on_screen.
+# the caller's settings (scripts/windows-test.sh) or their Debian places, on_display and
+# on_screen.
 wine=${SLAMFORGE_WINE:-/usr/lib/wine/wine64}
 wineserver=${SLAMFORGE_WINESERVER:-/usr/lib/wine/wineserver64}
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)

@@ -2,9 +2,9 @@
 # The Windows zip tried as a player would, under wine: packed from the Windows build,
 # unpacked into an empty folder, its programs started from there. Checks what it holds,
 # both programs' --version, every example with a transcript in the suite byte for byte,
-# the playground playing a pinch on an X server without a screen, and a session of it
-# played with real input (tests/windows/input_session.sh), its clip made by the
-# slamforge-host.exe beside it.
+# and the playground on an X server without a screen, played with real input
+# (tests/windows/input_session.sh: a pinch, the drive keys, a clip made by the
+# slamforge-host.exe beside it).
 #
 #     bash tests/windows/zip_under_wine.sh WINDOWS_BUILD
 #
@@ -45,9 +45,6 @@ for expected in "$source_dir"/tests/host_program/expected/*.out; do
         fail "examples/$example.sfs: status $? ($(cat "$work/$example.err"))"
     cmp -s "$work/$example.out" "$expected" || fail "examples/$example.sfs: output differs from $expected"
 done
-on_screen slamforge-playground.exe --script examples/pinch-exact.sfs --log --quit-after 0 \
-    >"$work/playground.out" 2>"$work/playground.err" || fail "the playground: status $? ($(cat "$work/playground.err"))"
-grep -q '^touch: changed ' "$work/playground.out" || fail "the playground's log shows no pinch"
 on_display bash "$source_dir/tests/windows/input_session.sh" slamforge-playground.exe "$work/session.log" ||
     fail "the playground played with real input (above)"
 
@@ -55,4 +52,4 @@ if [ "$failures" -ne 0 ]; then
     echo "$failures failures in $name.zip"
     exit 1
 fi
-echo "$name.zip: ${#expected_files[@]} files; --version, the examples, the playground scripted and played with real input under wine"
+echo "$name.zip: ${#expected_files[@]} files; --version, the examples and the playground played with real input under wine"
