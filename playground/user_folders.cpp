@@ -83,7 +83,6 @@ std::string UserReplayFolder() { return DefaultReplayFolder(std::getenv("XDG_DAT
 
 std::string UserCameraFile() { return CameraFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }
 
-
 #endif
 
 } // namespace playground

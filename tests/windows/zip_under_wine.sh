@@ -2,9 +2,9 @@
 # The Windows zip tried as a player would, under wine: packed from the Windows build,
 # unpacked into an empty folder, its programs started from there. Checks what it holds,
 # both programs' --version, every example with a transcript in the suite byte for byte,
-# and the playground on an X server without a screen, played with real input
+# the playground on an X server without a screen, played with real input
 # (tests/windows/input_session.sh: a pinch, the drive keys, a clip made by the
-# slamforge-host.exe beside it).
+# slamforge-host.exe beside it), and the font read from beside the programs.
 #
 #     bash tests/windows/zip_under_wine.sh WINDOWS_BUILD
 #
@@ -47,6 +47,14 @@ for expected in "$source_dir"/tests/host_program/expected/*.out; do
 done
 on_display bash "$source_dir/tests/windows/input_session.sh" slamforge-playground.exe "$work/session.log" ||
     fail "the playground played with real input (above)"
+# The font is the one beside the programs (wine would also find the Linux one): spoilt,
+# a picture run names it in its error.
+echo "not a font" >DejaVuSans-Bold.ttf
+mkdir "$work/frames"
+"$wine" slamforge-host.exe --frames "$work/frames" examples/touch.sfs >/dev/null 2>"$work/font.err" &&
+    fail "slamforge-host.exe drew pictures with a spoilt font beside it"
+grep -q "cannot read the font .*DejaVuSans-Bold.ttf" "$work/font.err" && ! grep -q "/usr/share/fonts" "$work/font.err" ||
+    fail "slamforge-host.exe did not read the font beside it: $(cat "$work/font.err")"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failures in $name.zip"
