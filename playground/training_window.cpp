@@ -114,7 +114,11 @@ TrainingAsk TrainingWindow(const Training& training, int& drillChoice, const std
         const AttemptSummary& s = training.Summary();
         ImGui::Text("Attempts %d   pinches %d   goals %d", s.attempts, s.pinches, s.goals);
         ImGui::Text("Pinch rate %.0f %%   goal rate %.0f %%", s.pinchRate * 100.0, s.goalRate * 100.0);
-        ImGui::Text("Shot: median %.0f km/h, best %.0f km/h", s.medianKph, s.bestKph);
+        // No pinch, no shot: 0 km/h would read as a shot that went nowhere.
+        if (s.pinches == 0)
+            ImGui::TextDisabled("Shot: no pinch yet");
+        else
+            ImGui::Text("Shot: median %.0f km/h, best %.0f km/h", s.medianKph, s.bestKph);
         ShotPlot(training.Results());
         SessionPlot(history, s);
         if (training.HistoryFailed()) ImGui::TextColored(kGoalColour, "The history could not be written.");
